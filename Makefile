@@ -1,0 +1,33 @@
+# The two commands of the README: `make play` and `make test`. Both install what is missing.
+SHELL := /bin/bash
+APT_PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev \
+                libgtest-dev googletest libbenchmark-dev clang-format
+
+.PHONY: play test deps build build-asan bench format clean
+
+deps:
+	@./tools/install-deps.sh $(APT_PACKAGES)
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default
+
+build-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan
+
+play: build
+	./build/default/lumika-sim --data data
+
+test: deps
+	cmake --workflow --preset default
+	cmake --workflow --preset asan
+
+bench: build
+	./build/default/bench/lumika_bench
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build
