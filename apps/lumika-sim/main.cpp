@@ -1,0 +1,48 @@
+// lumika-sim: the game without a window, driven by a line protocol on standard input.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game/GameComponents.h"
+#include "platform/Engine.h"
+#include "platform/Errors.h"
+#include "platform/sim/Driver.h"
+#include "platform/sim/SimOptions.h"
+
+int main(int argc, char** argv) {
+    using namespace lumika;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    EngineOptions options;
+    try {
+        options = ParseSimArguments(args);
+    } catch (const std::invalid_argument& e) {
+        if (*e.what() != '\0') {
+            std::cerr << "lumika-sim: " << e.what() << "\n";
+        }
+        std::cerr << kSimUsage;
+        return 2;
+    }
+    options.registerComponents = RegisterGameComponents;
+    try {
+        Engine engine(std::move(options));
+        Driver driver(engine, std::cout);
+        engine.Boot();
+        driver.FlushEvents();
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (!driver.Execute(line)) {
+                return 0;
+            }
+        }
+        // End of input closes the game the way the platform would; no command, so no reply.
+        engine.Quit();
+        driver.FlushEvents();
+        return 0;
+    } catch (const DataError& e) {
+        std::cerr << "lumika-sim: " << e.what() << "\n";
+        return 2;
+    } catch (const StartupError& e) {
+        std::cerr << "lumika-sim: " << e.what() << "\n";
+        return 1;
+    }
+}

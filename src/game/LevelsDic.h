@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/NewDict.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+
+namespace lumika {
+
+class LevelVariables;
+
+// The level catalogue. On its first frame it decides what the player sees: a new level, the
+// saved one, or the no-new-levels popup.
+class LevelsDic : public Component {
+  public:
+    static ComponentType Describe();
+
+    void Bind(SceneBinder& binder) override;
+    void Start() override;
+
+    void ClearPrefsLevelData();
+
+    LevelVariables* levelVariables = nullptr;
+    NewDict newDict;
+    LevelMap LevelsList;
+    Image* Background = nullptr;
+    Image* PopUpComingSoon = nullptr;
+
+  private:
+    void DecideLevel();
+    void RestoreSavedLevel();
+    void ShowNoNewLevels();
+};
+
+}  // namespace lumika

@@ -1,0 +1,145 @@
+#include "platform/Engine.h"
+
+#include "platform/Errors.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/scene/Layout.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace lumika {
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
+    if (options_.startUtcTicks != 0) {
+        wallClock_.SetUtc(options_.startUtcTicks);
+    } else {
+        wallClock_ = WallClock::FromSystem();
+    }
+    if (options_.utcOffsetMinutes) {
+        wallClock_.SetUtcOffsetMinutes(*options_.utcOffsetMinutes);
+    }
+    Log::SetRecorder(&effects_);
+}
+
+Engine::~Engine() {
+    Log::SetRecorder(nullptr);
+}
+
+std::filesystem::path Engine::LevelsFile() const {
+    return options_.levelsFile.value_or(options_.dataDir / "levels.json");
+}
+
+void Engine::Boot() {
+    if (options_.registerComponents) {
+        options_.registerComponents(registry_);
+    }
+    resources_ = Resources::LoadManifest(
+        options_.manifestFile.value_or(options_.dataDir / "resources.json"));
+    if (options_.legacyFile) {
+        graphVariables_ = GraphVariables::LoadFile(*options_.legacyFile);
+    }
+    LoadScene();
+    ApplyFieldOverrides();
+    BindComponents();
+    OpenSaveState();
+    ForEachComponent([](Component& c) { c.Awake(); });
+}
+
+void Engine::OpenSaveState() {
+    prefs_ = options_.saveDir ? Prefs::Open(*options_.saveDir / "prefs.db") : Prefs::InMemory();
+}
+
+void Engine::LoadScene() {
+    SceneLoader loader(registry_,
+                       [this](std::string_view sprite) { return resources_.HasSprite(sprite); });
+    loader.Load(options_.sceneFile.value_or(options_.dataDir / "scene.json"), scene_);
+    for (Component* c : scene_.AllComponents()) {
+        c->AttachEngine(*this);
+    }
+}
+
+void Engine::ApplyFieldOverrides() {
+    for (const auto& [target, value] : options_.fieldOverrides) {
+        const auto dot = target.find('.');
+        Component* component =
+            dot == std::string::npos ? nullptr : scene_.FindComponentByType(target.substr(0, dot));
+        const FieldBinding* field =
+            component != nullptr ? component->Type().FindField(target.substr(dot + 1)) : nullptr;
+        if (field == nullptr || !field->set) {
+            throw DataError("--set " + target + ": no such settable field");
+        }
+        try {
+            field->set(*component, value);
+        } catch (const std::exception& e) {
+            throw DataError("--set " + target + ": " + e.what());
+        }
+    }
+}
+
+void Engine::BindComponents() {
+    SceneBinder binder(scene_);
+    for (Component* c : scene_.AllComponents()) {
+        binder.SetOwner(c->Type().name);
+        c->Bind(binder);
+    }
+    if (!binder.Missing().empty()) {
+        std::string message =
+            (options_.sceneFile.value_or(options_.dataDir / "scene.json")).string() +
+            ": missing scene elements:";
+        for (const auto& m : binder.Missing()) {
+            message += "\n  " + m;
+        }
+        throw DataError(message);
+    }
+}
+
+void Engine::ForEachComponent(const std::function<void(Component&)>& fn) {
+    for (Component* c : scene_.AllComponents()) {
+        fn(*c);
+    }
+}
+
+void Engine::Frame(double deltaSeconds, const std::function<void()>& draw) {
+    frameClock_.Advance(deltaSeconds);
+    wallClock_.AdvanceSeconds(deltaSeconds);
+    scheduler_.BeginFrame(frameClock_.Time(), frameClock_.FrameCount());
+    const std::vector<Component*> components = scene_.AllComponents();
+    for (Component* c : components) {
+        if (!c->started_ && c->gameObject().ActiveInHierarchy()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (Component* c : components) {
+        if (c->started_ && c->gameObject().ActiveInHierarchy()) {
+            c->Update();
+        }
+    }
+    scheduler_.RunPass();
+    ApplyLayout(scene_);
+    if (draw) {
+        draw();
+    }
+    scheduler_.RunEndOfFrame();
+    prefs_->Commit();
+}
+
+void Engine::Pause(bool paused) {
+    ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+    prefs_->Commit();
+}
+
+void Engine::Focus(bool focused) {
+    ForEachComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Engine::Quit() {
+    ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
+    prefs_->Commit();
+}
+
+GameObject* Engine::Tap(Vec2 point) {
+    ApplyLayout(scene_);
+    return DispatchTap(scene_, point);
+}
+
+}  // namespace lumika

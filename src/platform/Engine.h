@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Effects.h"
+#include "platform/LegacyStore.h"
+#include "platform/Prefs.h"
+#include "platform/Resources.h"
+#include "platform/Sequence.h"
+#include "platform/Time.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
+
+namespace lumika {
+
+// Everything a run of the game is started with. The hosts (desktop, driver, tests) fill it.
+struct EngineOptions {
+    std::filesystem::path dataDir = LUMIKA_SOURCE_DATA_DIR;
+    std::optional<std::filesystem::path> sceneFile;     // default: dataDir/scene.json
+    std::optional<std::filesystem::path> levelsFile;    // default: dataDir/levels.json
+    std::optional<std::filesystem::path> manifestFile;  // default: dataDir/resources.json
+    std::optional<std::filesystem::path> legacyFile;    // default: a never-played legacy store
+    std::optional<std::filesystem::path> saveDir;       // default: no file, Prefs in memory
+    uint64_t seed = 0;
+    int64_t startUtcTicks = 0;  // 0: the system clock
+    std::optional<int> utcOffsetMinutes;
+    std::string screen;  // "WxH@DPI" of the simulated device; empty: a default phone
+    // "Component.field" = value, applied over the scene's values before creation.
+    std::vector<std::pair<std::string, nlohmann::json>> fieldOverrides;
+    std::function<void(ComponentRegistry&)> registerComponents;
+};
+
+// The engine layer of one run: the loaded scene with its components, the clocks, the random
+// generator, the scheduler of timed sequences, the saved state and the outward effects.
+class Engine {
+  public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Loads the data, binds every component to its elements and runs every Awake. Load errors
+    // throw DataError (bad data files) or StartupError (no usable save store).
+    void Boot();
+
+    // One frame: clocks, first-frame Starts, Updates, the sequence pass, layout, drawing,
+    // end-of-frame waits, and the commit of the frame's saved state.
+    void Frame(double deltaSeconds, const std::function<void()>& draw = {});
+
+    void Pause(bool paused);
+    void Focus(bool focused);
+    void Quit();
+
+    // A tap at a point in layout units; returns the object whose binding ran, or null.
+    GameObject* Tap(Vec2 point);
+
+    const EngineOptions& Options() const { return options_; }
+    std::filesystem::path LevelsFile() const;
+    Scene& scene() { return scene_; }
+    const ComponentRegistry& registry() const { return registry_; }
+    Prefs& prefs() { return *prefs_; }
+    GraphVariables& graphVariables() { return graphVariables_; }
+    FrameClock& frameClock() { return frameClock_; }
+    WallClock& wallClock() { return wallClock_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    EffectRecorder& effects() { return effects_; }
+    Resources& resources() { return resources_; }
+
+  private:
+    void OpenSaveState();
+    void LoadScene();
+    void ApplyFieldOverrides();
+    void BindComponents();
+    void ForEachComponent(const std::function<void(Component&)>& fn);
+
+    EngineOptions options_;
+    EffectRecorder effects_;
+    ComponentRegistry registry_;
+    Resources resources_;
+    std::unique_ptr<Prefs> prefs_;
+    GraphVariables graphVariables_ = GraphVariables::NeverPlayed();
+    FrameClock frameClock_;
+    WallClock wallClock_;
+    Random random_;
+    Scheduler scheduler_;
+    Scene scene_;  // last: components (and their sequences) go before the scheduler they use
+};
+
+}  // namespace lumika

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumika {
+
+// Splits UTF-8 text into its code points, each as its own small string ("КОТ" -> К, О, Т).
+// A malformed byte becomes a one-byte piece of its own, so nothing is lost.
+std::vector<std::string> SplitLetters(std::string_view text);
+std::string JoinLetters(const std::vector<std::string>& letters);
+size_t LetterCount(std::string_view text);
+
+}  // namespace lumika

@@ -1,0 +1,105 @@
+#include "platform/scene/Scene.h"
+
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace lumika {
+
+GameObject* Scene::Create(const std::string& name, GameObject* parent) {
+    if (byName_.contains(name)) {
+        return nullptr;
+    }
+    storage_.push_back(std::make_unique<GameObject>(name));
+    GameObject* object = storage_.back().get();
+    byName_.emplace(name, object);
+    if (parent != nullptr) {
+        parent->AddChild(*object);
+    } else {
+        roots_.push_back(object);
+    }
+    return object;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+namespace {
+void Collect(GameObject* object, std::vector<GameObject*>& out) {
+    out.push_back(object);
+    for (GameObject* child : object->Children()) {
+        Collect(child, out);
+    }
+}
+}  // namespace
+
+std::vector<GameObject*> Scene::Objects() const {
+    std::vector<GameObject*> out;
+    out.reserve(storage_.size());
+    for (GameObject* root : roots_) {
+        Collect(root, out);
+    }
+    return out;
+}
+
+Component* Scene::FindComponentByType(std::string_view typeName) const {
+    for (Component* c : AllComponents()) {
+        if (c->Type().name == typeName) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Component*> Scene::AllComponents() const {
+    std::vector<Component*> out;
+    for (GameObject* o : Objects()) {
+        for (const auto& c : o->Components()) {
+            out.push_back(c.get());
+        }
+    }
+    return out;
+}
+
+void SceneBinder::Miss(std::string_view name, std::string_view part) {
+    std::string item = owner_ + ": " + std::string(name);
+    if (!part.empty()) {
+        item += " (" + std::string(part) + ")";
+    }
+    missing_.push_back(std::move(item));
+}
+
+GameObject* SceneBinder::Object(std::string_view name) {
+    GameObject* o = scene_.Find(name);
+    if (o == nullptr) {
+        Miss(name, "");
+    }
+    return o;
+}
+
+namespace {
+template <class Part>
+Part* PartOf(GameObject* o, std::unique_ptr<Part> GameObject::*member) {
+    return o != nullptr ? (o->*member).get() : nullptr;
+}
+}  // namespace
+
+Image* SceneBinder::ImageOf(std::string_view name) {
+    return PartOf(ObjectWith(name, &GameObject::image, "image"), &GameObject::image);
+}
+Text* SceneBinder::TextOf(std::string_view name) {
+    return PartOf(ObjectWith(name, &GameObject::text, "text"), &GameObject::text);
+}
+Animator* SceneBinder::AnimatorOf(std::string_view name) {
+    return PartOf(ObjectWith(name, &GameObject::animator, "animator"), &GameObject::animator);
+}
+Canvas* SceneBinder::CanvasOf(std::string_view name) {
+    return PartOf(ObjectWith(name, &GameObject::canvas, "canvas"), &GameObject::canvas);
+}
+EventSystem* SceneBinder::EventSystemOf(std::string_view name) {
+    return PartOf(ObjectWith(name, &GameObject::eventSystem, "event system"),
+                  &GameObject::eventSystem);
+}
+
+}  // namespace lumika

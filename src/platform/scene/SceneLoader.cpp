@@ -1,0 +1,309 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <array>
+#include <charconv>
+#include <fstream>
+#include <optional>
+#include <set>
+
+#include "platform/Errors.h"
+
+namespace lumika {
+
+using nlohmann::json;
+
+namespace {
+
+Vec2 ReadVec2(const json& v) {
+    return {v.at(0).get<float>(), v.at(1).get<float>()};
+}
+
+Color ReadColor(const json& v) {
+    return {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>(),
+            v.size() > 3 ? v.at(3).get<float>() : 1.0f};
+}
+
+Padding ReadPadding(const json& v) {
+    return {v.at(0).get<int>(), v.at(1).get<int>(), v.at(2).get<int>(), v.at(3).get<int>()};
+}
+
+template <class Enum, size_t N>
+Enum ReadEnum(const json& v, const std::array<const char*, N>& names) {
+    const auto text = v.get<std::string>();
+    for (size_t i = 0; i < N; ++i) {
+        if (text == names[i]) {
+            return static_cast<Enum>(i);
+        }
+    }
+    throw std::invalid_argument("unknown value \"" + text + "\"");
+}
+
+constexpr std::array<const char*, 9> kAlignNames = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                    "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                    "LowerLeft",  "LowerCenter",  "LowerRight"};
+
+void CheckKeys(const json& node, std::initializer_list<const char*> allowed,
+               const std::string& path, std::vector<std::string>& errors) {
+    for (const auto& [key, value] : node.items()) {
+        bool known = false;
+        for (const char* a : allowed) {
+            known = known || key == a;
+        }
+        if (!known) {
+            errors.push_back(path + ": unknown key \"" + key + "\"");
+        }
+    }
+}
+
+}  // namespace
+
+SceneLoader::SceneLoader(const ComponentRegistry& registry, SpriteCheck spriteExists)
+    : registry_(registry), spriteExists_(std::move(spriteExists)) {}
+
+void SceneLoader::Load(const std::filesystem::path& file, Scene& scene) {
+    std::ifstream in(file);
+    if (!in) {
+        throw DataError(file.string() + ": cannot be read");
+    }
+    json document;
+    try {
+        document = json::parse(in);
+    } catch (const json::parse_error& e) {
+        throw DataError(file.string() + ": not valid JSON: " + e.what());
+    }
+    LoadJson(document, file.string(), scene);
+}
+
+void SceneLoader::LoadJson(const json& document, const std::string& fileLabel, Scene& scene) {
+    errors_.clear();
+    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
+        throw DataError(fileLabel + ": expected an object with an \"objects\" array");
+    }
+    if (const auto canvas = document.find("canvas"); canvas != document.end()) {
+        RectTransform::SetRootSize(
+            {canvas->value("referenceWidth", 1290.0f), canvas->value("referenceHeight", 2796.0f)});
+    }
+    for (size_t i = 0; i < document["objects"].size(); ++i) {
+        LoadObject(document["objects"][i], nullptr, "objects[" + std::to_string(i) + "]", scene);
+    }
+    ResolveButtons(scene);
+    if (!errors_.empty()) {
+        std::string message = fileLabel + ": " + std::to_string(errors_.size()) + " problem(s):";
+        for (const auto& e : errors_) {
+            message += "\n  " + e;
+        }
+        throw DataError(message);
+    }
+}
+
+void SceneLoader::LoadObject(const json& node, GameObject* parent, const std::string& where,
+                             Scene& scene) {
+    if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
+        errors_.push_back(where + ": an object needs a \"name\"");
+        return;
+    }
+    const auto name = node["name"].get<std::string>();
+    const std::string path = where + " \"" + name + "\"";
+    CheckKeys(node,
+              {"name", "active", "rect", "image", "text", "animator", "button", "canvas", "grid",
+               "hlayout", "eventSystem", "components", "children", "comment"},
+              path, errors_);
+    GameObject* object = scene.Create(name, parent);
+    if (object == nullptr) {
+        errors_.push_back(path + ": the name is used twice");
+        return;
+    }
+    try {
+        object->SetActive(node.value("active", true));
+        LoadParts(node, *object, path);
+    } catch (const std::exception& e) {
+        errors_.push_back(path + ": " + e.what());
+    }
+    LoadComponents(node, *object, path);
+    if (node.contains("children")) {
+        const json& children = node["children"];
+        for (size_t i = 0; i < children.size(); ++i) {
+            LoadObject(children[i], object, name + ".children[" + std::to_string(i) + "]", scene);
+        }
+    }
+}
+
+void SceneLoader::LoadParts(const json& node, GameObject& object, const std::string& path) {
+    if (const auto it = node.find("rect"); it != node.end()) {
+        RectTransform& rt = object.rectTransform();
+        const json& r = *it;
+        CheckKeys(r, {"anchorMin", "anchorMax", "pivot", "pos", "size", "scale", "rotation"},
+                  path + " rect", errors_);
+        if (r.contains("anchorMin"))
+            rt.anchorMin = ReadVec2(r["anchorMin"]);
+        if (r.contains("anchorMax"))
+            rt.anchorMax = ReadVec2(r["anchorMax"]);
+        if (r.contains("pivot"))
+            rt.pivot = ReadVec2(r["pivot"]);
+        if (r.contains("pos"))
+            rt.anchoredPosition = ReadVec2(r["pos"]);
+        if (r.contains("size"))
+            rt.sizeDelta = ReadVec2(r["size"]);
+        if (r.contains("scale"))
+            rt.localScale = ReadVec2(r["scale"]);
+        rt.rotationZ = r.value("rotation", 0.0f);
+    }
+    if (const auto it = node.find("image"); it != node.end()) {
+        CheckKeys(*it, {"sprite", "color", "enabled", "raycastTarget", "preserveAspect"},
+                  path + " image", errors_);
+        auto image = std::make_unique<Image>();
+        image->sprite = it->value("sprite", "");
+        if (it->contains("color"))
+            image->color = ReadColor((*it)["color"]);
+        image->enabled = it->value("enabled", true);
+        image->raycastTarget = it->value("raycastTarget", true);
+        image->preserveAspect = it->value("preserveAspect", false);
+        if (!image->sprite.empty() && spriteExists_ && !spriteExists_(image->sprite)) {
+            errors_.push_back(path + ": unknown sprite \"" + image->sprite + "\"");
+        }
+        object.image = std::move(image);
+    }
+    if (const auto it = node.find("text"); it != node.end()) {
+        CheckKeys(*it, {"text", "color", "font", "size", "align", "enabled", "raycastTarget"},
+                  path + " text", errors_);
+        auto text = std::make_unique<Text>();
+        text->text = it->value("text", "");
+        if (it->contains("color"))
+            text->color = ReadColor((*it)["color"]);
+        text->font = it->value("font", "");
+        text->fontSize = it->value("size", 48.0f);
+        if (it->contains("align"))
+            text->align = ReadEnum<TextAlign>((*it)["align"], kAlignNames);
+        text->enabled = it->value("enabled", true);
+        text->raycastTarget = it->value("raycastTarget", false);
+        object.text = std::move(text);
+    }
+    if (const auto it = node.find("animator"); it != node.end()) {
+        auto animator = std::make_unique<Animator>();
+        if (it->contains("flags")) {
+            for (const auto& [flag, value] : (*it)["flags"].items()) {
+                animator->flags[flag] = value.get<bool>();
+            }
+        }
+        animator->state = it->value("state", "");
+        object.animator = std::move(animator);
+    }
+    if (const auto it = node.find("button"); it != node.end()) {
+        auto button = std::make_unique<Button>();
+        button->binding = it->value("onClick", "");
+        button->interactable = it->value("interactable", true);
+        object.button = std::move(button);
+    }
+    if (const auto it = node.find("canvas"); it != node.end()) {
+        auto canvas = std::make_unique<Canvas>();
+        canvas->overrideSorting = it->value("overrideSorting", false);
+        canvas->sortingOrder = it->value("sortingOrder", 0);
+        object.canvas = std::move(canvas);
+    }
+    if (const auto it = node.find("grid"); it != node.end()) {
+        auto grid = std::make_unique<GridLayoutGroup>();
+        if (it->contains("cellSize"))
+            grid->cellSize = ReadVec2((*it)["cellSize"]);
+        if (it->contains("spacing"))
+            grid->spacing = ReadVec2((*it)["spacing"]);
+        if (it->contains("padding"))
+            grid->padding = ReadPadding((*it)["padding"]);
+        if (it->contains("alignment"))
+            grid->childAlignment = ReadEnum<ChildAlignment>((*it)["alignment"], kAlignNames);
+        grid->constraintCount = it->value("columns", 0);
+        object.grid = std::move(grid);
+    }
+    if (const auto it = node.find("hlayout"); it != node.end()) {
+        auto layout = std::make_unique<HorizontalLayoutGroup>();
+        layout->spacing = it->value("spacing", 0.0f);
+        if (it->contains("padding"))
+            layout->padding = ReadPadding((*it)["padding"]);
+        if (it->contains("alignment"))
+            layout->childAlignment = ReadEnum<ChildAlignment>((*it)["alignment"], kAlignNames);
+        object.horizontalLayout = std::move(layout);
+    }
+    if (node.value("eventSystem", false)) {
+        object.eventSystem = std::make_unique<EventSystem>();
+    }
+}
+
+void SceneLoader::LoadComponents(const json& node, GameObject& object, const std::string& path) {
+    const auto it = node.find("components");
+    if (it == node.end()) {
+        return;
+    }
+    for (const auto& [typeName, values] : it->items()) {
+        const ComponentType* type = registry_.Find(typeName);
+        if (type == nullptr) {
+            errors_.push_back(path + ": unknown component " + typeName);
+            continue;
+        }
+        auto component = type->create();
+        component->type_ = type;
+        for (const auto& [field, value] : values.items()) {
+            const FieldBinding* binding = type->FindField(field);
+            if (binding == nullptr || !binding->set) {
+                errors_.push_back(path + ": " + typeName + " has no settable field " + field);
+                continue;
+            }
+            try {
+                binding->set(*component, value);
+            } catch (const std::exception& e) {
+                errors_.push_back(path + ": " + typeName + "." + field + ": " + e.what());
+            }
+        }
+        object.AddComponent(std::move(component));
+    }
+}
+
+std::function<void()> SceneLoader::ResolveBinding(const Scene& scene, std::string_view binding,
+                                                  std::string& error) {
+    const auto dot = binding.find('.');
+    if (dot == std::string_view::npos) {
+        error = "binding \"" + std::string(binding) + "\" is not Component.Operation";
+        return {};
+    }
+    const std::string_view typeName = binding.substr(0, dot);
+    std::string_view op = binding.substr(dot + 1);
+    std::optional<int> argument;
+    if (const auto paren = op.find('('); paren != std::string_view::npos) {
+        const std::string_view inside = op.substr(paren + 1, op.size() - paren - 2);
+        int value = 0;
+        const auto [end, ec] = std::from_chars(inside.data(), inside.data() + inside.size(), value);
+        if (op.back() != ')' || ec != std::errc() || end != inside.data() + inside.size()) {
+            error = "binding \"" + std::string(binding) + "\" has a bad argument";
+            return {};
+        }
+        argument = value;
+        op = op.substr(0, paren);
+    }
+    Component* component = scene.FindComponentByType(typeName);
+    if (component == nullptr) {
+        error = "binding \"" + std::string(binding) + "\": no " + std::string(typeName) +
+                " in the scene";
+        return {};
+    }
+    const OperationBinding* operation = component->Type().FindOperation(op);
+    if (operation == nullptr || operation->takesInt != argument.has_value()) {
+        error = "binding \"" + std::string(binding) + "\": " + std::string(typeName) +
+                " has no operation " + std::string(op) + (argument ? "(int)" : "()");
+        return {};
+    }
+    const int arg = argument.value_or(0);
+    return [component, operation, arg] { operation->call(*component, arg); };
+}
+
+void SceneLoader::ResolveButtons(const Scene& scene) {
+    for (GameObject* object : scene.Objects()) {
+        if (!object->button || object->button->binding.empty()) {
+            continue;
+        }
+        std::string error;
+        object->button->onClick = ResolveBinding(scene, object->button->binding, error);
+        if (!object->button->onClick) {
+            errors_.push_back("\"" + object->Name() + "\": " + error);
+        }
+    }
+}
+
+}  // namespace lumika

@@ -1,0 +1,352 @@
+#include "platform/sim/Driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/scene/Layout.h"
+
+namespace lumika {
+
+using nlohmann::json;
+
+namespace {
+
+json Ok() {
+    return {{"ok", true}};
+}
+json Fail(std::string error) {
+    return {{"ok", false}, {"error", std::move(error)}};
+}
+
+std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> out;
+    std::istringstream in{std::string(text)};
+    for (std::string w; in >> w;) {
+        out.push_back(w);
+    }
+    return out;
+}
+
+template <class Number>
+bool ParseNumber(std::string_view text, Number& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Floats printed with their own shortest form (0.235, not 0.23499999940395355).
+json Number(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? json(std::strtod(std::string(buffer, end).c_str(), nullptr))
+                             : json(static_cast<double>(value));
+}
+
+json Pair(float a, float b) {
+    return json::array({Number(a), Number(b)});
+}
+
+json ColorJson(const Color& c) {
+    return json::array({Number(c.r), Number(c.g), Number(c.b), Number(c.a)});
+}
+
+// Splits "name rest of line" at the first space.
+std::pair<std::string_view, std::string_view> SplitFirst(std::string_view line) {
+    const auto start = line.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        return {{}, {}};
+    }
+    line = line.substr(start);
+    const auto space = line.find(' ');
+    if (space == std::string_view::npos) {
+        return {line, {}};
+    }
+    const auto rest = line.substr(space + 1);
+    const auto restStart = rest.find_first_not_of(' ');
+    return {line.substr(0, space),
+            restStart == std::string_view::npos ? std::string_view{} : rest.substr(restStart)};
+}
+
+}  // namespace
+
+json DescribeObject(const GameObject& object) {
+    const RectTransform& rt = object.rectTransform();
+    const Rect r = rt.rect();
+    json state = {{"name", object.Name()},
+                  {"active", object.ActiveSelf()},
+                  {"activeInHierarchy", object.ActiveInHierarchy()},
+                  {"size", Pair(r.width, r.height)},
+                  {"anchoredPosition", Pair(rt.anchoredPosition.x, rt.anchoredPosition.y)}};
+    if (object.image) {
+        state["sprite"] = object.image->sprite.empty() ? json(nullptr) : json(object.image->sprite);
+        state["imageColor"] = ColorJson(object.image->color);
+        state["imageEnabled"] = object.image->enabled;
+        state["raycastTarget"] = object.image->raycastTarget;
+    }
+    if (object.text) {
+        state["text"] = object.text->text;
+        state["textColor"] = ColorJson(object.text->color);
+        state["font"] = object.text->font;
+    }
+    if (object.animator) {
+        state["flags"] = json::object();
+        for (const auto& [flag, value] : object.animator->flags) {
+            state["flags"][flag] = value;
+        }
+        state["state"] = object.animator->state;
+    }
+    return state;
+}
+
+Driver::Driver(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+
+void Driver::Print(const json& line) {
+    out_ << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+}
+
+void Driver::FlushEvents() {
+    for (const Effect& effect : engine_.effects().Drain()) {
+        json line = {{"event", effect.kind}};
+        for (const auto& [key, value] : effect.fields.items()) {
+            line[key] = value;
+        }
+        Print(line);
+    }
+    out_.flush();
+}
+
+bool Driver::Execute(std::string_view line) {
+    const json reply = Run(line);
+    FlushEvents();
+    Print(reply);
+    out_.flush();
+    return !quit_;
+}
+
+json Driver::Run(std::string_view line) {
+    const auto [command, args] = SplitFirst(line);
+    if (command.empty()) {
+        return Fail("empty command");
+    }
+    if (quit_) {
+        return Fail("the game has quit");
+    }
+    if (command == "frame")
+        return RunFrames(args);
+    if (command == "wait")
+        return RunWait(args);
+    if (command == "tap")
+        return RunTap(args);
+    if (command == "tapat")
+        return RunTapAt(args);
+    if (command == "call")
+        return RunCall(args);
+    if (command == "clock")
+        return RunClock(args);
+    if (command == "tz")
+        return RunTimeZone(args);
+    if (command == "prefs")
+        return RunPrefs(args);
+    if (command == "get")
+        return RunGet(args);
+    if (command == "field")
+        return RunField(args);
+    if (command == "pause" || command == "resume") {
+        engine_.Pause(command == "pause");
+        return Ok();
+    }
+    if (command == "focus") {
+        if (args != "true" && args != "false") {
+            return Fail("usage: focus true|false");
+        }
+        engine_.Focus(args == "true");
+        return Ok();
+    }
+    if (command == "quit") {
+        engine_.Quit();
+        quit_ = true;
+        return Ok();
+    }
+    return Fail("unknown command: " + std::string(command));
+}
+
+json Driver::RunFrames(std::string_view args) {
+    long count = 1;
+    if (!args.empty() && (!ParseNumber(args, count) || count < 0)) {
+        return Fail("usage: frame [N]");
+    }
+    for (long i = 0; i < count; ++i) {
+        engine_.Frame(kFrameSeconds);
+    }
+    return Ok();
+}
+
+json Driver::RunWait(std::string_view args) {
+    double seconds = 0;
+    if (!ParseNumber(args, seconds) || seconds < 0 || !std::isfinite(seconds)) {
+        return Fail("usage: wait SECONDS");
+    }
+    const double until = engine_.frameClock().Time() + seconds - 1e-9;
+    while (engine_.frameClock().Time() < until) {
+        engine_.Frame(kFrameSeconds);
+    }
+    return Ok();
+}
+
+json Driver::RunTap(std::string_view args) {
+    GameObject* target = engine_.scene().Find(args);
+    if (target == nullptr) {
+        return Fail("no object named " + std::string(args));
+    }
+    ApplyLayout(engine_.scene());
+    GameObject* hit = engine_.Tap(target->rectTransform().WorldRect().Center());
+    json reply = Ok();
+    reply["hit"] = hit != nullptr ? json(hit->Name()) : json(nullptr);
+    return reply;
+}
+
+json Driver::RunTapAt(std::string_view args) {
+    const auto words = Words(args);
+    float x = 0;
+    float y = 0;
+    if (words.size() != 2 || !ParseNumber(std::string_view(words[0]), x) ||
+        !ParseNumber(std::string_view(words[1]), y)) {
+        return Fail("usage: tapat X Y");
+    }
+    GameObject* hit = engine_.Tap({x, y});
+    json reply = Ok();
+    reply["hit"] = hit != nullptr ? json(hit->Name()) : json(nullptr);
+    return reply;
+}
+
+json Driver::RunCall(std::string_view args) {
+    const auto words = Words(args);
+    if (words.empty() || words.size() > 2) {
+        return Fail("usage: call Component.Method [INT]");
+    }
+    const auto dot = words[0].find('.');
+    Component* component = dot == std::string::npos
+                               ? nullptr
+                               : engine_.scene().FindComponentByType(words[0].substr(0, dot));
+    if (component == nullptr) {
+        return Fail("no component for " + words[0]);
+    }
+    const OperationBinding* op = component->Type().FindOperation(words[0].substr(dot + 1));
+    if (op == nullptr) {
+        return Fail("no operation " + words[0]);
+    }
+    int argument = 0;
+    if (op->takesInt != (words.size() == 2) ||
+        (words.size() == 2 && !ParseNumber(std::string_view(words[1]), argument))) {
+        return Fail(words[0] + (op->takesInt ? " takes one integer" : " takes no argument"));
+    }
+    op->call(*component, argument);
+    return Ok();
+}
+
+json Driver::RunClock(std::string_view args) {
+    WallClock& clock = engine_.wallClock();
+    if (!args.empty() && (args[0] == '+' || args[0] == '-')) {
+        double seconds = 0;
+        const std::string_view number = args[0] == '+' ? args.substr(1) : args;
+        if (!ParseNumber(number, seconds) || !std::isfinite(seconds)) {
+            return Fail("usage: clock +SECONDS");
+        }
+        clock.AdvanceSeconds(seconds);
+        return Ok();
+    }
+    const auto [verb, value] = SplitFirst(args);
+    if (verb == "set") {
+        const auto local = ParseIsoLocal(value);
+        if (!local) {
+            return Fail("usage: clock set YYYY-MM-DDTHH:MM:SS");
+        }
+        clock.SetLocal(*local);
+        return Ok();
+    }
+    return Fail("usage: clock +S | clock set ISO");
+}
+
+json Driver::RunTimeZone(std::string_view args) {
+    try {
+        engine_.wallClock().SetUtcOffsetMinutes(ParseUtcOffset(args));
+        return Ok();
+    } catch (const std::invalid_argument&) {
+        return Fail("usage: tz +HH:MM");
+    }
+}
+
+json Driver::RunPrefs(std::string_view args) {
+    const auto [verb, rest] = SplitFirst(args);
+    Prefs& prefs = engine_.prefs();
+    if (verb == "get") {
+        const std::string key(rest);
+        if (key.empty()) {
+            return Fail("usage: prefs get KEY");
+        }
+        json reply = Ok();
+        reply["key"] = key;
+        switch (prefs.TypeOf(key)) {
+            case Prefs::ValueType::Text:
+                reply["type"] = "text";
+                reply["value"] = prefs.GetString(key);
+                break;
+            case Prefs::ValueType::Int:
+                reply["type"] = "int";
+                reply["value"] = prefs.GetInt(key);
+                break;
+            case Prefs::ValueType::Missing:
+                reply["type"] = "missing";
+                reply["value"] = nullptr;
+                break;
+        }
+        return reply;
+    }
+    if (verb == "set") {
+        const auto [key, typed] = SplitFirst(rest);
+        const auto [type, value] = SplitFirst(typed);
+        int32_t number = 0;
+        if (!key.empty() && type == "text") {
+            prefs.SetString(key, value);
+            return Ok();
+        }
+        if (!key.empty() && type == "int" && ParseNumber(value, number)) {
+            prefs.SetInt(key, number);
+            return Ok();
+        }
+    }
+    return Fail("usage: prefs get KEY | prefs set KEY text VALUE | prefs set KEY int N");
+}
+
+json Driver::RunGet(std::string_view args) {
+    const GameObject* object = engine_.scene().Find(args);
+    if (object == nullptr) {
+        return Fail("no object named " + std::string(args));
+    }
+    ApplyLayout(engine_.scene());
+    json reply = Ok();
+    reply.update(DescribeObject(*object));
+    return reply;
+}
+
+json Driver::RunField(std::string_view args) {
+    const std::string target(args);
+    const auto dot = target.find('.');
+    Component* component = dot == std::string::npos
+                               ? nullptr
+                               : engine_.scene().FindComponentByType(target.substr(0, dot));
+    const FieldBinding* field =
+        component != nullptr ? component->Type().FindField(target.substr(dot + 1)) : nullptr;
+    if (field == nullptr) {
+        return Fail("no field " + target);
+    }
+    json reply = Ok();
+    reply["value"] = field->get(*component);
+    return reply;
+}
+
+}  // namespace lumika

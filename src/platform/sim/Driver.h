@@ -1,0 +1,50 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace lumika {
+
+class Engine;
+
+// The line protocol of lumika-sim: one command in, exactly one JSON reply line out, with the
+// effects the command caused printed before the reply as event lines.
+class Driver {
+  public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    Driver(Engine& engine, std::ostream& out);
+
+    // Runs one command line. Returns false once the game has quit.
+    bool Execute(std::string_view line);
+    // Prints the effects recorded so far (for example those of start-up) as event lines.
+    void FlushEvents();
+
+    // The reply to one command, without printing it (the tests use this directly).
+    nlohmann::json Run(std::string_view line);
+
+  private:
+    nlohmann::json RunFrames(std::string_view args);
+    nlohmann::json RunWait(std::string_view args);
+    nlohmann::json RunTap(std::string_view args);
+    nlohmann::json RunTapAt(std::string_view args);
+    nlohmann::json RunCall(std::string_view args);
+    nlohmann::json RunClock(std::string_view args);
+    nlohmann::json RunTimeZone(std::string_view args);
+    nlohmann::json RunPrefs(std::string_view args);
+    nlohmann::json RunGet(std::string_view args);
+    nlohmann::json RunField(std::string_view args);
+    void Print(const nlohmann::json& line);
+
+    Engine& engine_;
+    std::ostream& out_;
+    bool quit_ = false;
+};
+
+// The state of one object as the protocol's `get` reports it.
+nlohmann::json DescribeObject(const class GameObject& object);
+
+}  // namespace lumika
