@@ -1,0 +1,99 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "game/GameComponents.h"
+#include "game/LevelVariables.h"
+#include "game/LevelsDic.h"
+#include "platform/Engine.h"
+
+namespace lumika::testing {
+
+// A save folder of its own per test, and launches of the real game on the shipped scene.
+class GameFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        root_ = std::filesystem::temp_directory_path() /
+                ("lumika-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(root_);
+    }
+    void TearDown() override {
+        engine_.reset();
+        std::filesystem::remove_all(root_);
+    }
+
+    std::filesystem::path WriteFile(const std::string& name, const std::string& content) {
+        const auto path = root_ / name;
+        std::ofstream(path) << content;
+        return path;
+    }
+
+    // A level pack of the given words, numbered from 1.
+    std::filesystem::path WriteLevels(const std::vector<std::string>& words,
+                                      const std::string& name = "levels.json") {
+        std::string json = R"({"NumOfItems":[)";
+        for (size_t i = 0; i < words.size(); ++i) {
+            json += (i ? "," : "") + std::string(R"({"num":)") + std::to_string(i + 1) +
+                    R"(,"word":")" + words[i] + "\"}";
+        }
+        return WriteFile(name, json + "]}");
+    }
+
+    EngineOptions Options(uint64_t seed = 1) const {
+        EngineOptions options;
+        options.saveDir = root_ / "save";
+        options.seed = seed;
+        options.startUtcTicks = 638448804000000000;  // 2024-03-01 09:00 UTC
+        options.utcOffsetMinutes = 180;
+        options.levelsFile = levels_;
+        options.registerComponents = RegisterGameComponents;
+        return options;
+    }
+
+    // Boots the game (creation of every component) without running a frame.
+    Engine& Boot(EngineOptions options) {
+        engine_.reset();
+        engine_ = std::make_unique<Engine>(std::move(options));
+        engine_->Boot();
+        return *engine_;
+    }
+    // Boots and runs the first frame, where the level is decided.
+    Engine& Launch(EngineOptions options) {
+        Engine& engine = Boot(std::move(options));
+        engine.Frame(1.0 / 60);
+        return engine;
+    }
+    Engine& Launch() { return Launch(Options()); }
+    // Closes the running game the way the platform does, so the next launch sees its save.
+    void Close() {
+        if (engine_) {
+            engine_->Quit();
+            engine_.reset();
+        }
+    }
+
+    // Writes keys into the save store before the game starts.
+    void Seed(const std::function<void(Prefs&)>& write) {
+        auto prefs = Prefs::Open(root_ / "save" / "prefs.db");
+        write(*prefs);
+        prefs->Commit();
+    }
+
+    Prefs& prefs() { return engine_->prefs(); }
+    LevelVariables& level() { return *engine_->scene().FindComponent<LevelVariables>(); }
+    GameObject& Object(const std::string& name) { return *engine_->scene().Find(name); }
+
+    std::filesystem::path root_;
+    std::filesystem::path levels_ = LUMIKA_SOURCE_DATA_DIR "/levels.json";
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace lumika::testing
