@@ -17,7 +17,7 @@ struct ComponentType;
 // first frame the object is active), Update (every frame while active), and the application
 // callbacks when they happen.
 class Component {
-  public:
+public:
     Component() = default;
     virtual ~Component();
     Component(const Component&) = delete;
@@ -41,7 +41,7 @@ class Component {
     void Invoke(std::function<void()> call, double seconds);
     void StopAllSequences();
 
-  private:
+private:
     friend class GameObject;
     friend class Engine;
     friend class SceneLoader;

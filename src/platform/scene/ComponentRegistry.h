@@ -42,7 +42,7 @@ struct ComponentType {
 // Builds a ComponentType from member pointers, so a component's table reads as a list.
 template <class T>
 class ComponentTypeBuilder {
-  public:
+public:
     explicit ComponentTypeBuilder(std::string name) {
         type_.name = std::move(name);
         type_.create = [] { return std::make_unique<T>(); };
@@ -87,16 +87,16 @@ class ComponentTypeBuilder {
 
     ComponentType Build() { return std::move(type_); }
 
-  private:
+private:
     ComponentType type_;
 };
 
 class ComponentRegistry {
-  public:
+public:
     void Register(ComponentType type);
     const ComponentType* Find(std::string_view name) const;
 
-  private:
+private:
     std::deque<ComponentType> types_;  // stable addresses: components point at their type
 };
 

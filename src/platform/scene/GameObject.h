@@ -14,7 +14,7 @@ class Component;
 // A scene object: a name, an active flag, a place in the hierarchy, a rect transform,
 // optional UI parts and the game components attached to it.
 class GameObject {
-  public:
+public:
     explicit GameObject(std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -56,7 +56,7 @@ class GameObject {
         return nullptr;
     }
 
-  private:
+private:
     std::string name_;
     bool active_ = true;
     GameObject* parent_ = nullptr;

@@ -10,7 +10,7 @@ class GameObject;
 // engines describe it: anchors in the parent (fractions), a pivot in the element (fraction),
 // the pivot's offset from the anchor point, and a size delta on top of the anchored span.
 class RectTransform {
-  public:
+public:
     explicit RectTransform(GameObject& owner) : owner_(owner) {}
 
     Vec2 anchorMin{0.5f, 0.5f};
@@ -38,7 +38,7 @@ class RectTransform {
     static void SetRootSize(Vec2 size) { rootSize_ = size; }
     static Vec2 RootSize() { return rootSize_; }
 
-  private:
+private:
     Rect ParentRect() const;
     // Pivot position in the parent's local coordinates (relative to the parent's pivot).
     Vec2 LocalPosition() const;

@@ -12,7 +12,7 @@ namespace lumika {
 
 // All objects of the loaded scene. Names are unique, so components can find elements by name.
 class Scene {
-  public:
+public:
     // Creates an object under parent (null: a root). Returns null when the name is taken.
     GameObject* Create(const std::string& name, GameObject* parent);
 
@@ -34,7 +34,7 @@ class Scene {
     Component* FindComponentByType(std::string_view typeName) const;
     std::vector<Component*> AllComponents() const;
 
-  private:
+private:
     std::vector<std::unique_ptr<GameObject>> storage_;
     std::vector<GameObject*> roots_;
     std::unordered_map<std::string, GameObject*> byName_;
@@ -43,7 +43,7 @@ class Scene {
 // Finds the scene elements a component drives, remembering every one that is missing, so a
 // broken scene is reported with all its gaps at once.
 class SceneBinder {
-  public:
+public:
     explicit SceneBinder(const Scene& scene) : scene_(scene) {}
 
     void SetOwner(std::string componentName) { owner_ = std::move(componentName); }
@@ -89,7 +89,7 @@ class SceneBinder {
 
     const std::vector<std::string>& Missing() const { return missing_; }
 
-  private:
+private:
     void Miss(std::string_view name, std::string_view part);
 
     const Scene& scene_;

@@ -17,7 +17,7 @@ namespace lumika {
 // and button bindings. Every problem found is collected; Load throws one DataError naming the
 // file and all of them.
 class SceneLoader {
-  public:
+public:
     using SpriteCheck = std::function<bool(std::string_view)>;
 
     SceneLoader(const ComponentRegistry& registry, SpriteCheck spriteExists);
@@ -30,7 +30,7 @@ class SceneLoader {
     static std::function<void()> ResolveBinding(const Scene& scene, std::string_view binding,
                                                 std::string& error);
 
-  private:
+private:
     void LoadObject(const nlohmann::json& node, GameObject* parent, const std::string& path,
                     Scene& scene);
     void LoadParts(const nlohmann::json& node, GameObject& object, const std::string& path);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace lumika {
+
+// Animations are scene data; the game drives them only through named flags and states.
+struct Animator {
+    std::map<std::string, bool, std::less<>> flags;
+    std::string state;  // the state last played
+    bool enabled = true;
+
+    void SetBool(const std::string& name, bool value) { flags[name] = value; }
+    bool GetBool(const std::string& name) const {
+        auto it = flags.find(name);
+        return it != flags.end() && it->second;
+    }
+    void Play(const std::string& stateName) { state = stateName; }
+};
+
+}  // namespace lumika
