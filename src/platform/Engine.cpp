@@ -52,7 +52,8 @@ void Engine::LoadScene() {
     SceneLoader loader(registry_,
                        [this](std::string_view sprite) { return resources_.HasSprite(sprite); });
     loader.Load(options_.sceneFile.value_or(options_.dataDir / "scene.json"), scene_);
-    for (Component* c : scene_.AllComponents()) {
+    components_ = scene_.AllComponents();
+    for (Component* c : components_) {
         c->AttachEngine(*this);
     }
 }
@@ -77,7 +78,7 @@ void Engine::ApplyFieldOverrides() {
 
 void Engine::BindComponents() {
     SceneBinder binder(scene_);
-    for (Component* c : scene_.AllComponents()) {
+    for (Component* c : components_) {
         binder.SetOwner(c->Type().name);
         c->Bind(binder);
     }
@@ -93,7 +94,7 @@ void Engine::BindComponents() {
 }
 
 void Engine::ForEachComponent(const std::function<void(Component&)>& fn) {
-    for (Component* c : scene_.AllComponents()) {
+    for (Component* c : components_) {
         fn(*c);
     }
 }
@@ -102,14 +103,13 @@ void Engine::Frame(double deltaSeconds, const std::function<void()>& draw) {
     frameClock_.Advance(deltaSeconds);
     wallClock_.AdvanceSeconds(deltaSeconds);
     scheduler_.BeginFrame(frameClock_.Time(), frameClock_.FrameCount());
-    const std::vector<Component*> components = scene_.AllComponents();
-    for (Component* c : components) {
+    for (Component* c : components_) {
         if (!c->started_ && c->gameObject().ActiveInHierarchy()) {
             c->started_ = true;
             c->Start();
         }
     }
-    for (Component* c : components) {
+    for (Component* c : components_) {
         if (c->started_ && c->gameObject().ActiveInHierarchy()) {
             c->Update();
         }

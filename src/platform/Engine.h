@@ -41,7 +41,7 @@ struct EngineOptions {
 // The engine layer of one run: the loaded scene with its components, the clocks, the random
 // generator, the scheduler of timed sequences, the saved state and the outward effects.
 class Engine {
-  public:
+public:
     explicit Engine(EngineOptions options);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -75,7 +75,7 @@ class Engine {
     EffectRecorder& effects() { return effects_; }
     Resources& resources() { return resources_; }
 
-  private:
+private:
     void OpenSaveState();
     void LoadScene();
     void ApplyFieldOverrides();
@@ -92,6 +92,7 @@ class Engine {
     WallClock wallClock_;
     Random random_;
     Scheduler scheduler_;
+    std::vector<Component*> components_;  // the scene's, in hierarchy order; fixed after load
     Scene scene_;  // last: components (and their sequences) go before the scheduler they use
 };
 

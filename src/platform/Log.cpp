@@ -19,6 +19,14 @@ void Line(std::string_view text) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-void SetRecorder(EffectRecorder* recorder) { gRecorder = recorder; }
+void SetRecorder(EffectRecorder* recorder) {
+    gRecorder = recorder;
+}
+
+void ClearRecorder(const EffectRecorder* recorder) {
+    if (gRecorder == recorder) {
+        gRecorder = nullptr;
+    }
+}
 
 }  // namespace lumika::Log

@@ -11,6 +11,8 @@ class EffectRecorder;
 namespace Log {
 void Line(std::string_view text);
 void SetRecorder(EffectRecorder* recorder);
+// Stops sending to recorder, if it is the one lines go to.
+void ClearRecorder(const EffectRecorder* recorder);
 }  // namespace Log
 
 }  // namespace lumika

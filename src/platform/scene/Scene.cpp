@@ -21,7 +21,7 @@ GameObject* Scene::Create(const std::string& name, GameObject* parent) {
 }
 
 GameObject* Scene::Find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 

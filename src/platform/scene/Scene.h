@@ -37,7 +37,13 @@ public:
 private:
     std::vector<std::unique_ptr<GameObject>> storage_;
     std::vector<GameObject*> roots_;
-    std::unordered_map<std::string, GameObject*> byName_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, GameObject*, NameHash, std::equal_to<>> byName_;
 };
 
 // Finds the scene elements a component drives, remembering every one that is missing, so a
