@@ -1,0 +1,182 @@
+#include "platform/LegacyStore.h"
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <unordered_set>
+
+#include "platform/Errors.h"
+
+namespace lumika {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Accepts exactly one flat object of scalar values and reports the first thing that is not.
+class FlatObjectReader : public nlohmann::json_sax<Json> {
+public:
+    using Store = std::unordered_map<std::string, std::variant<int32_t, bool, std::string>>;
+
+    explicit FlatObjectReader(Store& out) : out_(out) {}
+
+    const std::string& Error() const { return error_; }
+
+    bool null() override { return Reject("null"); }
+    bool boolean(bool value) override { return Put(value); }
+    bool number_integer(number_integer_t value) override { return PutInteger(value); }
+    bool number_unsigned(number_unsigned_t value) override {
+        if (value > static_cast<number_unsigned_t>(std::numeric_limits<int32_t>::max())) {
+            return Reject("an integer outside the 32-bit range");
+        }
+        return PutInteger(static_cast<number_integer_t>(value));
+    }
+    bool number_float(number_float_t, const string_t&) override {
+        return Reject("a fractional number");
+    }
+    bool string(string_t& value) override { return Put(std::move(value)); }
+    bool binary(binary_t&) override { return Reject("binary data"); }
+    bool start_object(std::size_t) override {
+        if (depth_ == 0) {
+            depth_ = 1;
+            return true;
+        }
+        return Reject("a nested object");
+    }
+    bool end_object() override {
+        depth_ = 0;
+        return true;
+    }
+    bool start_array(std::size_t) override { return Reject("an array"); }
+    bool end_array() override { return true; }
+    bool key(string_t& name) override {
+        if (!seen_.insert(name).second) {
+            return Fail("\"" + name + "\" is declared twice");
+        }
+        name_ = std::move(name);
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& error) override {
+        std::string where = name_.empty() ? "" : " (after \"" + name_ + "\")";
+        return Fail("invalid JSON at byte " + std::to_string(position) + where + ": " +
+                    error.what());
+    }
+
+private:
+    bool PutInteger(number_integer_t value) {
+        if (value < std::numeric_limits<int32_t>::min() ||
+            value > std::numeric_limits<int32_t>::max()) {
+            return Reject("an integer outside the 32-bit range");
+        }
+        return Put(static_cast<int32_t>(value));
+    }
+
+    template <typename T>
+    bool Put(T&& value) {
+        if (depth_ == 0) {
+            return Fail("the top level is not an object");
+        }
+        out_.insert_or_assign(name_, std::forward<T>(value));
+        return true;
+    }
+
+    bool Reject(const std::string& what) {
+        if (depth_ == 0) {
+            return Fail("the top level is not an object");
+        }
+        return Fail("\"" + name_ + "\" holds " + what +
+                    "; only integers, booleans and texts are allowed");
+    }
+
+    bool Fail(std::string message) {
+        error_ = std::move(message);
+        return false;
+    }
+
+    Store& out_;
+    std::unordered_set<std::string> seen_;
+    std::string name_;
+    std::string error_;
+    int depth_ = 0;
+};
+
+}  // namespace
+
+GraphVariables GraphVariables::NeverPlayed() {
+    GraphVariables store;
+    store.values_.emplace("LevelNumberSaved", int32_t{1});
+    store.values_.emplace("BalanceCoins", int32_t{300});
+    return store;
+}
+
+GraphVariables GraphVariables::LoadFile(const std::filesystem::path& file) {
+    const std::string where = "legacy store " + file.string() + ": ";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        throw DataError(where + "not a readable file");
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        throw DataError(where + "cannot be read");
+    }
+
+    FlatObjectReader::Store parsed;
+    FlatObjectReader reader(parsed);
+    if (!Json::sax_parse(text, &reader)) {
+        throw DataError(where + reader.Error());
+    }
+
+    GraphVariables store;
+    for (auto& [name, value] : parsed) {
+        store.values_.emplace(name, std::move(value));
+    }
+    return store;
+}
+
+const GraphVariables::Value* GraphVariables::Find(std::string_view name) const {
+    const auto it = values_.find(name);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+std::optional<int32_t> GraphVariables::GetInt(std::string_view name) const {
+    const Value* value = Find(name);
+    if (value == nullptr || !std::holds_alternative<int32_t>(*value)) {
+        return std::nullopt;
+    }
+    return std::get<int32_t>(*value);
+}
+
+std::optional<bool> GraphVariables::GetBool(std::string_view name) const {
+    const Value* value = Find(name);
+    if (value == nullptr || !std::holds_alternative<bool>(*value)) {
+        return std::nullopt;
+    }
+    return std::get<bool>(*value);
+}
+
+std::optional<std::string> GraphVariables::GetText(std::string_view name) const {
+    const Value* value = Find(name);
+    if (value == nullptr || !std::holds_alternative<std::string>(*value)) {
+        return std::nullopt;
+    }
+    return std::get<std::string>(*value);
+}
+
+bool GraphVariables::IsDeclared(std::string_view name) const {
+    return Find(name) != nullptr;
+}
+
+void GraphVariables::SetBool(std::string_view name, bool value) {
+    const auto it = values_.find(name);
+    if (it != values_.end()) {
+        it->second = value;
+    } else {
+        values_.emplace(std::string(name), value);
+    }
+}
+
+}  // namespace lumika

@@ -1,0 +1,498 @@
+#include "platform/Prefs.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "platform/Errors.h"
+#include "platform/Log.h"
+
+namespace lumika {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "LMKA": tells our store apart from any other SQLite file.
+constexpr int32_t kApplicationId = 0x4C4D4B41;
+constexpr int32_t kFormatVersion = 1;
+// On-disk codes of the `type` column.
+constexpr int kTypeText = 1;
+constexpr int kTypeInt = 2;
+// Open may wait for another process that holds the file; a frame's commit never waits and
+// simply tries again next frame.
+constexpr int kOpenBusyTimeoutMs = 2000;
+constexpr mode_t kOwnerOnly = 0600;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+    "text_value TEXT, int_value INTEGER) WITHOUT ROWID";
+constexpr const char* kColumns[] = {"key", "type", "text_value", "int_value"};
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// The file is not a store of ours; `what` says why, for the log.
+struct Damage {
+    std::string what;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+        if (rc != SQLITE_OK) {
+            Raise(rc);
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // True while a row is available.
+    bool Step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            Raise(rc);
+        }
+        return false;
+    }
+    sqlite3_stmt* Get() const { return stmt_; }
+    std::string_view Text(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return text == nullptr
+                   ? std::string_view{}
+                   : std::string_view(text,
+                                      static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+    }
+
+private:
+    // Data that SQLite calls malformed is damage; anything else (I/O, permissions, locks) is
+    // the machine's fault and must not cost the player the file.
+    [[noreturn]] void Raise(int rc) const {
+        const int primary = rc & 0xff;
+        std::string message = sqlite3_errmsg(db_);
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT) {
+            throw Damage{message};
+        }
+        throw StartupError(message);
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+void Exec(sqlite3* db, const char* sql) {
+    Statement statement(db, sql);
+    while (statement.Step()) {
+    }
+}
+
+int64_t QueryInt(sqlite3* db, const char* sql) {
+    Statement statement(db, sql);
+    return statement.Step() ? sqlite3_column_int64(statement.Get(), 0) : 0;
+}
+
+std::string Quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+    fs::path out = path;
+    out += suffix;
+    return out;
+}
+
+// The store and its SQLite side files hold the player's data: owner only.
+void RestrictToOwner(const fs::path& file) {
+    for (std::string_view suffix :
+         {std::string_view{}, std::string_view{"-wal"}, std::string_view{"-shm"}}) {
+        const fs::path path = WithSuffix(file, suffix);
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && (info.st_mode & 0777) != kOwnerOnly &&
+            ::chmod(path.c_str(), kOwnerOnly) != 0) {
+            Log::Line("Prefs: cannot make " + Quoted(path) + " private: " + std::strerror(errno));
+        }
+    }
+}
+
+// Creates the file with owner-only mode before SQLite sees it, so SQLite's side files copy
+// that mode instead of the umask's.
+void EnsureFile(const fs::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+        if (ec) {
+            throw StartupError("cannot create the save folder " + Quoted(file.parent_path()) +
+                               " for the store " + Quoted(file) + ": " + ec.message());
+        }
+    }
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kOwnerOnly);
+    if (fd < 0) {
+        throw StartupError("cannot create the store " + Quoted(file) + ": " + std::strerror(errno));
+    }
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    if (!regular) {
+        throw StartupError("the store " + Quoted(file) + " is not a regular file");
+    }
+    RestrictToOwner(file);
+}
+
+sqlite3* OpenConnection(const char* name, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(name, &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw StartupError("cannot open the store \"" + std::string(name) + "\": " + message);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    return db;
+}
+
+void CreateSchema(sqlite3* db) {
+    Exec(db, "BEGIN IMMEDIATE");
+    Exec(db, kCreateTable);
+    Exec(db, ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
+    Exec(db, ("PRAGMA user_version = " + std::to_string(kFormatVersion)).c_str());
+    Exec(db, "COMMIT");
+}
+
+// False for an empty database that is ours to fill, true for a store of ours; throws Damage
+// for anything else.
+bool CheckSchema(sqlite3* db) {
+    // The first read parses the header: a file that is not SQLite fails here.
+    const int64_t objects = QueryInt(db, "SELECT count(*) FROM sqlite_schema");
+    {
+        Statement check(db, "PRAGMA quick_check");
+        if (check.Step() && check.Text(0) != "ok") {
+            throw Damage{"integrity check failed: " + std::string(check.Text(0))};
+        }
+    }
+    const int64_t appId = QueryInt(db, "PRAGMA application_id");
+    const int64_t version = QueryInt(db, "PRAGMA user_version");
+    if (appId == 0 && version == 0 && objects == 0) {
+        return false;
+    }
+    if (appId != kApplicationId) {
+        throw Damage{appId == 0 ? "another program's database"
+                                : "another program's database (application_id " +
+                                      std::to_string(appId) + ")"};
+    }
+    if (version != kFormatVersion) {
+        throw Damage{"unknown format version " + std::to_string(version)};
+    }
+    Statement tables(db, "SELECT type, name FROM sqlite_schema");
+    while (tables.Step()) {
+        if (tables.Text(0) != "table" || tables.Text(1) != "prefs") {
+            throw Damage{"unexpected schema object " + std::string(tables.Text(1))};
+        }
+    }
+    Statement columns(db, "PRAGMA table_info(prefs)");
+    size_t count = 0;
+    while (columns.Step()) {
+        if (count >= std::size(kColumns) || columns.Text(1) != kColumns[count]) {
+            throw Damage{"unexpected column " + std::string(columns.Text(1))};
+        }
+        ++count;
+    }
+    if (count != std::size(kColumns)) {
+        throw Damage{"the prefs table lacks columns"};
+    }
+    return true;
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
+}
+
+bool AnyExists(const fs::path& base) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(base, ec))) {
+        return true;
+    }
+    for (const char* suffix : kSideFiles) {
+        if (fs::exists(fs::symlink_status(WithSuffix(base, suffix), ec))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Renames the file and its side files to a name no file has yet; returns the new name.
+fs::path MoveAside(const fs::path& file) {
+    const fs::path base = WithSuffix(file, ".damaged-" + TimeStamp());
+    fs::path aside = base;
+    for (int counter = 1; AnyExists(aside); ++counter) {
+        aside = WithSuffix(base, "-" + std::to_string(counter));
+    }
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        throw StartupError("the store " + Quoted(file) + " is damaged and cannot be moved to " +
+                           Quoted(aside) + ": " + ec.message());
+    }
+    for (const char* suffix : kSideFiles) {
+        const fs::path side = WithSuffix(file, suffix);
+        if (fs::exists(fs::symlink_status(side, ec))) {
+            fs::rename(side, WithSuffix(aside, suffix), ec);
+            if (ec) {
+                Log::Line("Prefs: cannot move " + Quoted(side) + " aside: " + ec.message());
+            }
+        }
+    }
+    return aside;
+}
+
+}  // namespace
+
+std::unique_ptr<Prefs> Prefs::Open(const fs::path& file) {
+    for (int attempt = 0;; ++attempt) {
+        EnsureFile(file);
+        sqlite3* db = OpenConnection(file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+        // A damaged file must reach its aside name byte for byte: no checkpoint on close.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+        std::unique_ptr<Prefs> prefs(new Prefs(db));
+        try {
+            const bool existing = CheckSchema(db);
+            Exec(db, "PRAGMA journal_mode = WAL");
+            Exec(db, "PRAGMA synchronous = NORMAL");
+            if (!existing) {
+                CreateSchema(db);
+            }
+            prefs->Load();
+        } catch (const Damage& damage) {
+            prefs.reset();
+            if (attempt > 0) {
+                throw StartupError("the store " + Quoted(file) +
+                                   " is unusable even when new: " + damage.what);
+            }
+            const fs::path aside = MoveAside(file);
+            Log::Line("Prefs: " + Quoted(file) + " is not a usable store (" + damage.what +
+                      "); moved it to " + Quoted(aside) + " and started a new one");
+            continue;
+        } catch (const StartupError& error) {
+            throw StartupError("cannot open the store " + Quoted(file) + ": " + error.what());
+        }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        sqlite3_busy_timeout(db, 0);
+        prefs->Prepare();
+        return prefs;
+    }
+}
+
+std::unique_ptr<Prefs> Prefs::InMemory() {
+    sqlite3* db = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    std::unique_ptr<Prefs> prefs(new Prefs(db));
+    try {
+        CreateSchema(db);
+    } catch (const Damage& damage) {
+        throw StartupError("cannot create an in-memory store: " + damage.what);
+    }
+    prefs->Prepare();
+    return prefs;
+}
+
+Prefs::Prefs(sqlite3* db) : db_(db) {}
+
+Prefs::~Prefs() {
+    if (upsert_ != nullptr) {
+        Commit();
+    }
+    for (sqlite3_stmt* statement : {begin_, upsert_, commit_, rollback_}) {
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db_);
+}
+
+void Prefs::Prepare() {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&upsert_,
+         "INSERT INTO prefs(key, type, text_value, int_value) VALUES(?1, ?2, ?3, ?4) "
+         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
+         "text_value = excluded.text_value, int_value = excluded.int_value"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+    };
+    for (const auto& [target, sql] : statements) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr) !=
+            SQLITE_OK) {
+            throw StartupError(std::string("cannot prepare the store's statements: ") +
+                               sqlite3_errmsg(db_));
+        }
+    }
+}
+
+void Prefs::Load() {
+    Statement rows(db_, "SELECT key, type, text_value, int_value FROM prefs");
+    sqlite3_stmt* row = rows.Get();
+    while (rows.Step()) {
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+            throw Damage{"a key that is not text"};
+        }
+        const std::string_view key = rows.Text(0);
+        const int64_t type = sqlite3_column_int64(row, 1);
+        Value value;
+        if (type == kTypeText && sqlite3_column_type(row, 2) == SQLITE_TEXT) {
+            value.type = ValueType::Text;
+            value.text = rows.Text(2);
+        } else if (type == kTypeInt && sqlite3_column_type(row, 3) == SQLITE_INTEGER &&
+                   sqlite3_column_int64(row, 3) >= std::numeric_limits<int32_t>::min() &&
+                   sqlite3_column_int64(row, 3) <= std::numeric_limits<int32_t>::max()) {
+            value.type = ValueType::Int;
+            value.number = static_cast<int32_t>(sqlite3_column_int64(row, 3));
+        } else {
+            throw Damage{"key \"" + std::string(key) + "\" has an unknown type or value"};
+        }
+        values_.emplace(std::string(key), std::move(value));
+    }
+}
+
+const Prefs::Value* Prefs::Find(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) const {
+    const Value* value = Find(key);
+    return std::string(value != nullptr && value->type == ValueType::Text ? value->text
+                                                                          : defaultValue);
+}
+
+int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) const {
+    const Value* value = Find(key);
+    return value != nullptr && value->type == ValueType::Int ? value->number : defaultValue;
+}
+
+bool Prefs::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
+
+Prefs::ValueType Prefs::TypeOf(std::string_view key) const {
+    const Value* value = Find(key);
+    return value == nullptr ? ValueType::Missing : value->type;
+}
+
+Prefs::Map::value_type& Prefs::Entry(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it != values_.end()) {
+        return *it;
+    }
+    return *values_.emplace(std::string(key), Value{}).first;
+}
+
+void Prefs::MarkPending(Map::value_type& entry) {
+    if (!entry.second.pending) {
+        entry.second.pending = true;
+        pending_.push_back(&entry);
+    }
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    auto& entry = Entry(key);
+    Value& slot = entry.second;
+    if (slot.type == ValueType::Text && slot.text == value) {
+        return;
+    }
+    slot.type = ValueType::Text;
+    slot.text.assign(value);
+    slot.number = 0;
+    MarkPending(entry);
+}
+
+void Prefs::SetInt(std::string_view key, int32_t value) {
+    auto& entry = Entry(key);
+    Value& slot = entry.second;
+    if (slot.type == ValueType::Int && slot.number == value) {
+        return;
+    }
+    slot.type = ValueType::Int;
+    slot.number = value;
+    slot.text.clear();
+    MarkPending(entry);
+}
+
+std::string Prefs::WritePending() {
+    auto run = [this](sqlite3_stmt* statement) {
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc == SQLITE_DONE;
+    };
+    bool ok = run(begin_);
+    for (size_t i = 0; ok && i < pending_.size(); ++i) {
+        const auto& [key, value] = *pending_[i];
+        sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (value.type == ValueType::Text) {
+            sqlite3_bind_int(upsert_, 2, kTypeText);
+            sqlite3_bind_text64(upsert_, 3, value.text.data(), value.text.size(), SQLITE_STATIC,
+                                SQLITE_UTF8);
+            sqlite3_bind_null(upsert_, 4);
+        } else {
+            sqlite3_bind_int(upsert_, 2, kTypeInt);
+            sqlite3_bind_null(upsert_, 3);
+            sqlite3_bind_int(upsert_, 4, value.number);
+        }
+        ok = run(upsert_);
+        sqlite3_clear_bindings(upsert_);
+    }
+    ok = ok && run(commit_);
+    if (ok) {
+        return {};
+    }
+    std::string error = sqlite3_errmsg(db_);
+    if (sqlite3_get_autocommit(db_) == 0) {
+        run(rollback_);
+    }
+    return error.empty() ? "unknown error" : error;
+}
+
+void Prefs::Commit() {
+    if (pending_.empty()) {
+        return;
+    }
+    const std::string error = WritePending();
+    if (!error.empty()) {
+        // One line per outage, not one per frame.
+        if (!failing_) {
+            Log::Line("Prefs: commit failed, will retry every frame: " + error);
+            failing_ = true;
+        }
+        return;
+    }
+    for (auto* entry : pending_) {
+        entry->second.pending = false;
+    }
+    pending_.clear();
+    if (failing_) {
+        Log::Line("Prefs: commit works again");
+        failing_ = false;
+    }
+}
+
+void Prefs::ForEach(const std::function<void(std::string_view key, ValueType type,
+                                             std::string_view text, int32_t value)>& visit) const {
+    for (const auto& [key, value] : values_) {
+        visit(key, value.type, value.text, value.number);
+    }
+}
+
+}  // namespace lumika

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lumika {
+
+// The game's persistent key/value store (one SQLite file, see docs/save-format.md).
+//
+// Reads are served from memory. Writes change memory at once and are written to disk by
+// Commit, which the engine calls at the end of every frame and on pause and quit: a killed
+// process loses at most the frame that was not committed yet.
+class Prefs {
+public:
+    enum class ValueType { Missing, Text, Int };
+
+    // Opens or creates the store. A file that is not a usable store of ours is renamed aside
+    // (logged) and a fresh store starts. Throws StartupError when no store can be created.
+    static std::unique_ptr<Prefs> Open(const std::filesystem::path& file);
+    // A store that lives and dies with the object.
+    static std::unique_ptr<Prefs> InMemory();
+
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+    // Commits what is pending.
+    ~Prefs();
+
+    // A key is read with the type it was written with; any other read gives the default.
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    bool HasKey(std::string_view key) const;
+    ValueType TypeOf(std::string_view key) const;
+
+    // Writing a key with the other type replaces it. Keys are never deleted.
+    void SetString(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, int32_t value);
+
+    // Writes every key changed since the last successful commit in one transaction.
+    // Never throws: a failure is logged and the same changes are tried again next time.
+    void Commit();
+    size_t PendingCount() const { return pending_.size(); }
+
+    // Every key, in no particular order. `text` is empty for Int keys, `value` 0 for Text keys.
+    void ForEach(const std::function<void(std::string_view key, ValueType type,
+                                          std::string_view text, int32_t value)>& visit) const;
+
+private:
+    struct Value {
+        ValueType type = ValueType::Missing;
+        int32_t number = 0;
+        bool pending = false;
+        std::string text;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+    explicit Prefs(sqlite3* db);
+
+    const Value* Find(std::string_view key) const;
+    Map::value_type& Entry(std::string_view key);
+    void MarkPending(Map::value_type& entry);
+    void Prepare();
+    void Load();
+    // Empty on success, else SQLite's message.
+    std::string WritePending();
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    Map values_;
+    // Map nodes never move and keys are never erased, so these stay valid.
+    std::vector<Map::value_type*> pending_;
+    bool failing_ = false;
+};
+
+}  // namespace lumika

@@ -1,0 +1,131 @@
+#include "platform/LegacyStore.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/Errors.h"
+
+namespace lumika {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LegacyStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("lumika-legacy-" + std::to_string(::getpid()) + "-" +
+                                               std::to_string(++counter_));
+        fs::create_directories(folder_);
+        file_ = folder_ / "GraphVariables.json";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    void Write(const std::string& text) const { std::ofstream(file_, std::ios::binary) << text; }
+
+    static inline int counter_ = 0;
+    fs::path folder_;
+    fs::path file_;
+};
+
+TEST_F(LegacyStoreTest, NeverPlayedDeclaresOnlyTheStartingValues) {
+    const GraphVariables store = GraphVariables::NeverPlayed();
+    EXPECT_EQ(store.GetInt("LevelNumberSaved"), 1);
+    EXPECT_EQ(store.GetInt("BalanceCoins"), 300);
+    EXPECT_FALSE(store.IsDeclared("SoundOn"));
+    EXPECT_FALSE(store.IsDeclared("levelnumbersaved"));
+}
+
+TEST_F(LegacyStoreTest, ValuesAreReadWithTheirType) {
+    Write(R"({"LevelNumberSaved": 57, "BalanceCoins": -5, "Max": 2147483647,
+              "Min": -2147483648, "SoundOn": true, "Off": false,
+              "PlayerName": "Ваня", "Empty": ""})");
+    const GraphVariables store = GraphVariables::LoadFile(file_);
+
+    EXPECT_EQ(store.GetInt("LevelNumberSaved"), 57);
+    EXPECT_EQ(store.GetInt("BalanceCoins"), -5);
+    EXPECT_EQ(store.GetInt("Max"), 2147483647);
+    EXPECT_EQ(store.GetInt("Min"), -2147483647 - 1);
+    EXPECT_EQ(store.GetBool("SoundOn"), true);
+    EXPECT_EQ(store.GetBool("Off"), false);
+    EXPECT_EQ(store.GetText("PlayerName"), "Ваня");
+    EXPECT_EQ(store.GetText("Empty"), "");
+
+    // Another type, or not declared at all: nothing.
+    EXPECT_EQ(store.GetBool("LevelNumberSaved"), std::nullopt);
+    EXPECT_EQ(store.GetText("LevelNumberSaved"), std::nullopt);
+    EXPECT_EQ(store.GetInt("SoundOn"), std::nullopt);
+    EXPECT_EQ(store.GetInt("PlayerName"), std::nullopt);
+    EXPECT_EQ(store.GetInt("Undeclared"), std::nullopt);
+    EXPECT_TRUE(store.IsDeclared("Empty"));
+    EXPECT_FALSE(store.IsDeclared("Undeclared"));
+}
+
+TEST_F(LegacyStoreTest, EmptyObjectDeclaresNothing) {
+    Write("{}");
+    EXPECT_FALSE(GraphVariables::LoadFile(file_).IsDeclared("LevelNumberSaved"));
+}
+
+TEST_F(LegacyStoreTest, UnusableFilesNameTheFileAndTheItem) {
+    struct Case {
+        const char* content;
+        const char* item;  // must appear in the message
+    };
+    const Case cases[] = {
+        {"", "invalid JSON"},
+        {"{\"a\": 1,", "invalid JSON"},
+        {"{\"a\": 1} trailing", "invalid JSON"},
+        {"{\"Coins\": 1, \"Name\": 'x'}", "after \"Name\""},
+        {"[1, 2]", "not an object"},
+        {"42", "not an object"},
+        {R"({"Nested": {"x": 1}})", "\"Nested\""},
+        {R"({"List": [1]})", "\"List\""},
+        {R"({"Nothing": null})", "\"Nothing\""},
+        {R"({"Ratio": 1.5})", "\"Ratio\""},
+        {R"({"Whole": 1.0})", "\"Whole\""},
+        {R"({"Huge": 2147483648})", "\"Huge\""},
+        {R"({"Tiny": -2147483649})", "\"Tiny\""},
+        {R"({"Twice": 1, "Twice": 2})", "\"Twice\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        Write(c.content);
+        try {
+            GraphVariables::LoadFile(file_);
+            ADD_FAILURE() << "loaded";
+        } catch (const DataError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(file_.string()), std::string::npos) << message;
+            EXPECT_NE(message.find(c.item), std::string::npos) << message;
+        }
+    }
+}
+
+TEST_F(LegacyStoreTest, MissingFileIsADataError) {
+    EXPECT_THROW(GraphVariables::LoadFile(folder_ / "absent.json"), DataError);
+    EXPECT_THROW(GraphVariables::LoadFile(folder_), DataError);
+}
+
+TEST_F(LegacyStoreTest, SetBoolStaysInMemory) {
+    const std::string text = R"({"Ready": 3, "BalanceCoins": 10})";
+    Write(text);
+    GraphVariables store = GraphVariables::LoadFile(file_);
+    store.SetBool("Ready", true);
+    store.SetBool("ScriptsReady", true);
+    EXPECT_EQ(store.GetBool("Ready"), true);
+    EXPECT_EQ(store.GetInt("Ready"), std::nullopt);
+    EXPECT_EQ(store.GetBool("ScriptsReady"), true);
+    EXPECT_EQ(store.GetInt("BalanceCoins"), 10);
+
+    std::ifstream in(file_, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+}
+
+}  // namespace
+}  // namespace lumika

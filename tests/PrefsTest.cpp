@@ -1,0 +1,489 @@
+#include "platform/Prefs.h"
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <regex>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Effects.h"
+#include "platform/Errors.h"
+#include "platform/Log.h"
+
+namespace lumika {
+namespace {
+
+namespace fs = std::filesystem;
+using ValueType = Prefs::ValueType;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string RandomBytes(unsigned seed, size_t size) {
+    std::mt19937 engine(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(engine() & 0xff);
+    }
+    return bytes;
+}
+
+// Everything the store holds, comparable in one EXPECT with a readable diff.
+std::map<std::string, std::string> Snapshot(const Prefs& prefs) {
+    std::map<std::string, std::string> out;
+    prefs.ForEach([&](std::string_view key, ValueType type, std::string_view text, int32_t value) {
+        out[std::string(key)] =
+            type == ValueType::Text ? "text:" + std::string(text) : "int:" + std::to_string(value);
+    });
+    return out;
+}
+
+// A connection that is not ours, for tampering with a file and for watching it.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK); }
+    ~RawDb() { sqlite3_close(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    void Exec(const std::string& sql) {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << sql << ": " << (error != nullptr ? error : "");
+        sqlite3_free(error);
+    }
+    std::string QueryText(const std::string& sql) {
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK);
+        std::string out;
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(statement, 0);
+            out = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        }
+        sqlite3_finalize(statement);
+        return out;
+    }
+    // Leaves the -wal file behind on close, as a killed process would.
+    void KeepWalOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
+    fs::path out = path;
+    out += suffix;
+    return out;
+}
+
+class PrefsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        folder_ =
+            fs::temp_directory_path() / ("lumika-prefs-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        file_ = folder_ / "prefs.db";
+        Log::SetRecorder(&log_);
+    }
+    void TearDown() override {
+        Log::SetRecorder(nullptr);
+        fs::remove_all(folder_);
+    }
+
+    std::vector<std::string> LogLines() const {
+        std::vector<std::string> lines;
+        for (const Effect& effect : log_.Recorded()) {
+            lines.push_back(effect.fields.value("text", ""));
+        }
+        return lines;
+    }
+
+    // The files the store was moved aside to, without their side files.
+    std::vector<fs::path> AsideFiles() const {
+        static const std::regex kAsideName(R"(prefs\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
+        std::vector<fs::path> out;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            if (std::regex_match(entry.path().filename().string(), kAsideName)) {
+                out.push_back(entry.path());
+            }
+        }
+        return out;
+    }
+
+    fs::path folder_;
+    fs::path file_;
+    EffectRecorder log_;
+};
+
+// Writes applied in order; the last write of a key decides its type.
+struct Write {
+    const char* key;
+    std::variant<int32_t, const char*> value;
+};
+struct Expected {
+    const char* key;
+    ValueType type;
+    const char* text;
+    int32_t number;
+};
+
+void Apply(Prefs& prefs, const std::vector<Write>& writes) {
+    for (const Write& write : writes) {
+        if (const auto* number = std::get_if<int32_t>(&write.value)) {
+            prefs.SetInt(write.key, *number);
+        } else {
+            prefs.SetString(write.key, std::get<const char*>(write.value));
+        }
+    }
+}
+
+void ExpectHolds(const Prefs& prefs, const std::vector<Expected>& expected) {
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.key);
+        EXPECT_EQ(prefs.TypeOf(e.key), e.type);
+        EXPECT_EQ(prefs.HasKey(e.key), e.type != ValueType::Missing);
+        // Reads of another type fall back to the default.
+        EXPECT_EQ(prefs.GetString(e.key, "default"),
+                  e.type == ValueType::Text ? e.text : "default");
+        EXPECT_EQ(prefs.GetInt(e.key, 42), e.type == ValueType::Int ? e.number : 42);
+    }
+}
+
+const std::vector<Write> kWrites = {
+    {"name", "Лумика"},      {"coins", 300},       {"coins", INT32_MIN},
+    {"maxed", INT32_MAX},    {"empty", ""},        {"intThenText", 5},
+    {"intThenText", "пять"}, {"textThenInt", "x"}, {"textThenInt", 7},
+};
+const std::vector<Expected> kExpected = {
+    {"name", ValueType::Text, "Лумика", 0},      {"coins", ValueType::Int, "", INT32_MIN},
+    {"maxed", ValueType::Int, "", INT32_MAX},    {"empty", ValueType::Text, "", 0},
+    {"intThenText", ValueType::Text, "пять", 0}, {"textThenInt", ValueType::Int, "", 7},
+    {"never", ValueType::Missing, "", 0},
+};
+
+TEST(PrefsTest, ValuesKeepTheirTypeInMemory) {
+    auto prefs = Prefs::InMemory();
+    Apply(*prefs, kWrites);
+    ExpectHolds(*prefs, kExpected);
+    EXPECT_EQ(prefs->GetString("never"), "");
+    EXPECT_EQ(prefs->GetInt("never"), 0);
+}
+
+TEST_F(PrefsFileTest, ValuesKeepTheirTypeOnDisk) {
+    Apply(*Prefs::Open(file_), kWrites);  // committed on destruction
+    const auto reopened = Prefs::Open(file_);
+    ExpectHolds(*reopened, kExpected);
+    EXPECT_EQ(Snapshot(*reopened).size(), kExpected.size() - 1);
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(PrefsFileTest, PendingSetHoldsEachChangedKeyOnce) {
+    auto prefs = Prefs::Open(file_);
+    RawDb watcher(file_);
+    const std::string before = watcher.QueryText("PRAGMA data_version");
+
+    prefs->SetInt("stars", 1);
+    prefs->SetInt("stars", 2);
+    prefs->SetString("word", "КОТ");
+    EXPECT_EQ(prefs->PendingCount(), 2u);
+    prefs->Commit();
+    EXPECT_EQ(prefs->PendingCount(), 0u);
+    const std::string afterCommit = watcher.QueryText("PRAGMA data_version");
+    EXPECT_NE(afterCommit, before);
+
+    // Same values again, and an empty commit: the file is not touched.
+    prefs->SetInt("stars", 2);
+    prefs->SetString("word", "КОТ");
+    EXPECT_EQ(prefs->PendingCount(), 0u);
+    prefs->Commit();
+    EXPECT_EQ(watcher.QueryText("PRAGMA data_version"), afterCommit);
+    EXPECT_EQ(watcher.QueryText("SELECT int_value FROM prefs WHERE key = 'stars'"), "2");
+}
+
+TEST_F(PrefsFileTest, AnotherOpenSeesOnlyCommittedFrames) {
+    auto writer = Prefs::Open(file_);
+    writer->SetString("word", "КОТ");
+    writer->SetInt("coins", 300);
+    writer->Commit();
+    writer->SetString("word", "ПЁС");
+    writer->SetInt("level", 4);
+
+    const std::map<std::string, std::string> committed = {{"coins", "int:300"},
+                                                          {"word", "text:КОТ"}};
+    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), committed);
+
+    writer->Commit();
+    const std::map<std::string, std::string> next = {
+        {"coins", "int:300"}, {"level", "int:4"}, {"word", "text:ПЁС"}};
+    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), next);
+}
+
+TEST_F(PrefsFileTest, KilledProcessLosesOnlyTheUncommittedFrame) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            auto prefs = Prefs::Open(file_);
+            prefs->SetString("word", "КОТ");
+            prefs->SetInt("coins", 300);
+            prefs->Commit();
+            prefs->SetString("word", "ПЁС");
+            prefs->SetInt("level", 4);
+            ::kill(::getpid(), SIGKILL);
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+    const std::map<std::string, std::string> committed = {{"coins", "int:300"},
+                                                          {"word", "text:КОТ"}};
+    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), committed);
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(PrefsFileTest, FailedCommitIsRetriedNextFrame) {
+    auto prefs = Prefs::Open(file_);
+    RawDb other(file_);
+    other.Exec("BEGIN IMMEDIATE");  // holds the write lock, as a stuck disk would
+
+    prefs->Commit();  // nothing pending: does not even try
+    EXPECT_TRUE(LogLines().empty());
+
+    prefs->SetInt("coins", 250);
+    prefs->Commit();
+    prefs->Commit();
+    EXPECT_EQ(prefs->PendingCount(), 1u);
+    EXPECT_EQ(prefs->GetInt("coins"), 250);
+    EXPECT_EQ(LogLines().size(), 1u) << "one line per outage, not per frame";
+
+    other.Exec("ROLLBACK");
+    prefs->SetString("word", "КОТ");
+    prefs->Commit();
+    EXPECT_EQ(prefs->PendingCount(), 0u);
+    const std::map<std::string, std::string> committed = {{"coins", "int:250"},
+                                                          {"word", "text:КОТ"}};
+    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), committed);
+}
+
+TEST_F(PrefsFileTest, StoreFilesAreOwnerOnly) {
+    const mode_t saved = ::umask(0);  // SQLite alone would create 0644 under this
+    {
+        auto prefs = Prefs::Open(file_);
+        prefs->SetInt("coins", 1);
+        prefs->Commit();
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            struct stat info {};
+            ASSERT_EQ(::stat(WithSuffix(file_, suffix).c_str(), &info), 0) << suffix;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << suffix;
+        }
+    }
+    // A store left readable by an older build is tightened at open.
+    ::chmod(file_.c_str(), 0644);
+    Prefs::Open(file_);
+    struct stat info {};
+    ASSERT_EQ(::stat(file_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ::umask(saved);
+}
+
+TEST_F(PrefsFileTest, EmptyFileIsANewStore) {
+    WriteBytes(file_, "");
+    {
+        auto prefs = Prefs::Open(file_);
+        EXPECT_TRUE(Snapshot(*prefs).empty());
+        prefs->SetInt("coins", 300);
+    }
+    EXPECT_EQ(Prefs::Open(file_)->GetInt("coins"), 300);
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(PrefsFileTest, MissingFoldersAreCreated) {
+    const fs::path deep = folder_ / "a" / "b" / "prefs.db";
+    Prefs::Open(deep)->SetInt("coins", 5);
+    EXPECT_EQ(Prefs::Open(deep)->GetInt("coins"), 5);
+}
+
+TEST_F(PrefsFileTest, UncreatableStoreStopsStartup) {
+    WriteBytes(folder_ / "blocker", "not a folder");
+    fs::create_directories(folder_ / "folder.db");
+    for (const fs::path& path :
+         {folder_ / "blocker" / "saves" / "prefs.db", folder_ / "folder.db"}) {
+        SCOPED_TRACE(path.string());
+        try {
+            Prefs::Open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const StartupError& error) {
+            EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(ReadBytes(folder_ / "blocker"), "not a folder");
+}
+
+// Each maker leaves a file at `file` that must not be taken for our store.
+struct DamageCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+    bool leavesWal;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void MakeOurStore(const fs::path& file, int keys) {
+    auto prefs = Prefs::Open(file);
+    for (int i = 0; i < keys; ++i) {
+        prefs->SetString("level." + std::to_string(i), std::string(100, 'a' + i % 26));
+    }
+}
+
+const DamageCase kDamageCases[] = {
+    {"RandomBytes", [](const fs::path& file) { WriteBytes(file, RandomBytes(7, 4096)); }, false},
+    {"TextFile", [](const fs::path& file) { WriteBytes(file, "coins=300\n"); }, false},
+    {"TruncatedStore",
+     [](const fs::path& file) {
+         MakeOurStore(file, 300);
+         fs::resize_file(file, fs::file_size(file) / 2 + 123);
+     },
+     false},
+    {"FreelistCountWrong",  // the rows still read; only the integrity check sees it
+     [](const fs::path& file) {
+         MakeOurStore(file, 300);
+         std::string bytes = ReadBytes(file);
+         bytes[39] = 3;  // big-endian free page count at offset 36
+         WriteBytes(file, bytes);
+     },
+     false},
+    {"OtherProgramsDatabaseWithWal",
+     [](const fs::path& file) {
+         RawDb db(file);
+         db.Exec("PRAGMA journal_mode = WAL");
+         db.Exec("CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT)");
+         db.Exec("INSERT INTO users(name) VALUES('Алиса')");
+         db.KeepWalOnClose();
+     },
+     true},
+    {"OtherApplicationId",
+     [](const fs::path& file) {
+         MakeOurStore(file, 3);
+         RawDb(file).Exec("PRAGMA application_id = 305419896");
+     },
+     false},
+    {"OurIdForeignSchema",
+     [](const fs::path& file) {
+         RawDb db(file);
+         db.Exec("CREATE TABLE settings(name TEXT, value TEXT)");
+         db.Exec("PRAGMA application_id = 1280134977");  // ours
+         db.Exec("PRAGMA user_version = 1");
+     },
+     false},
+    {"ExtraTable",
+     [](const fs::path& file) {
+         MakeOurStore(file, 3);
+         RawDb(file).Exec("CREATE TABLE scores(value INTEGER)");
+     },
+     false},
+    {"NewerFormat",
+     [](const fs::path& file) {
+         MakeOurStore(file, 3);
+         RawDb(file).Exec("PRAGMA user_version = 2");
+     },
+     false},
+    {"UnknownRowType",
+     [](const fs::path& file) {
+         MakeOurStore(file, 3);
+         RawDb(file).Exec("UPDATE prefs SET type = 7 WHERE key = 'level.1'");
+     },
+     false},
+};
+
+class PrefsDamageTest : public PrefsFileTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(PrefsDamageTest, DamagedFileIsMovedAsideWhole) {
+    GetParam().make(file_);
+    log_.Drain();
+    const std::string original = ReadBytes(file_);
+    const std::string originalWal = ReadBytes(WithSuffix(file_, "-wal"));
+    ASSERT_EQ(GetParam().leavesWal, !originalWal.empty());
+
+    {
+        auto prefs = Prefs::Open(file_);
+        EXPECT_TRUE(Snapshot(*prefs).empty());
+        prefs->SetInt("coins", 300);
+    }
+
+    const std::vector<fs::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), original);
+    if (GetParam().leavesWal) {
+        EXPECT_EQ(ReadBytes(WithSuffix(aside[0], "-wal")), originalWal);
+        // The pair still opens: the other program's data is all there.
+        EXPECT_EQ(RawDb(aside[0]).QueryText("SELECT name FROM users"), "Алиса");
+    }
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(file_.string()), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(aside[0].string()), std::string::npos) << lines[0];
+
+    // The fresh store is a normal one.
+    EXPECT_EQ(Prefs::Open(file_)->GetInt("coins"), 300);
+    EXPECT_EQ(AsideFiles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrefsDamageTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PrefsFileTest, SecondDamagedFileNeverReplacesTheFirst) {
+    const std::string first = RandomBytes(1, 2048);
+    const std::string second = RandomBytes(2, 2048);
+    WriteBytes(file_, first);
+    Prefs::Open(file_);
+    fs::remove(WithSuffix(file_, "-wal"));
+    fs::remove(WithSuffix(file_, "-shm"));
+    WriteBytes(file_, second);
+    Prefs::Open(file_);
+
+    std::vector<std::string> contents;
+    for (const fs::path& path : AsideFiles()) {
+        contents.push_back(ReadBytes(path));
+    }
+    std::sort(contents.begin(), contents.end());
+    std::vector<std::string> expected = {first, second};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+}
+
+}  // namespace
+}  // namespace lumika
