@@ -39,7 +39,6 @@ void Engine::Boot() {
     }
     LoadScene();
     ApplyFieldOverrides();
-    BindComponents();
     OpenSaveState();
     ForEachComponent([](Component& c) { c.Awake(); });
 }
@@ -48,14 +47,14 @@ void Engine::OpenSaveState() {
     prefs_ = options_.saveDir ? Prefs::Open(*options_.saveDir / "prefs.db") : Prefs::InMemory();
 }
 
+// Loading binds the components too (some read engine data in Bind), so every missing element
+// is reported together with the scene's other problems.
 void Engine::LoadScene() {
-    SceneLoader loader(registry_,
-                       [this](std::string_view sprite) { return resources_.HasSprite(sprite); });
+    SceneLoader loader(
+        registry_, [this](std::string_view sprite) { return resources_.HasSprite(sprite); },
+        [this](Component& c) { c.AttachEngine(*this); });
     loader.Load(options_.sceneFile.value_or(options_.dataDir / "scene.json"), scene_);
     components_ = scene_.AllComponents();
-    for (Component* c : components_) {
-        c->AttachEngine(*this);
-    }
 }
 
 void Engine::ApplyFieldOverrides() {
@@ -73,23 +72,6 @@ void Engine::ApplyFieldOverrides() {
         } catch (const std::exception& e) {
             throw DataError("--set " + target + ": " + e.what());
         }
-    }
-}
-
-void Engine::BindComponents() {
-    SceneBinder binder(scene_);
-    for (Component* c : components_) {
-        binder.SetOwner(c->Type().name);
-        c->Bind(binder);
-    }
-    if (!binder.Missing().empty()) {
-        std::string message =
-            (options_.sceneFile.value_or(options_.dataDir / "scene.json")).string() +
-            ": missing scene elements:";
-        for (const auto& m : binder.Missing()) {
-            message += "\n  " + m;
-        }
-        throw DataError(message);
     }
 }
 

@@ -79,7 +79,6 @@ private:
     void OpenSaveState();
     void LoadScene();
     void ApplyFieldOverrides();
-    void BindComponents();
     void ForEachComponent(const std::function<void(Component&)>& fn);
 
     EngineOptions options_;

@@ -57,8 +57,9 @@ void CheckKeys(const json& node, std::initializer_list<const char*> allowed,
 
 }  // namespace
 
-SceneLoader::SceneLoader(const ComponentRegistry& registry, SpriteCheck spriteExists)
-    : registry_(registry), spriteExists_(std::move(spriteExists)) {}
+SceneLoader::SceneLoader(const ComponentRegistry& registry, SpriteCheck spriteExists,
+                         ComponentSetup setup)
+    : registry_(registry), spriteExists_(std::move(spriteExists)), setup_(std::move(setup)) {}
 
 void SceneLoader::Load(const std::filesystem::path& file, Scene& scene) {
     std::ifstream in(file);
@@ -87,6 +88,7 @@ void SceneLoader::LoadJson(const json& document, const std::string& fileLabel, S
         LoadObject(document["objects"][i], nullptr, "objects[" + std::to_string(i) + "]", scene);
     }
     ResolveButtons(scene);
+    BindComponents(scene);
     if (!errors_.empty()) {
         std::string message = fileLabel + ": " + std::to_string(errors_.size()) + " problem(s):";
         for (const auto& e : errors_) {
@@ -179,6 +181,7 @@ void SceneLoader::LoadParts(const json& node, GameObject& object, const std::str
         object.text = std::move(text);
     }
     if (const auto it = node.find("animator"); it != node.end()) {
+        CheckKeys(*it, {"flags", "state"}, path + " animator", errors_);
         auto animator = std::make_unique<Animator>();
         if (it->contains("flags")) {
             for (const auto& [flag, value] : (*it)["flags"].items()) {
@@ -189,18 +192,22 @@ void SceneLoader::LoadParts(const json& node, GameObject& object, const std::str
         object.animator = std::move(animator);
     }
     if (const auto it = node.find("button"); it != node.end()) {
+        CheckKeys(*it, {"onClick", "interactable"}, path + " button", errors_);
         auto button = std::make_unique<Button>();
         button->binding = it->value("onClick", "");
         button->interactable = it->value("interactable", true);
         object.button = std::move(button);
     }
     if (const auto it = node.find("canvas"); it != node.end()) {
+        CheckKeys(*it, {"overrideSorting", "sortingOrder"}, path + " canvas", errors_);
         auto canvas = std::make_unique<Canvas>();
         canvas->overrideSorting = it->value("overrideSorting", false);
         canvas->sortingOrder = it->value("sortingOrder", 0);
         object.canvas = std::move(canvas);
     }
     if (const auto it = node.find("grid"); it != node.end()) {
+        CheckKeys(*it, {"cellSize", "spacing", "padding", "alignment", "columns"}, path + " grid",
+                  errors_);
         auto grid = std::make_unique<GridLayoutGroup>();
         if (it->contains("cellSize"))
             grid->cellSize = ReadVec2((*it)["cellSize"]);
@@ -214,6 +221,7 @@ void SceneLoader::LoadParts(const json& node, GameObject& object, const std::str
         object.grid = std::move(grid);
     }
     if (const auto it = node.find("hlayout"); it != node.end()) {
+        CheckKeys(*it, {"spacing", "padding", "alignment"}, path + " hlayout", errors_);
         auto layout = std::make_unique<HorizontalLayoutGroup>();
         layout->spacing = it->value("spacing", 0.0f);
         if (it->contains("padding"))
@@ -252,7 +260,10 @@ void SceneLoader::LoadComponents(const json& node, GameObject& object, const std
                 errors_.push_back(path + ": " + typeName + "." + field + ": " + e.what());
             }
         }
-        object.AddComponent(std::move(component));
+        Component& added = object.AddComponent(std::move(component));
+        if (setup_) {
+            setup_(added);
+        }
     }
 }
 
@@ -303,6 +314,17 @@ void SceneLoader::ResolveButtons(const Scene& scene) {
         if (!object->button->onClick) {
             errors_.push_back("\"" + object->Name() + "\": " + error);
         }
+    }
+}
+
+void SceneLoader::BindComponents(const Scene& scene) {
+    SceneBinder binder(scene);
+    for (Component* c : scene.AllComponents()) {
+        binder.SetOwner(c->Type().name);
+        c->Bind(binder);
+    }
+    for (const auto& missing : binder.Missing()) {
+        errors_.push_back("missing scene element: " + missing);
     }
 }
 

@@ -14,13 +14,17 @@
 namespace lumika {
 
 // Reads the scene file into a Scene: objects, their parts, components with their scene values
-// and button bindings. Every problem found is collected; Load throws one DataError naming the
-// file and all of them.
+// and button bindings, then binds every component to its elements. Every problem found, the
+// elements components miss included, is collected; Load throws one DataError naming the file
+// and all of them.
 class SceneLoader {
 public:
     using SpriteCheck = std::function<bool(std::string_view)>;
+    // Called on each component as it is created, before any Bind (the engine attaches itself).
+    using ComponentSetup = std::function<void(Component&)>;
 
-    SceneLoader(const ComponentRegistry& registry, SpriteCheck spriteExists);
+    SceneLoader(const ComponentRegistry& registry, SpriteCheck spriteExists,
+                ComponentSetup setup = {});
 
     void Load(const std::filesystem::path& file, Scene& scene);
     void LoadJson(const nlohmann::json& document, const std::string& fileLabel, Scene& scene);
@@ -36,9 +40,11 @@ private:
     void LoadParts(const nlohmann::json& node, GameObject& object, const std::string& path);
     void LoadComponents(const nlohmann::json& node, GameObject& object, const std::string& path);
     void ResolveButtons(const Scene& scene);
+    void BindComponents(const Scene& scene);
 
     const ComponentRegistry& registry_;
     SpriteCheck spriteExists_;
+    ComponentSetup setup_;
     std::vector<std::string> errors_;
 };
 

@@ -1,0 +1,343 @@
+// The real lumika-sim as a child process: its line protocol, its clocks, its save folder and
+// how it stops on broken data.
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/DateTimeCodec.h"
+#include "platform/Time.h"
+
+extern char** environ;
+
+namespace lumika {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct SimRun {
+    int status = -1;                 // exit status, or -1 when it did not exit normally
+    std::vector<std::string> lines;  // standard output
+    std::string errors;              // standard error
+
+    // The stdout lines that are replies (not events), parsed.
+    std::vector<json> Replies() const {
+        std::vector<json> out;
+        for (const auto& line : lines) {
+            const json parsed = json::parse(line, nullptr, false);
+            if (!parsed.is_object() || !parsed.contains("event")) {
+                out.push_back(parsed);
+            }
+        }
+        return out;
+    }
+};
+
+// Runs lumika-sim with the arguments, feeds it the commands one per line, closes its input and
+// collects everything it prints until it exits.
+SimRun RunSim(const std::vector<std::string>& args, const std::vector<std::string>& commands) {
+    std::signal(SIGPIPE, SIG_IGN);  // a child that stops early must not kill the test
+    std::string input;
+    for (const auto& c : commands) {
+        input += c + "\n";
+    }
+    int in[2];
+    int out[2];
+    int err[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
+        ::pipe2(err, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    std::vector<std::string> argvText{LUMIKA_SIM_BINARY};
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argvText) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, LUMIKA_SIM_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << LUMIKA_SIM_BINARY << ": " << std::strerror(spawned);
+        ::close(in[1]);
+        ::close(out[0]);
+        ::close(err[0]);
+        return {};
+    }
+
+    ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+    std::string stdoutText;
+    std::string stderrText;
+    size_t written = 0;
+    int inFd = in[1];
+    int outFd = out[0];
+    int errFd = err[0];
+    if (input.empty()) {
+        ::close(inFd);
+        inFd = -1;
+    }
+    while (outFd >= 0 || errFd >= 0) {
+        pollfd fds[3] = {{inFd, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        if (inFd >= 0 && fds[0].revents != 0) {
+            const ssize_t n = ::write(inFd, input.data() + written, input.size() - written);
+            if (n > 0) {
+                written += static_cast<size_t>(n);
+            }
+            if ((n < 0 && errno != EAGAIN) || written == input.size()) {
+                ::close(inFd);
+                inFd = -1;
+            }
+        }
+        for (auto [index, fd, text] :
+             {std::tuple{1, &outFd, &stdoutText}, std::tuple{2, &errFd, &stderrText}}) {
+            if (*fd < 0 || fds[index].revents == 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t n = ::read(*fd, buffer, sizeof buffer);
+            if (n > 0) {
+                text->append(buffer, static_cast<size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                ::close(*fd);
+                *fd = -1;
+            }
+        }
+    }
+    if (inFd >= 0) {
+        ::close(inFd);
+    }
+    int wstatus = 0;
+    while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    SimRun run;
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.errors = stderrText;
+    size_t start = 0;
+    while (start < stdoutText.size()) {
+        const size_t end = stdoutText.find('\n', start);
+        run.lines.push_back(stdoutText.substr(start, end - start));
+        start = end == std::string::npos ? stdoutText.size() : end + 1;
+    }
+    return run;
+}
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        root_ = fs::temp_directory_path() /
+                ("lumika-driver-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // A run on save folder `save` of this test, at 2024-03-01 12:00 local time, UTC+3.
+    SimRun Run(const std::vector<std::string>& commands, const std::string& save = "save",
+               const std::string& seed = "7", const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {
+            "--save", (root_ / save).string(), "--seed",       seed,
+            "--now",  "2024-03-01T12:00:00",   "--utc-offset", "+03:00"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunSim(args, commands);
+    }
+
+    fs::path root_;
+};
+
+struct Exchange {
+    const char* command;
+    json expected;  // keys the reply must have with these values
+};
+
+TEST_F(DriverTest, EachCommandGetsExactlyOneReply) {
+    const json ok = {{"ok", true}};
+    const json failed = {{"ok", false}};
+    const Exchange script[] = {
+        {"frame", ok},
+        {"get LevelNumUI", {{"ok", true}, {"name", "LevelNumUI"}, {"text", "УРОВЕНЬ 1"}}},
+        {"field LevelVariables.WordLen", {{"ok", true}, {"value", 3}}},
+        {"tap LetterElement1", {{"ok", true}, {"hit", nullptr}}},
+        {"prefs set Nick text Кот Мурзик", ok},
+        {"prefs get Nick",
+         {{"ok", true}, {"key", "Nick"}, {"type", "text"}, {"value", "Кот Мурзик"}}},
+        {"prefs set Nick int -42", ok},
+        {"prefs get Nick", {{"ok", true}, {"type", "int"}, {"value", -42}}},
+        {"prefs set Empty text", ok},
+        {"prefs get Empty", {{"ok", true}, {"type", "text"}, {"value", ""}}},
+        {"prefs get NeverWritten", {{"ok", true}, {"type", "missing"}, {"value", nullptr}}},
+        {"prefs set Coins int 12x", failed},
+        {"prefs set Coins float 1", failed},
+        {"", failed},
+        {"dance now", failed},
+        {"get NoSuchObject", failed},
+        {"tap NoSuchObject", failed},
+        {"field LevelVariables.NoSuchField", failed},
+        {"field NoSuchComponent.WordLen", failed},
+        {"call LevelVariables.NoSuchOperation", failed},
+        {"frame", ok},
+    };
+    std::vector<std::string> commands;
+    for (const auto& e : script) {
+        commands.push_back(e.command);
+    }
+    const SimRun run = Run(commands);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const auto& line : run.lines) {
+        const json parsed = json::parse(line, nullptr, false);
+        EXPECT_TRUE(parsed.is_object() && (parsed.contains("ok") || parsed.contains("event")))
+            << line;
+    }
+    const std::vector<json> replies = run.Replies();
+    ASSERT_EQ(replies.size(), std::size(script));
+    for (size_t i = 0; i < replies.size(); ++i) {
+        SCOPED_TRACE(script[i].command);
+        for (const auto& [key, value] : script[i].expected.items()) {
+            EXPECT_EQ(replies[i].value(key, json("<absent>")), value) << key;
+        }
+        if (replies[i]["ok"] == false) {
+            EXPECT_TRUE(replies[i].contains("error") && replies[i]["error"].is_string() &&
+                        !replies[i]["error"].get<std::string>().empty());
+        }
+    }
+}
+
+struct ClockCase {
+    const char* label;
+    std::vector<std::string> before;  // commands before the first last-seen save
+    int readOffsetMinutes;            // the offset sysString is read back with
+    const char* expectedLocal;        // the save comes 5 s of frame time after this
+};
+
+// The scene's first last-seen save comes after 5 s of frames; sysString then holds the moment.
+TEST_F(DriverTest, ClockAndTimeZoneMoveTheSavedLastSeen) {
+    const ClockCase cases[] = {
+        {"as started", {}, 180, "2024-03-01T12:00:00"},
+        {"clock moved on", {"clock +3600"}, 180, "2024-03-01T13:00:00"},
+        {"clock set over the new year",
+         {"clock set 2024-12-31T23:59:58"},
+         180,
+         "2024-12-31T23:59:58"},
+        {"new zone, same moment", {"tz +05:00"}, 300, "2024-03-01T14:00:00"},
+        {"clock set in the new zone",
+         {"tz +05:00", "clock set 2024-03-01T12:00:00"},
+         300,
+         "2024-03-01T12:00:00"},
+        {"... read back in the old zone",
+         {"tz +05:00", "clock set 2024-03-01T12:00:00"},
+         180,
+         "2024-03-01T10:00:00"},
+    };
+    int index = 0;
+    for (const ClockCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> commands = c.before;
+        commands.insert(commands.end(), {"wait 6", "prefs get sysString"});
+        const SimRun run = Run(commands, "save" + std::to_string(index++));
+        const std::vector<json> replies = run.Replies();
+        ASSERT_EQ(replies.size(), commands.size()) << run.errors;
+        const json& stored = replies.back();
+        ASSERT_EQ(stored["type"], "text") << stored;
+        const auto decoded =
+            DecodeLastSeen(stored["value"].get<std::string>(), c.readOffsetMinutes);
+        ASSERT_TRUE(decoded.has_value()) << stored;
+        const int64_t expected = *ParseIsoLocal(c.expectedLocal) + 5 * kTicksPerSecond;
+        EXPECT_GE(*decoded, expected);
+        EXPECT_LT(*decoded, expected + kTicksPerSecond / 10);
+    }
+}
+
+TEST_F(DriverTest, ZeroSaveIntervalNeverSavesLastSeen) {
+    const SimRun run = Run({"wait 70", "prefs get sysString"}, "save", "7",
+                           {"--set", "LevelVariables.LeftTimeBeforeSave=0"});
+    const std::vector<json> replies = run.Replies();
+    ASSERT_EQ(replies.size(), 2u) << run.errors;
+    EXPECT_EQ(replies[1]["type"], "missing") << replies[1];
+}
+
+TEST_F(DriverTest, RestartOnTheSameSaveShowsTheSameLetters) {
+    std::vector<std::string> commands = {"frame"};
+    for (int n = 1; n <= 12; ++n) {
+        commands.push_back("get Letter" + std::to_string(n) + "Saved");
+    }
+    const auto letters = [&](const SimRun& run) {
+        std::vector<std::string> out;
+        const std::vector<json> replies = run.Replies();
+        EXPECT_EQ(replies.size(), commands.size()) << run.errors;
+        for (size_t i = 1; i < replies.size(); ++i) {
+            out.push_back(replies[i].value("text", ""));
+            EXPECT_FALSE(out.back().empty()) << replies[i];
+        }
+        return out;
+    };
+    const auto first = letters(Run(commands, "save", "7"));
+    const auto restarted = letters(Run(commands, "save", "8"));
+    const auto otherSeed = letters(Run(commands, "fresh", "8"));
+    EXPECT_EQ(restarted, first);
+    // A new board with the second seed differs, so the restart's letters came from the store.
+    EXPECT_NE(otherSeed, first);
+}
+
+struct BrokenCase {
+    const char* label;
+    std::vector<std::string> args;
+    std::vector<std::string> named;  // what standard error must mention
+};
+
+TEST_F(DriverTest, BrokenDataStopsWithStatus2AndNamesTheProblem) {
+    const fs::path levels = root_ / "levels-twice.json";
+    std::ofstream(levels) << R"({"NumOfItems":[{"num":1,"word":"КОТ"},{"num":1,"word":"ДОМ"}]})";
+    const BrokenCase cases[] = {
+        {"a level number used twice",
+         {"--levels", levels.string()},
+         {levels.string(), "NumOfItems[1]", "ДОМ", "twice"}},
+        {"a field the component does not have",
+         {"--set", "LevelVariables.NoSuchField=1"},
+         {"LevelVariables.NoSuchField"}},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const SimRun run = Run({"frame", "get LevelNumUI"}, "save", "7", c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.lines.empty()) << run.lines.front();
+        for (const auto& item : c.named) {
+            EXPECT_NE(run.errors.find(item), std::string::npos) << item << " in: " << run.errors;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumika

@@ -1,0 +1,446 @@
+// The engine's scene layer on small scenes built in memory: rect transforms, layout groups,
+// draw order, hit testing, button bindings and load errors.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Errors.h"
+#include "platform/Input.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/DrawOrder.h"
+#include "platform/scene/Layout.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace lumika {
+namespace {
+
+using nlohmann::json;
+
+// A component with one operation and one field that drives two scene elements by name.
+class Probe : public Component {
+public:
+    void Bind(SceneBinder& binder) override {
+        title = binder.TextOf("ProbeTitle");
+        panel = binder.Object("ProbePanel");
+    }
+    void Press(int value) { Pressed = value; }
+
+    int Pressed = 0;
+    Text* title = nullptr;
+    GameObject* panel = nullptr;
+};
+
+// The object that carries the Probe, with the two elements it binds.
+json ProbeHolder() {
+    return {{"name", "Game"},
+            {"components", {{"Probe", json::object()}}},
+            {"children",
+             {{{"name", "ProbeTitle"}, {"text", {{"text", "Лумика"}}}}, {{"name", "ProbePanel"}}}}};
+}
+
+// An element at (x, y) of its parent's lower-left corner, w x h big.
+json Box(const std::string& name, float x, float y, float w, float h) {
+    return {{"name", name},
+            {"rect",
+             {{"anchorMin", {0, 0}},
+              {"anchorMax", {0, 0}},
+              {"pivot", {0, 0}},
+              {"pos", {x, y}},
+              {"size", {w, h}}}}};
+}
+
+json Stretched(const std::string& name) {
+    return {{"name", name},
+            {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}}};
+}
+
+json WithButton(json object, const std::string& onClick) {
+    object["image"] = json::object();
+    object["button"] = {{"onClick", onClick}};
+    return object;
+}
+
+void ExpectRect(const Rect& actual, const Rect& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+    EXPECT_NEAR(actual.width, expected.width, 1e-3f);
+    EXPECT_NEAR(actual.height, expected.height, 1e-3f);
+}
+
+void ExpectVec(Vec2 actual, Vec2 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+}
+
+class SceneTest : public ::testing::Test {
+protected:
+    SceneTest() {
+        registry_.Register(ComponentTypeBuilder<Probe>("Probe")
+                               .Operation("Press", &Probe::Press)
+                               .Field("Pressed", &Probe::Pressed)
+                               .Build());
+    }
+    // The root size is engine-wide; leave it as the other tests expect it.
+    ~SceneTest() override { RectTransform::SetRootSize(rootSize_); }
+
+    // Loads the objects into a fresh scene on a 1000 x 2000 canvas; "tile" is the one sprite.
+    Scene& Load(json objects) {
+        const json document = {{"canvas", {{"referenceWidth", 1000}, {"referenceHeight", 2000}}},
+                               {"objects", std::move(objects)}};
+        scene_ = std::make_unique<Scene>();
+        SceneLoader loader(registry_, [](std::string_view sprite) { return sprite == "tile"; });
+        loader.LoadJson(document, "test-scene.json", *scene_);
+        return *scene_;
+    }
+
+    GameObject& Object(const std::string& name) {
+        GameObject* object = scene_->Find(name);
+        if (object == nullptr) {
+            throw std::runtime_error("no object " + name);
+        }
+        return *object;
+    }
+    Rect WorldRect(const std::string& name) { return Object(name).rectTransform().WorldRect(); }
+    Probe& probe() { return *scene_->FindComponent<Probe>(); }
+
+    ComponentRegistry registry_;
+    std::unique_ptr<Scene> scene_;
+    Vec2 rootSize_ = RectTransform::RootSize();
+};
+
+// A 400 x 300 panel with its pivot in the middle, at (300, 350); unscaled, its lower-left
+// corner is at (100, 200).
+json PanelWith(json childRect, Vec2 scale = {1, 1}) {
+    json panel = {{"name", "Panel"},
+                  {"rect",
+                   {{"anchorMin", {0, 0}},
+                    {"anchorMax", {0, 0}},
+                    {"pivot", {0.5, 0.5}},
+                    {"pos", {300, 350}},
+                    {"size", {400, 300}},
+                    {"scale", {scale.x, scale.y}}}}};
+    panel["children"] = {{{"name", "Child"}, {"rect", std::move(childRect)}}};
+    return json::array({panel});
+}
+
+struct RectCase {
+    const char* label;
+    json rect;
+    Rect local;  // relative to the child's pivot
+    Rect world;
+    Vec2 panelScale{1, 1};
+};
+
+TEST_F(SceneTest, RectFollowsAnchorsPivotAndSize) {
+    const RectCase cases[] = {
+        {"fixed size at the centre",
+         {{"size", {100, 50}}},
+         {-50, -25, 100, 50},
+         {250, 325, 100, 50}},
+        {"stretched with an inset",
+         {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {-20, -40}}},
+         {-190, -130, 380, 260},
+         {110, 220, 380, 260}},
+        {"top-right corner, pivot on the corner",
+         {{"anchorMin", {1, 1}},
+          {"anchorMax", {1, 1}},
+          {"pivot", {1, 1}},
+          {"pos", {-10, -5}},
+          {"size", {80, 60}}},
+         {-80, -60, 80, 60},
+         {410, 435, 80, 60}},
+        {"bar along the top",
+         {{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"pivot", {0.5, 1}}, {"size", {0, 50}}},
+         {-200, -50, 400, 50},
+         {100, 450, 400, 50}},
+        {"part of the parent, pivot lower-left",
+         {{"anchorMin", {0.25, 0}},
+          {"anchorMax", {0.75, 0.5}},
+          {"pivot", {0, 0}},
+          {"pos", {5, 10}},
+          {"size", {10, 0}}},
+         {0, 0, 210, 150},
+         {205, 210, 210, 150}},
+        {"part of the parent, pivot upper-right",
+         {{"anchorMin", {0.25, 0}},
+          {"anchorMax", {0.75, 0.5}},
+          {"pivot", {1, 1}},
+          {"pos", {5, 10}},
+          {"size", {10, 0}}},
+         {-210, -150, 210, 150},
+         {195, 210, 210, 150}},
+        {"scaled about its pivot",
+         {{"size", {100, 50}}, {"scale", {2, 0.5}}},
+         {-50, -25, 100, 50},
+         {200, 337.5, 200, 25}},
+        {"in a parent scaled twice",
+         {{"pos", {10, 20}}, {"size", {100, 50}}},
+         {-50, -25, 100, 50},
+         {220, 340, 200, 100},
+         {2, 2}},
+    };
+    for (const RectCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Load(PanelWith(c.rect, c.panelScale));
+        ExpectRect(Object("Child").rectTransform().rect(), c.local);
+        ExpectRect(WorldRect("Child"), c.world);
+    }
+}
+
+struct OffsetCase {
+    const char* label;
+    json rect;
+    bool setMin;  // else SetOffsetMax
+    Vec2 value;
+    Rect world;
+};
+
+TEST_F(SceneTest, OffsetSettersMoveOneCornerAndKeepTheOther) {
+    const json stretched = {{"anchorMin", {0, 0}},
+                            {"anchorMax", {1, 1}},
+                            {"pivot", {0.25, 0.75}},
+                            {"size", {-20, -40}}};
+    const json fixed = {{"pivot", {1, 0}}, {"size", {100, 50}}};
+    // Stretched: the corners are the panel's (100, 200) and (500, 500) plus the offsets.
+    // Fixed: both corners are measured from the anchor point, the panel's centre (300, 350).
+    const OffsetCase cases[] = {
+        {"stretched, lower-left", stretched, true, {30, 40}, {130, 240, 355, 250}},
+        {"stretched, upper-right", stretched, false, {-50, -60}, {105, 230, 345, 210}},
+        {"fixed, lower-left", fixed, true, {-150, -20}, {150, 330, 150, 70}},
+        {"fixed, upper-right", fixed, false, {20, 80}, {200, 350, 120, 80}},
+    };
+    for (const OffsetCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Load(PanelWith(c.rect));
+        RectTransform& rt = Object("Child").rectTransform();
+        const Vec2 otherBefore = c.setMin ? rt.offsetMax() : rt.offsetMin();
+        if (c.setMin) {
+            rt.SetOffsetMin(c.value);
+        } else {
+            rt.SetOffsetMax(c.value);
+        }
+        ExpectVec(c.setMin ? rt.offsetMin() : rt.offsetMax(), c.value);
+        ExpectVec(c.setMin ? rt.offsetMax() : rt.offsetMin(), otherBefore);
+        ExpectRect(rt.WorldRect(), c.world);
+    }
+}
+
+// Twelve letter tiles in a grid with an inactive spare among them. The grid is 1240 x 500 at
+// (100, 200); inside the padding (10 left, 30 right, 40 top) 1200 x 460 are free, the 6 x 2
+// block of 180-unit cells with 16 x 20 spacing is 1160 x 380, so centring shifts it by 20 x 40.
+TEST_F(SceneTest, GridPlacesTwoRowsOfSixCentredInsideThePadding) {
+    for (const bool fixedColumns : {true, false}) {
+        SCOPED_TRACE(fixedColumns ? "six columns" : "as many columns as fit");
+        json grid = Box("Grid", 100, 200, 1240, 500);
+        grid["grid"] = {{"cellSize", {180, 180}},
+                        {"spacing", {16, 20}},
+                        {"padding", {10, 30, 40, 0}},
+                        {"alignment", "MiddleCenter"}};
+        if (fixedColumns) {
+            grid["grid"]["columns"] = 6;
+        }
+        for (int n = 1; n <= 12; ++n) {
+            // Wherever a cell starts and wherever its pivot is, the grid decides its place.
+            json cell = {{"name", "Cell" + std::to_string(n)},
+                         {"rect", {{"pos", {999, -999}}, {"size", {10, 10}}}}};
+            if (n == 6) {
+                cell["rect"]["pivot"] = {0, 1};
+            }
+            if (n == 7) {
+                cell["rect"]["pivot"] = {1, 0};
+            }
+            grid["children"].push_back(cell);
+            if (n == 3) {
+                grid["children"].push_back({{"name", "Spare"}, {"active", false}});
+            }
+        }
+        Scene& scene = Load(json::array({grid}));
+        ApplyLayout(scene);
+        ExpectRect(WorldRect("Cell1"), {130, 440, 180, 180});
+        ExpectRect(WorldRect("Cell6"), {1110, 440, 180, 180});
+        ExpectRect(WorldRect("Cell7"), {130, 240, 180, 180});
+        ExpectRect(WorldRect("Cell12"), {1110, 240, 180, 180});
+    }
+}
+
+// The answer row: 864 wide, its top edge at y 1400 and centred on the 1000-wide canvas, so its
+// left edge is at 68; slots of 144 x 200 with 12 between them, padding 20 left and top.
+TEST_F(SceneTest, HorizontalRowCentresItsActiveSlots) {
+    json row = {
+        {"name", "AnswerRow"},
+        {"rect", {{"pivot", {0.5, 1}}, {"pos", {0, 400}}, {"size", {864, 256}}}},
+        {"hlayout", {{"spacing", 12}, {"padding", {20, 0, 20, 0}}, {"alignment", "MiddleCenter"}}}};
+    for (int k = 1; k <= 5; ++k) {
+        row["children"].push_back({{"name", "Slot" + std::to_string(k)},
+                                   {"active", k <= 3},
+                                   {"rect", {{"size", {144, 200}}}}});
+    }
+    Scene& scene = Load(json::array({row}));
+    ApplyLayout(scene);
+    // Three slots are 456 wide: (844 - 456) / 2 = 194 on each side of the free width.
+    ExpectRect(WorldRect("Slot1"), {282, 1162, 144, 200});
+    ExpectRect(WorldRect("Slot2"), {438, 1162, 144, 200});
+    ExpectRect(WorldRect("Slot3"), {594, 1162, 144, 200});
+
+    // A four-letter word: the row takes the fourth slot and centres again.
+    Object("Slot4").SetActive(true);
+    ApplyLayout(scene);
+    ExpectRect(WorldRect("Slot1"), {204, 1162, 144, 200});
+    ExpectRect(WorldRect("Slot4"), {672, 1162, 144, 200});
+}
+
+TEST_F(SceneTest, DrawOnTopCanvasesDrawLastBySortingOrder) {
+    Scene& scene =
+        Load({{{"name", "Board"}, {"children", {{{"name", "Tile"}}, {{"name", "Label"}}}}},
+              {{"name", "Popup"},
+               {"canvas", {{"overrideSorting", true}, {"sortingOrder", 10}}},
+               {"children", {{{"name", "PopupText"}}}}},
+              {{"name", "Toast"}, {"canvas", {{"overrideSorting", true}, {"sortingOrder", 5}}}},
+              {{"name", "Plain"}, {"canvas", json::object()}, {"children", {{{"name", "Inner"}}}}},
+              {{"name", "Hidden"},
+               {"active", false},
+               {"canvas", {{"overrideSorting", true}, {"sortingOrder", 50}}},
+               {"children", {{{"name", "HiddenText"}}}}},
+              {{"name", "Footer"}}});
+    std::vector<std::string> order;
+    for (const GameObject* object : DrawOrder(scene)) {
+        order.push_back(object->Name());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Board", "Tile", "Label", "Plain", "Inner", "Footer",
+                                               "Toast", "Popup", "PopupText"}));
+}
+
+// A board of buttons on a 1000 x 2000 canvas. Board itself is not a raycast target.
+json TapScene() {
+    json board = Box("Board", 0, 0, 1000, 2000);
+    board["image"] = {{"raycastTarget", false}};
+    json tile = WithButton(Box("Tile", 100, 100, 200, 200), "Probe.Press(1)");
+    tile["children"] = {Stretched("TileLetter")};
+    tile["children"][0]["text"] = {{"text", "К"}};  // not a raycast target
+    json tile2 = WithButton(Box("Tile2", 400, 100, 200, 200), "Probe.Press(2)");
+    tile2["children"] = {Stretched("Tile2Letter")};
+    tile2["children"][0]["text"] = {{"text", "О"}, {"raycastTarget", true}};
+    json overlay = Box("Overlay", 100, 100, 200, 200);  // over Tile, but inactive
+    overlay["image"] = json::object();
+    overlay["active"] = false;
+    json gone = WithButton(Box("Gone", 700, 100, 200, 200), "Probe.Press(6)");
+    gone["active"] = false;
+    json blocker = Box("Blocker", 50, 450, 400, 250);  // over Play, no button
+    blocker["image"] = json::object();
+    board["children"] = {tile,
+                         tile2,
+                         WithButton(Box("Play", 100, 500, 300, 150), "Probe.Press(3)"),
+                         blocker,
+                         WithButton(Box("Back", 500, 500, 300, 300), "Probe.Press(4)"),
+                         WithButton(Box("Front", 600, 600, 300, 300), "Probe.Press(5)"),
+                         WithButton(Box("Covered", 0, 1500, 1000, 300), "Probe.Press(8)"),
+                         gone,
+                         overlay};
+    // Earlier in the hierarchy than the board, but drawn on top of it.
+    json dialog = Box("Dialog", 0, 1500, 1000, 300);
+    dialog["image"] = json::object();
+    dialog["canvas"] = {{"overrideSorting", true}, {"sortingOrder", 1}};
+    dialog["children"] = {WithButton(Box("DialogButton", 0, 0, 500, 300), "Probe.Press(7)")};
+    return json::array(
+        {{{"name", "EventSystemObject"}, {"eventSystem", true}}, dialog, ProbeHolder(), board});
+}
+
+struct TapCase {
+    const char* label;
+    Vec2 point;
+    const char* target;  // the top-most raycast target, or null
+    const char* hit;     // the object whose binding ran, or null
+    int pressed;
+};
+
+TEST_F(SceneTest, TapGoesToTheTopMostTargetAndItsNearestButton) {
+    const TapCase cases[] = {
+        {"letter text passes the tap to its tile", {200, 200}, "Tile", "Tile", 1},
+        {"raycast text clicks the button above it", {500, 200}, "Tile2Letter", "Tile2", 2},
+        {"element drawn over a button blocks it", {250, 575}, "Blocker", nullptr, 0},
+        {"later sibling wins where two overlap", {700, 700}, "Front", "Front", 5},
+        {"earlier sibling where only it is", {550, 550}, "Back", "Back", 4},
+        {"draw-on-top button over a later button", {250, 1650}, "DialogButton", "DialogButton", 7},
+        {"draw-on-top panel swallows the tap", {750, 1650}, "Dialog", nullptr, 0},
+        {"inactive button gets nothing", {800, 200}, nullptr, nullptr, 0},
+    };
+    Scene& scene = Load(TapScene());
+    for (const TapCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        probe().Pressed = 0;
+        const HitResult hit = HitTest(scene, c.point);
+        EXPECT_EQ(hit.target ? hit.target->Name() : "null", c.target ? c.target : "null");
+        const GameObject* clicked = DispatchTap(scene, c.point);
+        EXPECT_EQ(clicked ? clicked->Name() : "null", c.hit ? c.hit : "null");
+        EXPECT_EQ(probe().Pressed, c.pressed);
+    }
+}
+
+TEST_F(SceneTest, DisabledDispatcherDeliversNoTaps) {
+    Scene& scene = Load(TapScene());
+    Object("EventSystemObject").eventSystem->enabled = false;
+    EXPECT_EQ(DispatchTap(scene, {200, 200}), nullptr);
+    EXPECT_EQ(probe().Pressed, 0);
+
+    Object("EventSystemObject").eventSystem->enabled = true;
+    EXPECT_EQ(DispatchTap(scene, {200, 200}), &Object("Tile"));
+    EXPECT_EQ(probe().Pressed, 1);
+}
+
+TEST_F(SceneTest, ButtonBindingCallsTheOperationWithItsArgument) {
+    json four = WithButton(Box("Four", 0, 0, 10, 10), "Probe.Press(4)");
+    json minus = WithButton(Box("Minus", 0, 0, 10, 10), "Probe.Press(-12)");
+    Load(json::array({ProbeHolder(), four, minus}));
+    EXPECT_EQ(probe().title, Object("ProbeTitle").text.get());
+    EXPECT_EQ(probe().panel, &Object("ProbePanel"));
+
+    Object("Four").button->onClick();
+    EXPECT_EQ(probe().Pressed, 4);
+    Object("Minus").button->onClick();
+    EXPECT_EQ(probe().Pressed, -12);
+}
+
+TEST_F(SceneTest, MalformedBindingsDoNotResolve) {
+    Load(json::array({ProbeHolder()}));
+    for (const char* binding :
+         {"Probe.Press", "Probe.Press()", "Probe.Press(4", "Probe.Press(four)", "Probe.Press(4)(5)",
+          "Probe.Press(99999999999)", "Probe.Jump(4)", "Nobody.Press(4)", "ProbePress(4)"}) {
+        SCOPED_TRACE(binding);
+        std::string error;
+        EXPECT_FALSE(SceneLoader::ResolveBinding(*scene_, binding, error));
+        EXPECT_NE(error.find(binding), std::string::npos) << error;
+    }
+}
+
+TEST_F(SceneTest, LoadReportsEveryProblemInOneError) {
+    json game = ProbeHolder();
+    game["children"] = {{{"name", "ProbeTitle"}}};  // no text part, and no ProbePanel at all
+    json art = Box("Art", 0, 0, 10, 10);
+    art["image"] = {{"sprite", "no_such_art"}};
+    json tile = Box("Tile", 0, 0, 10, 10);
+    tile["image"] = {{"sprite", "tile"}};
+    json typo = Box("Typo", 0, 0, 10, 10);
+    typo["button"] = {{"onclik", "Probe.Press(1)"}};
+    const json objects = {
+        game, tile, art, tile, WithButton(Box("Jump", 0, 0, 10, 10), "Probe.Jump(1)"), typo};
+    try {
+        Load(objects);
+        FAIL() << "the scene loaded";
+    } catch (const DataError& e) {
+        const std::string message = e.what();
+        for (const char* item :
+             {"test-scene.json", "ProbeTitle (text)", "ProbePanel", "\"no_such_art\"",
+              "\"Tile\": the name is used twice", "Probe.Jump(1)", "\"onclik\""}) {
+            EXPECT_NE(message.find(item), std::string::npos) << item << " in:\n" << message;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumika
