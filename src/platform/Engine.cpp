@@ -8,7 +8,10 @@
 
 namespace lumika {
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      audio_(effects_, resources_, options_.audioBackend),
+      random_(options_.seed) {
     if (options_.startUtcTicks != 0) {
         wallClock_.SetUtc(options_.startUtcTicks);
     } else {
@@ -55,6 +58,11 @@ void Engine::LoadScene() {
         [this](Component& c) { c.AttachEngine(*this); });
     loader.Load(options_.sceneFile.value_or(options_.dataDir / "scene.json"), scene_);
     components_ = scene_.AllComponents();
+    for (GameObject* object : scene_.Objects()) {
+        if (object->audioSource) {
+            object->audioSource->Connect(&audio_);
+        }
+    }
 }
 
 void Engine::ApplyFieldOverrides() {

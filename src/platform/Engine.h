@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Audio.h"
 #include "platform/Effects.h"
 #include "platform/LegacyStore.h"
 #include "platform/Prefs.h"
@@ -36,6 +37,8 @@ struct EngineOptions {
     // "Component.field" = value, applied over the scene's values before creation.
     std::vector<std::pair<std::string, nlohmann::json>> fieldOverrides;
     std::function<void(ComponentRegistry&)> registerComponents;
+    // Plays the scene's sounds; null: the silent backend (sounds exist only as effects).
+    std::shared_ptr<AudioBackend> audioBackend;
 };
 
 // The engine layer of one run: the loaded scene with its components, the clocks, the random
@@ -74,6 +77,7 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     EffectRecorder& effects() { return effects_; }
     Resources& resources() { return resources_; }
+    AudioOutput& audio() { return audio_; }
 
 private:
     void OpenSaveState();
@@ -85,6 +89,7 @@ private:
     EffectRecorder effects_;
     ComponentRegistry registry_;
     Resources resources_;
+    AudioOutput audio_;
     std::unique_ptr<Prefs> prefs_;
     GraphVariables graphVariables_ = GraphVariables::NeverPlayed();
     FrameClock frameClock_;

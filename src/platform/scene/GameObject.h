@@ -42,6 +42,7 @@ public:
     std::unique_ptr<GridLayoutGroup> grid;
     std::unique_ptr<HorizontalLayoutGroup> horizontalLayout;
     std::unique_ptr<EventSystem> eventSystem;
+    std::unique_ptr<AudioSource> audioSource;
 
     Component& AddComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }

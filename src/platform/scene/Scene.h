@@ -93,7 +93,14 @@ public:
         return c;
     }
 
+    // A bad scene value of the owner (a name that is not a resource...): reported with the
+    // scene's other problems.
+    void Problem(std::string_view field, std::string_view what) {
+        problems_.push_back(owner_ + "." + std::string(field) + ": " + std::string(what));
+    }
+
     const std::vector<std::string>& Missing() const { return missing_; }
+    const std::vector<std::string>& Problems() const { return problems_; }
 
 private:
     void Miss(std::string_view name, std::string_view part);
@@ -101,6 +108,7 @@ private:
     const Scene& scene_;
     std::string owner_;
     std::vector<std::string> missing_;
+    std::vector<std::string> problems_;
 };
 
 }  // namespace lumika

@@ -108,7 +108,7 @@ void SceneLoader::LoadObject(const json& node, GameObject* parent, const std::st
     const std::string path = where + " \"" + name + "\"";
     CheckKeys(node,
               {"name", "active", "rect", "image", "text", "animator", "button", "canvas", "grid",
-               "hlayout", "eventSystem", "components", "children", "comment"},
+               "hlayout", "eventSystem", "audioSource", "components", "children", "comment"},
               path, errors_);
     GameObject* object = scene.Create(name, parent);
     if (object == nullptr) {
@@ -233,6 +233,10 @@ void SceneLoader::LoadParts(const json& node, GameObject& object, const std::str
     if (node.value("eventSystem", false)) {
         object.eventSystem = std::make_unique<EventSystem>();
     }
+    if (const auto it = node.find("audioSource"); it != node.end()) {
+        CheckKeys(*it, {"enabled"}, path + " audioSource", errors_);
+        object.audioSource = std::make_unique<AudioSource>(it->value("enabled", true));
+    }
 }
 
 void SceneLoader::LoadComponents(const json& node, GameObject& object, const std::string& path) {
@@ -325,6 +329,9 @@ void SceneLoader::BindComponents(const Scene& scene) {
     }
     for (const auto& missing : binder.Missing()) {
         errors_.push_back("missing scene element: " + missing);
+    }
+    for (const auto& problem : binder.Problems()) {
+        errors_.push_back(problem);
     }
 }
 

@@ -3,6 +3,7 @@
 // The optional parts an object may carry. They are plain data the game sets and the renderer,
 // hit testing and layout read; only components (Component.h) get lifecycle calls.
 #include "platform/scene/Animator.h"
+#include "platform/scene/AudioSource.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/EventSystem.h"
