@@ -128,5 +128,31 @@ TEST(DateTimeCodecTest, ShopDateRejectsOtherForms) {
     }
 }
 
+TEST(DateTimeCodecTest, ReadFixedDigitsTakesExactlyTheWidthAsked) {
+    struct Case {
+        const char* text;
+        size_t pos;
+        size_t count;
+        std::optional<int> value;  // nullopt: refused
+    };
+    const Case cases[] = {
+        {"2024-03", 0, 4, 2024},
+        {"2024-03", 5, 2, 3},
+        {"0000", 0, 4, 0},
+        {"1234567", 0, 7, 1'234'567},
+        {"2024-03", 5, 3, std::nullopt},
+        {"2024-03", 8, 1, std::nullopt},
+        {"20a4", 0, 4, std::nullopt},
+        {"-1", 0, 2, std::nullopt},
+        {" 12", 0, 2, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.pos));
+        int out = -7;
+        EXPECT_EQ(ReadFixedDigits(c.text, c.pos, c.count, out), c.value.has_value());
+        EXPECT_EQ(out, c.value.value_or(-7));
+    }
+}
+
 }  // namespace
 }  // namespace lumika

@@ -1,13 +1,13 @@
 #include "game/NewDict.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "game/Alphabet.h"
 #include "platform/Errors.h"
+#include "platform/JsonFile.h"
 #include "platform/Utf8.h"
 
 namespace lumika {
@@ -83,15 +83,7 @@ NewDict NewDict::FromJson(const nlohmann::json& document, const std::string& fil
 }
 
 NewDict NewDict::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        throw DataError(file.string() + ": cannot be read");
-    }
-    try {
-        return FromJson(nlohmann::json::parse(in), file.string());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(file.string() + ": not valid JSON: " + e.what());
-    }
+    return FromJson(ReadJsonFile(file), file.string());
 }
 
 }  // namespace lumika

@@ -55,10 +55,14 @@ void CivilFromDays(int64_t days, CivilTime& out) {
     out.year = static_cast<int>(yearOfEra + era * 400 + (out.month <= 2 ? 1 : 0));
 }
 
-// Reads `width` decimal digits at `pos`; false when any is not a digit.
-bool ReadDigits(std::string_view text, size_t pos, size_t width, int& out) {
+}  // namespace
+
+bool ReadFixedDigits(std::string_view text, size_t pos, size_t count, int& out) {
+    if (pos > text.size() || count > text.size() - pos) {
+        return false;
+    }
     int value = 0;
-    for (size_t i = pos; i < pos + width; ++i) {
+    for (size_t i = pos; i < pos + count; ++i) {
         const char c = text[i];
         if (c < '0' || c > '9') {
             return false;
@@ -68,8 +72,6 @@ bool ReadDigits(std::string_view text, size_t pos, size_t width, int& out) {
     out = value;
     return true;
 }
-
-}  // namespace
 
 bool IsValidCivil(const CivilTime& time) {
     return time.year >= 1 && time.year <= 9999 && time.month >= 1 && time.month <= 12 &&
@@ -133,13 +135,14 @@ std::optional<int64_t> ParseShopDate(std::string_view text) {
         return std::nullopt;
     }
     CivilTime t;
-    if (!ReadDigits(text, 0, 4, t.year) || text[4] != '-' || !ReadDigits(text, 5, 2, t.month) ||
-        text[7] != '-' || !ReadDigits(text, 8, 2, t.day)) {
+    if (!ReadFixedDigits(text, 0, 4, t.year) || text[4] != '-' ||
+        !ReadFixedDigits(text, 5, 2, t.month) || text[7] != '-' ||
+        !ReadFixedDigits(text, 8, 2, t.day)) {
         return std::nullopt;
     }
-    if (text.size() == 19 && (text[10] != ' ' || !ReadDigits(text, 11, 2, t.hour) ||
-                              text[13] != ':' || !ReadDigits(text, 14, 2, t.minute) ||
-                              text[16] != ':' || !ReadDigits(text, 17, 2, t.second))) {
+    if (text.size() == 19 && (text[10] != ' ' || !ReadFixedDigits(text, 11, 2, t.hour) ||
+                              text[13] != ':' || !ReadFixedDigits(text, 14, 2, t.minute) ||
+                              text[16] != ':' || !ReadFixedDigits(text, 17, 2, t.second))) {
         return std::nullopt;
     }
     if (!IsValidCivil(t)) {

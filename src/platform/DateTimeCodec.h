@@ -34,6 +34,10 @@ int64_t TicksFromCivil(const CivilTime& time);
 // Exact for ticks in [0, kMaxTicks].
 CivilTime CivilFromTicks(int64_t ticks);
 
+// Reads exactly `count` ASCII digits at `pos` into `out` (at most 9, so the value fits);
+// false, with `out` untouched, when the text is shorter or any of them is not a digit.
+bool ReadFixedDigits(std::string_view text, size_t pos, size_t count, int& out);
+
 // The "last seen" text: the moment in UTC with the local-time marker bit set, written as a
 // signed 64-bit integer (so it always starts with '-'). Read with the offset in force at
 // reading time, so a player who changed time zone sees the same moment on the new clock.

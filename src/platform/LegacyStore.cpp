@@ -1,13 +1,12 @@
 #include "platform/LegacyStore.h"
 
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <unordered_set>
 
 #include "platform/Errors.h"
+#include "platform/JsonFile.h"
 
 namespace lumika {
 
@@ -118,15 +117,16 @@ GraphVariables GraphVariables::LoadFile(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, ec)) {
         throw DataError(where + "not a readable file");
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        throw DataError(where + "cannot be read");
-    }
 
     FlatObjectReader::Store parsed;
     FlatObjectReader reader(parsed);
-    if (!Json::sax_parse(text, &reader)) {
+    bool complete = false;
+    try {
+        complete = ReadJsonFile(file, reader);
+    } catch (const DataError& e) {
+        throw DataError("legacy store " + std::string(e.what()));
+    }
+    if (!complete) {
         throw DataError(where + reader.Error());
     }
 

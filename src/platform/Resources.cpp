@@ -1,10 +1,7 @@
 #include "platform/Resources.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/Errors.h"
+#include "platform/JsonFile.h"
 
 namespace lumika {
 
@@ -27,16 +24,7 @@ bool IsSafeRelative(const std::filesystem::path& p) {
 
 Resources Resources::LoadManifest(const std::filesystem::path& manifest) {
     const std::string label = manifest.string();
-    std::ifstream in(manifest);
-    if (!in) {
-        throw DataError(label + ": cannot be read");
-    }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(label + ": not valid JSON: " + e.what());
-    }
+    const nlohmann::json doc = ReadJsonFile(manifest);
     if (!doc.is_object()) {
         throw DataError(label + ": expected an object");
     }

@@ -7,50 +7,11 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "platform/DateTimeCodec.h"
+
 namespace lumika {
 
 namespace {
-
-// Days from 1970-01-01 to 0001-01-01 in the proleptic Gregorian calendar.
-constexpr int64_t kDaysBeforeUnixEpoch = kUnixEpochTicks / kTicksPerDay;
-
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date. Counts in 400-year eras that start
-// on March 1st so the leap day falls at the end of each year.
-int64_t DaysFromCivil(int year, int month, int day) {
-    const int64_t y = static_cast<int64_t>(year) - (month <= 2 ? 1 : 0);
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yearOfEra = y - era * 400;
-    const int64_t monthFromMarch = month > 2 ? month - 3 : month + 9;
-    const int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-// Reads exactly `count` ASCII digits at `pos`.
-bool ReadDigits(std::string_view text, size_t pos, size_t count, int& out) {
-    if (pos + count > text.size()) {
-        return false;
-    }
-    int value = 0;
-    for (size_t i = pos; i < pos + count; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + (c - '0');
-    }
-    out = value;
-    return true;
-}
 
 [[noreturn]] void BadOffset(std::string_view text) {
     throw std::invalid_argument("bad UTC offset '" + std::string(text) +
@@ -140,7 +101,7 @@ int ParseUtcOffset(std::string_view text) {
     }
     int hours = 0;
     int minutes = 0;
-    if (!ReadDigits(text, 1, 2, hours)) {
+    if (!ReadFixedDigits(text, 1, 2, hours)) {
         BadOffset(text);
     }
     size_t pos = 3;
@@ -151,7 +112,7 @@ int ParseUtcOffset(std::string_view text) {
         }
     }
     if (pos < text.size()) {
-        if (!ReadDigits(text, pos, 2, minutes) || pos + 2 != text.size()) {
+        if (!ReadFixedDigits(text, pos, 2, minutes) || pos + 2 != text.size()) {
             BadOffset(text);
         }
     }
@@ -177,41 +138,31 @@ std::optional<int64_t> ParseIsoLocal(std::string_view text) {
         text[13] != ':' || text[16] != ':') {
         return std::nullopt;
     }
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    if (!ReadDigits(text, 0, 4, year) || !ReadDigits(text, 5, 2, month) ||
-        !ReadDigits(text, 8, 2, day) || !ReadDigits(text, 11, 2, hour) ||
-        !ReadDigits(text, 14, 2, minute) || !ReadDigits(text, 17, 2, second)) {
-        return std::nullopt;
-    }
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour > 23 || minute > 59 || second > 59) {
+    CivilTime t;
+    if (!ReadFixedDigits(text, 0, 4, t.year) || !ReadFixedDigits(text, 5, 2, t.month) ||
+        !ReadFixedDigits(text, 8, 2, t.day) || !ReadFixedDigits(text, 11, 2, t.hour) ||
+        !ReadFixedDigits(text, 14, 2, t.minute) || !ReadFixedDigits(text, 17, 2, t.second)) {
         return std::nullopt;
     }
 
-    int64_t fractionTicks = 0;
     if (text.size() > kBaseLength) {
         const size_t digits = text.size() - kBaseLength - 1;
         if (text[kBaseLength] != '.' || digits < 1 || digits > 7) {
             return std::nullopt;
         }
         int fraction = 0;
-        if (!ReadDigits(text, kBaseLength + 1, digits, fraction)) {
+        if (!ReadFixedDigits(text, kBaseLength + 1, digits, fraction)) {
             return std::nullopt;
         }
-        fractionTicks = fraction;
+        t.subTicks = fraction;
         for (size_t i = digits; i < 7; ++i) {
-            fractionTicks *= 10;
+            t.subTicks *= 10;
         }
     }
-
-    const int64_t days = DaysFromCivil(year, month, day) + kDaysBeforeUnixEpoch;
-    const int64_t seconds = static_cast<int64_t>(hour) * 3600 + minute * 60 + second;
-    return days * kTicksPerDay + seconds * kTicksPerSecond + fractionTicks;
+    if (!IsValidCivil(t)) {
+        return std::nullopt;
+    }
+    return TicksFromCivil(t);
 }
 
 }  // namespace lumika

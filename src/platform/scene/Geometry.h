@@ -37,4 +37,18 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
+// Where content sits inside its box, for a text and for a layout group's children alike.
+// The order is row-major from the top-left: Layout.cpp reads column and row from it.
+enum class Alignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
 }  // namespace lumika

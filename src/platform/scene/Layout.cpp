@@ -11,7 +11,7 @@ namespace lumika {
 namespace {
 
 // Horizontal and vertical share of the free space that goes before the block (0, 0.5 or 1).
-Vec2 AlignmentFractions(ChildAlignment a) {
+Vec2 AlignmentFractions(Alignment a) {
     const int i = static_cast<int>(a);
     return {static_cast<float>(i % 3) / 2.0f, static_cast<float>(i / 3) / 2.0f};
 }

@@ -4,18 +4,6 @@
 
 namespace lumika {
 
-enum class ChildAlignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-
 struct Padding {
     int left = 0;
     int right = 0;
@@ -28,7 +16,7 @@ struct GridLayoutGroup {
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};
     Padding padding;
-    ChildAlignment childAlignment = ChildAlignment::UpperLeft;
+    Alignment childAlignment = Alignment::UpperLeft;
     int constraintCount = 0;  // fixed number of columns; 0: as many as fit
 };
 
@@ -36,7 +24,7 @@ struct GridLayoutGroup {
 struct HorizontalLayoutGroup {
     float spacing = 0;
     Padding padding;
-    ChildAlignment childAlignment = ChildAlignment::MiddleCenter;
+    Alignment childAlignment = Alignment::MiddleCenter;
 };
 
 }  // namespace lumika

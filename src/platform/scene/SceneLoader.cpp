@@ -2,11 +2,11 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <set>
 
 #include "platform/Errors.h"
+#include "platform/JsonFile.h"
 
 namespace lumika {
 
@@ -62,17 +62,7 @@ SceneLoader::SceneLoader(const ComponentRegistry& registry, SpriteCheck spriteEx
     : registry_(registry), spriteExists_(std::move(spriteExists)), setup_(std::move(setup)) {}
 
 void SceneLoader::Load(const std::filesystem::path& file, Scene& scene) {
-    std::ifstream in(file);
-    if (!in) {
-        throw DataError(file.string() + ": cannot be read");
-    }
-    json document;
-    try {
-        document = json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw DataError(file.string() + ": not valid JSON: " + e.what());
-    }
-    LoadJson(document, file.string(), scene);
+    LoadJson(ReadJsonFile(file), file.string(), scene);
 }
 
 void SceneLoader::LoadJson(const json& document, const std::string& fileLabel, Scene& scene) {
@@ -175,7 +165,7 @@ void SceneLoader::LoadParts(const json& node, GameObject& object, const std::str
         text->font = it->value("font", "");
         text->fontSize = it->value("size", 48.0f);
         if (it->contains("align"))
-            text->align = ReadEnum<TextAlign>((*it)["align"], kAlignNames);
+            text->align = ReadEnum<Alignment>((*it)["align"], kAlignNames);
         text->enabled = it->value("enabled", true);
         text->raycastTarget = it->value("raycastTarget", false);
         object.text = std::move(text);
@@ -216,7 +206,7 @@ void SceneLoader::LoadParts(const json& node, GameObject& object, const std::str
         if (it->contains("padding"))
             grid->padding = ReadPadding((*it)["padding"]);
         if (it->contains("alignment"))
-            grid->childAlignment = ReadEnum<ChildAlignment>((*it)["alignment"], kAlignNames);
+            grid->childAlignment = ReadEnum<Alignment>((*it)["alignment"], kAlignNames);
         grid->constraintCount = it->value("columns", 0);
         object.grid = std::move(grid);
     }
@@ -227,7 +217,7 @@ void SceneLoader::LoadParts(const json& node, GameObject& object, const std::str
         if (it->contains("padding"))
             layout->padding = ReadPadding((*it)["padding"]);
         if (it->contains("alignment"))
-            layout->childAlignment = ReadEnum<ChildAlignment>((*it)["alignment"], kAlignNames);
+            layout->childAlignment = ReadEnum<Alignment>((*it)["alignment"], kAlignNames);
         object.horizontalLayout = std::move(layout);
     }
     if (node.value("eventSystem", false)) {

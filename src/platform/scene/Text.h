@@ -6,24 +6,12 @@
 
 namespace lumika {
 
-enum class TextAlign {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-
 struct Text {
     std::string text;
     Color color;
     std::string font;
     float fontSize = 48;
-    TextAlign align = TextAlign::MiddleCenter;
+    Alignment align = Alignment::MiddleCenter;
     bool enabled = true;
     bool raycastTarget = false;
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+namespace lumika {
+
+// The whole of a JSON data file as one document. Throws DataError (platform/Errors.h)
+// "<file>: cannot be read" or "<file>: not valid JSON: <the parser's reason>".
+nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+
+// Feeds a JSON data file to `reader` instead, for a format that checks more than a document
+// keeps (a name declared twice, 1.0 against 1). Returns false when the reader stopped the
+// parse; the reason is the reader's to give. Throws DataError "<file>: cannot be read".
+bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json_sax<nlohmann::json>& reader);
+
+}  // namespace lumika
