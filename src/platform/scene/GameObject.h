@@ -43,6 +43,8 @@ public:
     std::unique_ptr<HorizontalLayoutGroup> horizontalLayout;
     std::unique_ptr<EventSystem> eventSystem;
     std::unique_ptr<AudioSource> audioSource;
+    std::unique_ptr<ParticleEffect> particleEffect;
+    std::unique_ptr<ParticleAttractor> particleAttractor;
 
     Component& AddComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }

@@ -97,6 +97,11 @@ Animator* SceneBinder::AnimatorOf(std::string_view name) {
 Canvas* SceneBinder::CanvasOf(std::string_view name) {
     return PartOf(ObjectWith(name, &GameObject::canvas, "canvas"), &GameObject::canvas);
 }
+ParticleAttractor* SceneBinder::AttractorOf(std::string_view name) {
+    return PartOf(ObjectWith(name, &GameObject::particleAttractor, "particle attractor"),
+                  &GameObject::particleAttractor);
+}
+
 EventSystem* SceneBinder::EventSystemOf(std::string_view name) {
     return PartOf(ObjectWith(name, &GameObject::eventSystem, "event system"),
                   &GameObject::eventSystem);

@@ -60,6 +60,7 @@ public:
     Animator* AnimatorOf(std::string_view name);
     Canvas* CanvasOf(std::string_view name);
     EventSystem* EventSystemOf(std::string_view name);
+    ParticleAttractor* AttractorOf(std::string_view name);
 
     // The object itself, which must carry the part: ObjectWith("Pic1", &GameObject::image,
     // "image").

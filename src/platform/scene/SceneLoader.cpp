@@ -98,7 +98,8 @@ void SceneLoader::LoadObject(const json& node, GameObject* parent, const std::st
     const std::string path = where + " \"" + name + "\"";
     CheckKeys(node,
               {"name", "active", "rect", "image", "text", "animator", "button", "canvas", "grid",
-               "hlayout", "eventSystem", "audioSource", "components", "children", "comment"},
+               "hlayout", "eventSystem", "audioSource", "particles", "attractor", "components",
+               "children", "comment"},
               path, errors_);
     GameObject* object = scene.Create(name, parent);
     if (object == nullptr) {
@@ -219,6 +220,24 @@ void SceneLoader::LoadParts(const json& node, GameObject& object, const std::str
         if (it->contains("alignment"))
             layout->childAlignment = ReadEnum<Alignment>((*it)["alignment"], kAlignNames);
         object.horizontalLayout = std::move(layout);
+    }
+    if (const auto it = node.find("particles"); it != node.end()) {
+        CheckKeys(*it, {"sprite", "count", "duration"}, path + " particles", errors_);
+        auto effect = std::make_unique<ParticleEffect>();
+        effect->sprite = it->value("sprite", "");
+        effect->count = it->value("count", 12);
+        effect->duration = it->value("duration", 1.0f);
+        if (!effect->sprite.empty() && spriteExists_ && !spriteExists_(effect->sprite)) {
+            errors_.push_back(path + ": unknown sprite \"" + effect->sprite + "\"");
+        }
+        object.particleEffect = std::move(effect);
+    }
+    if (const auto it = node.find("attractor"); it != node.end()) {
+        CheckKeys(*it, {"delayRate", "maxSpeed"}, path + " attractor", errors_);
+        auto attractor = std::make_unique<ParticleAttractor>();
+        attractor->delayRate = it->value("delayRate", 0.3f);
+        attractor->maxSpeed = it->value("maxSpeed", 1.0f);
+        object.particleAttractor = std::move(attractor);
     }
     if (node.value("eventSystem", false)) {
         object.eventSystem = std::make_unique<EventSystem>();

@@ -9,4 +9,6 @@
 #include "platform/scene/EventSystem.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/LayoutGroups.h"
+#include "platform/scene/ParticleAttractor.h"
+#include "platform/scene/ParticleEffect.h"
 #include "platform/scene/Text.h"
