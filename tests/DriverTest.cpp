@@ -339,5 +339,28 @@ TEST_F(DriverTest, BrokenDataStopsWithStatus2AndNamesTheProblem) {
     }
 }
 
+// A sound is an event line printed before the reply of the command that played it.
+TEST_F(DriverTest, SoundEventComesBeforeTheReplyOfItsCall) {
+    const SimRun run = Run({"call SoundsManager.Play_OdinaryClick",
+                            "call SoundsManager.Play_AnswerLetterClick", "quit"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> expected = {
+        R"({"clip":"OdinaryClick","event":"sound","op":"Play_OdinaryClick","volume":0.5})",
+        R"({"ok":true})",
+        R"({"clip":"AnswerLetterClick","event":"sound","op":"Play_AnswerLetterClick","volume":0.7})",
+        R"({"ok":true})",
+        R"({"ok":true})",
+    };
+    ASSERT_GE(run.lines.size(), expected.size());
+    const std::vector<std::string> tail(run.lines.end() - static_cast<long>(expected.size()),
+                                        run.lines.end());
+    EXPECT_EQ(tail, expected);
+    // Start-up printed no reply and no sound of its own.
+    for (size_t i = 0; i + expected.size() < run.lines.size(); ++i) {
+        EXPECT_EQ(run.lines[i].find("\"ok\""), std::string::npos) << run.lines[i];
+        EXPECT_EQ(run.lines[i].find("\"sound\""), std::string::npos) << run.lines[i];
+    }
+}
+
 }  // namespace
 }  // namespace lumika
