@@ -24,6 +24,8 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    // The check threads go first: their callbacks point into the scene.
+    paramAnalytics_.Shutdown();
     Log::SetRecorder(nullptr);
 }
 
@@ -37,6 +39,9 @@ void Engine::Boot() {
     }
     resources_ = Resources::LoadManifest(
         options_.manifestFile.value_or(options_.dataDir / "resources.json"));
+    settings_ = Settings::LoadFile(options_.dataDir / "settings.json");
+    application_.version = settings_.appVersion;
+    application_.deviceUniqueIdentifier = options_.deviceUniqueIdentifier;
     if (options_.legacyFile) {
         graphVariables_ = GraphVariables::LoadFile(*options_.legacyFile);
     }
@@ -111,6 +116,9 @@ void Engine::Frame(double deltaSeconds, const std::function<void()>& draw) {
     }
     scheduler_.RunEndOfFrame();
     prefs_->Commit();
+    if (options_.analyticsMode == AnalyticsMode::Auto) {
+        paramAnalytics_.Complete(DependencyStatus::Available);
+    }
 }
 
 void Engine::Pause(bool paused) {

@@ -10,17 +10,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Effects.h"
 #include "platform/LegacyStore.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
 #include "platform/Sequence.h"
+#include "platform/Settings.h"
 #include "platform/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
+#include "platform/sim/SimJsonAnalytics.h"
+#include "platform/sim/SimParamAnalytics.h"
 
 namespace lumika {
+
+// How the simulated analytics service answers its dependency check. Auto: Available, at the
+// end of the frame that asked. Manual: when the host says (the driver's `analytics ready|fail`).
+enum class AnalyticsMode { Auto, Manual };
 
 // Everything a run of the game is started with. The hosts (desktop, driver, tests) fill it.
 struct EngineOptions {
@@ -37,6 +45,8 @@ struct EngineOptions {
     // "Component.field" = value, applied over the scene's values before creation.
     std::vector<std::pair<std::string, nlohmann::json>> fieldOverrides;
     std::function<void(ComponentRegistry&)> registerComponents;
+    AnalyticsMode analyticsMode = AnalyticsMode::Auto;
+    std::string deviceUniqueIdentifier = "lumika-sim-device";
     // Plays the scene's sounds; null: the silent backend (sounds exist only as effects).
     std::shared_ptr<AudioBackend> audioBackend;
 };
@@ -77,6 +87,12 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     EffectRecorder& effects() { return effects_; }
     Resources& resources() { return resources_; }
+    const Settings& settings() const { return settings_; }
+    Application& application() { return application_; }
+    JsonAnalytics& jsonAnalytics() { return jsonAnalytics_; }
+    ParamAnalytics& paramAnalytics() { return paramAnalytics_; }
+    // The simulated service itself, for hosts that decide its dependency check.
+    SimParamAnalytics& simParamAnalytics() { return paramAnalytics_; }
     AudioOutput& audio() { return audio_; }
 
 private:
@@ -87,6 +103,13 @@ private:
 
     EngineOptions options_;
     EffectRecorder effects_;
+    Settings settings_;
+    Application application_{effects_};
+    AnalyticsOutbox analyticsOutbox_{
+        effects_,
+        options_.saveDir ? std::optional(*options_.saveDir / "analytics.jsonl") : std::nullopt};
+    SimJsonAnalytics jsonAnalytics_{analyticsOutbox_};
+    SimParamAnalytics paramAnalytics_{analyticsOutbox_};
     ComponentRegistry registry_;
     Resources resources_;
     AudioOutput audio_;

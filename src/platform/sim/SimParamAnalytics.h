@@ -1,0 +1,60 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/sdk/ParamAnalytics.h"
+#include "platform/sim/AnalyticsOutbox.h"
+
+namespace lumika {
+
+// ParamAnalytics of the simulator. Calls become "analytics.param" {name, params},
+// "analytics.userprop" {name, value}, "analytics.crash" {userId} or {fatal} and
+// "analytics.collection" {enabled}.
+//
+// A dependency check waits on a thread of its own, as the real service's does, until the host
+// decides its outcome with Complete; the callback then runs on that thread.
+class SimParamAnalytics final : public ParamAnalytics {
+public:
+    explicit SimParamAnalytics(AnalyticsOutbox& outbox) : outbox_(outbox) {}
+    ~SimParamAnalytics() override;
+    SimParamAnalytics(const SimParamAnalytics&) = delete;
+    SimParamAnalytics& operator=(const SimParamAnalytics&) = delete;
+
+    void CheckAndFixDependencies(DependencyCallback done) override;
+    void SetReportUncaughtExceptionsAsFatal(bool fatal) override;
+    void SetAnalyticsCollectionEnabled(bool enabled) override;
+    void LogEvent(const std::string& name, const Params& params) override;
+    void SetUserProperty(const std::string& name, const std::string& value) override;
+    void SetCrashReportingUserId(const std::string& id) override;
+
+    // Ends every check asked so far with `status` and returns once their callbacks have run
+    // (on their own threads), so what they set is seen by the caller. Returns how many ended.
+    size_t Complete(DependencyStatus status);
+    bool HasPendingCheck() const;
+    // Abandons the checks still waiting (their callbacks never run) and joins every thread.
+    // Must come before whatever the callbacks point at goes away.
+    void Shutdown();
+
+private:
+    struct Check {
+        DependencyCallback done;
+        std::optional<DependencyStatus> status;
+        bool finished = false;
+        std::thread worker;
+    };
+    void Wait(Check& check);
+
+    AnalyticsOutbox& outbox_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::unique_ptr<Check>> checks_;
+    bool stopping_ = false;
+};
+
+}  // namespace lumika
