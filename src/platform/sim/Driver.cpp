@@ -155,6 +155,8 @@ json Driver::Run(std::string_view line) {
         return RunGet(args);
     if (command == "field")
         return RunField(args);
+    if (command == "analytics")
+        return RunAnalytics(args);
     if (command == "pause" || command == "resume") {
         engine_.Pause(command == "pause");
         return Ok();
@@ -331,6 +333,21 @@ json Driver::RunGet(std::string_view args) {
     json reply = Ok();
     reply.update(DescribeObject(*object));
     return reply;
+}
+
+json Driver::RunAnalytics(std::string_view args) {
+    if (args != "ready" && args != "fail") {
+        return Fail("usage: analytics ready|fail");
+    }
+    if (engine_.Options().analyticsMode != AnalyticsMode::Manual) {
+        return Fail("the analytics check answers by itself; start with --analytics manual");
+    }
+    const size_t ended = engine_.simParamAnalytics().Complete(
+        args == "ready" ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
+    if (ended == 0) {
+        return Fail("no analytics dependency check is pending");
+    }
+    return Ok();
 }
 
 json Driver::RunField(std::string_view args) {

@@ -37,6 +37,7 @@ class Driver {
     nlohmann::json RunPrefs(std::string_view args);
     nlohmann::json RunGet(std::string_view args);
     nlohmann::json RunField(std::string_view args);
+    nlohmann::json RunAnalytics(std::string_view args);
     void Print(const nlohmann::json& line);
 
     Engine& engine_;

@@ -10,7 +10,7 @@ namespace lumika {
 const char* const kSimUsage =
     "usage: lumika-sim [--data DIR] [--save DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
     "                  [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
-    "                  [--set Component.field=JSON]...\n"
+    "                  [--set Component.field=JSON]... [--analytics auto|manual]\n"
     "Reads commands from standard input, one per line; see docs/driver.md.\n";
 
 std::filesystem::path DefaultSaveDir() {
@@ -72,6 +72,11 @@ EngineOptions ParseSimArguments(const std::vector<std::string>& args) {
             options.utcOffsetMinutes = ParseUtcOffset(value);
         } else if (flag == "--screen") {
             options.screen = value;
+        } else if (flag == "--analytics") {
+            if (value != "auto" && value != "manual") {
+                throw std::invalid_argument("--analytics needs auto or manual, not " + value);
+            }
+            options.analyticsMode = value == "auto" ? AnalyticsMode::Auto : AnalyticsMode::Manual;
         } else if (flag == "--set") {
             const auto eq = value.find('=');
             if (eq == std::string::npos) {
