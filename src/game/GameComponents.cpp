@@ -1,5 +1,7 @@
 #include "game/GameComponents.h"
 
+#include "analytics/AnalyticsSetup.h"
+#include "analytics/EventsAnalytics.h"
 #include "game/LevelVariables.h"
 #include "game/LevelsDic.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -10,6 +12,8 @@ namespace lumika {
 void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register(LevelVariables::Describe());
     registry.Register(LevelsDic::Describe());
+    registry.Register(AnalyticsSetup::Describe());
+    registry.Register(EventsAnalytics::Describe());
     registry.Register(SoundsManager::Describe());
 }
 

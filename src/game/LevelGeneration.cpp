@@ -1,6 +1,7 @@
 // Generation of a level's twelve option letters.
 #include <algorithm>
 
+#include "analytics/EventsAnalytics.h"
 #include "game/BoardKeys.h"
 #include "game/LevelVariables.h"
 #include "game/LevelsDic.h"
@@ -51,6 +52,7 @@ void LevelVariables::LevelGenerateData() {
         ++LetterNum;
     }
 
+    eventsAnalytics->Event_level_start();
     store.SetString("LevelVariablesSet", "true");
     PasteOptionLettersUI();
     PastPics();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analytics/EventsAnalytics.h"
 #include "game/Alphabet.h"
 #include "game/BoardKeys.h"
 #include "game/LevelsDic.h"
@@ -26,6 +27,7 @@ ComponentType LevelVariables::Describe() {
         .Operation("PasteLevelNum", &LevelVariables::PasteLevelNum)
         .Operation("SetUserAnswerLetterNum", &LevelVariables::SetUserAnswerLetterNum)
         .Operation("UpdUserAnswerLettersTxt", &LevelVariables::UpdUserAnswerLettersTxt)
+        .Operation("Generate_custom_user_id", &LevelVariables::Generate_custom_user_id)
         .Field("LeftTimeBeforeSave", &LevelVariables::LeftTimeBeforeSave)
         .Field("IsPlayAnswerSound", &LevelVariables::IsPlayAnswerSound)
         .Field("RewardTimeToNextLoading", &LevelVariables::RewardTimeToNextLoading)
@@ -45,6 +47,8 @@ ComponentType LevelVariables::Describe() {
 
 void LevelVariables::Bind(SceneBinder& binder) {
     levelsDic = binder.ComponentOf<LevelsDic>(gameObject().Name(), "LevelsDic");
+    AnalyticsObject = binder.Object("AnalyticsObject");
+    eventsAnalytics = binder.ComponentOf<EventsAnalytics>(gameObject().Name(), "EventsAnalytics");
     EventSystemObject =
         binder.ObjectWith("EventSystemObject", &GameObject::eventSystem, "event system");
     WinCaruselImg = binder.Object("WinCaruselImg");
@@ -71,10 +75,12 @@ Prefs& LevelVariables::prefs() const {
 
 void LevelVariables::Awake() {
     MigrateLegacyData();
+    eventsAnalytics->Event_launch();
 }
 
 void LevelVariables::Start() {
     CheckShopRewardBlock();
+    StartSequence(SetCustomUserIdSequence());
 }
 
 void LevelVariables::Update() {

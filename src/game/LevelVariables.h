@@ -11,6 +11,7 @@
 
 namespace lumika {
 
+class EventsAnalytics;
 class LevelsDic;
 class Prefs;
 
@@ -41,6 +42,10 @@ class LevelVariables : public Component {
     void SetUserAnswerLetterNum();
     void UpdUserAnswerLettersTxt();
 
+    // The analytics identifier of the player (src/analytics/CustomUserId.cpp).
+    Sequence SetCustomUserIdSequence();
+    void Generate_custom_user_id();
+
     std::vector<std::string> AlphabetES;
     std::vector<std::string> AlphabetEN;
     bool IsPlayAnswerSound = false;
@@ -58,9 +63,11 @@ class LevelVariables : public Component {
     int32_t LetterNum = 0;
 
     LevelsDic* levelsDic = nullptr;
+    EventsAnalytics* eventsAnalytics = nullptr;
 
     // Scene elements.
     GameObject* EventSystemObject = nullptr;
+    GameObject* AnalyticsObject = nullptr;
     GameObject* WinCaruselImg = nullptr;
     GameObject* PopUpComingSoon = nullptr;
     GameObject* AnswerGridPosition = nullptr;
