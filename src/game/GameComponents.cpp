@@ -4,6 +4,7 @@
 #include "analytics/EventsAnalytics.h"
 #include "game/LevelVariables.h"
 #include "game/LevelsDic.h"
+#include "game/WinScreenLogic.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/SoundsManager.h"
 
@@ -12,8 +13,9 @@ namespace lumika {
 void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register(LevelVariables::Describe());
     registry.Register(LevelsDic::Describe());
-    registry.Register(AnalyticsSetup::Describe());
+    registry.Register(WinScreenLogic::Describe());
     registry.Register(EventsAnalytics::Describe());
+    registry.Register(AnalyticsSetup::Describe());
     registry.Register(SoundsManager::Describe());
 }
 

@@ -59,6 +59,7 @@ void LevelVariables::LevelGenerateData() {
     PasteLevelNum();
     SetUserAnswerLetterNum();
     UpdUserAnswerLettersTxt();
+    HardLevelCheck();
 }
 
 }  // namespace lumika

@@ -6,8 +6,10 @@
 #include "game/Alphabet.h"
 #include "game/BoardKeys.h"
 #include "game/LevelsDic.h"
+#include "game/WinScreenLogic.h"
 #include "platform/DateTimeCodec.h"
 #include "platform/Engine.h"
+#include "ui/SoundsManager.h"
 
 namespace lumika {
 
@@ -27,7 +29,19 @@ ComponentType LevelVariables::Describe() {
         .Operation("PasteLevelNum", &LevelVariables::PasteLevelNum)
         .Operation("SetUserAnswerLetterNum", &LevelVariables::SetUserAnswerLetterNum)
         .Operation("UpdUserAnswerLettersTxt", &LevelVariables::UpdUserAnswerLettersTxt)
-        .Operation("Generate_custom_user_id", &LevelVariables::Generate_custom_user_id)
+        .Operation("OptionLetterClick", &LevelVariables::OptionLetterClick)
+        .Operation("AnswerLetterClick", &LevelVariables::AnswerLetterClick)
+        .Operation("CheckTheAnswer", &LevelVariables::CheckTheAnswer)
+        .Operation("NotFullAnswer", &LevelVariables::NotFullAnswer)
+        .Operation("WrongAnswer", &LevelVariables::WrongAnswer)
+        .Operation("HardLevelCheck", &LevelVariables::HardLevelCheck)
+        .Operation("WinScreenActivate", &LevelVariables::WinScreenActivate)
+        .Operation("YellowBtnWinScreenClick", &LevelVariables::YellowBtnWinScreenClick)
+        .Operation("WhiteBtnWinScreenClick", &LevelVariables::WhiteBtnWinScreenClick)
+        .Operation("NextLevelEnableDiableObjects", &LevelVariables::NextLevelEnableDiableObjects)
+        .Operation("NextLevelClearPreviousData", &LevelVariables::NextLevelClearPreviousData)
+        .Operation("CheckDoesNextLevelExist", &LevelVariables::CheckDoesNextLevelExist)
+        .Operation("CoomingSoonRateUs_Click", &LevelVariables::CoomingSoonRateUs_Click)
         .Field("LeftTimeBeforeSave", &LevelVariables::LeftTimeBeforeSave)
         .Field("IsPlayAnswerSound", &LevelVariables::IsPlayAnswerSound)
         .Field("RewardTimeToNextLoading", &LevelVariables::RewardTimeToNextLoading)
@@ -39,6 +53,8 @@ ComponentType LevelVariables::Describe() {
         .Field("WordAndRandomLettersDefault", &LevelVariables::WordAndRandomLettersDefault)
         .Field("WordAndRandomLetters", &LevelVariables::WordAndRandomLetters)
         .Field("LetterNum", &LevelVariables::LetterNum)
+        .Field("ClassicLevelPlusCoins", &LevelVariables::ClassicLevelPlusCoins)
+        .Field("ClussicLevelAndRewardPlusCoins", &LevelVariables::ClussicLevelAndRewardPlusCoins)
         .ReadOnlyField("AlphabetES", [](const LevelVariables& c) { return c.AlphabetES; })
         .ReadOnlyField("AlphabetEN", [](const LevelVariables& c) { return c.AlphabetEN; })
         .ReadOnlyField("isBlocked", [](const LevelVariables& c) { return c.isBlocked; })
@@ -47,8 +63,6 @@ ComponentType LevelVariables::Describe() {
 
 void LevelVariables::Bind(SceneBinder& binder) {
     levelsDic = binder.ComponentOf<LevelsDic>(gameObject().Name(), "LevelsDic");
-    AnalyticsObject = binder.Object("AnalyticsObject");
-    eventsAnalytics = binder.ComponentOf<EventsAnalytics>(gameObject().Name(), "EventsAnalytics");
     EventSystemObject =
         binder.ObjectWith("EventSystemObject", &GameObject::eventSystem, "event system");
     WinCaruselImg = binder.Object("WinCaruselImg");
@@ -66,6 +80,95 @@ void LevelVariables::Bind(SceneBinder& binder) {
     for (int k = 1; k <= kAnswerSlots; ++k) {
         ObjAnswerLetters[k - 1] = binder.Object("ObjAnswerLetter" + std::to_string(k));
         UserAnswerLetterTxts[k - 1] = binder.TextOf("UserAnswerLetter" + std::to_string(k) + "Txt");
+    }
+    GridLayoutAnswer = binder.ImageOf("GridLayoutAnswer");
+    AnswerBox = binder.AnimatorOf("AnswerBox");
+    AnswerBoxObject = binder.Object("AnswerBox");
+    WinSettingsHeader = binder.ObjectWith("WinSettingsHeader", &GameObject::image, "image");
+    Background = binder.ImageOf("Background");
+    winScreenLogic = binder.ComponentOf<WinScreenLogic>(gameObject().Name(), "WinScreenLogic");
+    soundsManager = binder.ComponentOf<SoundsManager>(gameObject().Name(), "SoundsManager");
+    eventsAnalytics = binder.ComponentOf<EventsAnalytics>(gameObject().Name(), "EventsAnalytics");
+    AnalyticsObject = binder.Object("AnalyticsObject");
+    BindWinScreen(binder);
+}
+
+void LevelVariables::BindWinScreen(SceneBinder& b) {
+    const auto image = [&b](const char* name) {
+        return b.ObjectWith(name, &GameObject::image, "image");
+    };
+    const auto animated = [&b](const std::string& name) {
+        return b.ObjectWith(name, &GameObject::animator, "animator");
+    };
+    WinscreenBack = image("WinscreenBack");
+    b.AnimatorOf("WinscreenBack");
+    WinScreenBackground = b.Object("WinScreenBackground");
+    WinCarusel = b.Object("WinCarusel");
+    WinPicsBox = b.Object("WinPicsBox");
+    WinButtonBoxAnim = b.Object("WinButtonBoxAnim");
+    WinAnswerLettersButtonsLayout = b.Object("WinAnswerLettersButtonsLayout");
+    WinRightWord = b.TextOf("WinRightWord");
+    for (int k = 1; k <= kAnswerSlots; ++k) {
+        WinAnswerLetters[k - 1] =
+            b.ObjectWith("WinAnswerLetter" + std::to_string(k), &GameObject::image, "image");
+        WinTextAnswerLetters[k - 1] = b.TextOf("WinTextAnswerLetter" + std::to_string(k));
+    }
+    WinAnswerGridPosition = b.Object("WinAnswerGridPosition");
+    WinCongratsImage = image("WinCongratsImage");
+    b.AnimatorOf("WinCongratsImage");
+    for (size_t i = 0; i < WinAnimCoins.size(); ++i) {
+        WinAnimCoins[i] = animated("WinAnimCoin" + std::to_string(i + 1));
+    }
+    WinScreenCoinsAttractorPoint = b.AttractorOf("WinScreenCoinsAttractorPoint");
+    WinNoRewardCoinsEffect_TimeRate = b.Object("WinNoRewardCoinsEffect_TimeRate");
+    WinNoRewardCoinsEffect4 = b.Object("WinNoRewardCoinsEffect4");
+    WinScreenFlashEffect = b.Object("WinScreenFlashEffect");
+    BlockButtonsWinScreen = b.Object("BlockButtonsWinScreen");
+    BlockScreenAfterAnimationFull = animated("BlockScreenAfterAnimationFull");
+    BlockScreenAfterAnimation = b.Object("BlockScreenAfterAnimation");
+    WinButtonReward = image("WinButtonReward");
+    b.AnimatorOf("WinButtonReward");
+    WinButtonNoReward = image("WinButtonNoReward");
+    WinButtonNoRewardTxt = b.TextOf("WinButtonNoRewardTxt");
+    WinButtonNoRewardTxt2dLine = b.TextOf("WinButtonNoRewardTxt2dLine");
+    WinButtonNoRewardCoinsImg = b.ImageOf("WinButtonNoRewardCoinsImg");
+    WinButtonRewordTxt = b.TextOf("WinButtonRewordTxt");
+    WinButtonRewardUIParticle = b.Object("WinButtonRewardUIParticle");
+    ExpandedPicBox = b.Object("ExpandedPicBox");
+    Header_ = b.Object("Header_");
+    GridLettersLine1 = b.Object("GridLettersLine1");
+    GridLettersLine2 = b.Object("GridLettersLine2");
+    Buttons = b.Object("Buttons");
+    PlusCoinsTxt = b.ObjectWith("PlusCoinsTxt", &GameObject::text, "text");
+    WinCongratsHardLevel = b.ObjectWith("WinCongratsHardLevel", &GameObject::text, "text");
+    WinGridLayoutAnswer = b.ImageOf("WinGridLayoutAnswer");
+    HardLevelSmall = image("HardLevelSmall");
+    HardLevelBig = image("HardLevelBig");
+    HardLevelBigTxt = b.TextOf("HardLevelBigTxt");
+}
+
+void LevelVariables::ReportLevelFinished() {
+    Report(&EventsAnalytics::Event_word_formed);
+    Report(&EventsAnalytics::Event_win_screen);
+    Report(&EventsAnalytics::Event_level_finish);
+    switch (prefs().GetInt("LevelNumberSaved")) {
+        case 1:
+            Report(&EventsAnalytics::Event_level_finish_1);
+            break;
+        case 5:
+            Report(&EventsAnalytics::Event_level_finish_5);
+            break;
+        case 10:
+            Report(&EventsAnalytics::Event_level_finish_10);
+            break;
+        case 20:
+            Report(&EventsAnalytics::Event_level_finish_20);
+            break;
+        case 50:
+            Report(&EventsAnalytics::Event_level_finish_50);
+            break;
+        default:
+            break;
     }
 }
 

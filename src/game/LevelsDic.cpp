@@ -53,6 +53,8 @@ void LevelsDic::RestoreSavedLevel() {
     levelVariables->PasteLevelNum();
     levelVariables->SetUserAnswerLetterNum();
     levelVariables->UpdUserAnswerLettersTxt();
+    levelVariables->CheckTheAnswer();
+    levelVariables->HardLevelCheck();
 }
 
 void LevelsDic::ClearPrefsLevelData() {

@@ -12,7 +12,7 @@ class LevelVariables;
 // The level catalogue. On its first frame it decides what the player sees: a new level, the
 // saved one, or the no-new-levels popup.
 class LevelsDic : public Component {
-  public:
+public:
     static ComponentType Describe();
 
     void Bind(SceneBinder& binder) override;
@@ -26,7 +26,7 @@ class LevelsDic : public Component {
     Image* Background = nullptr;
     Image* PopUpComingSoon = nullptr;
 
-  private:
+private:
     void DecideLevel();
     void RestoreSavedLevel();
     void ShowNoNewLevels();

@@ -16,14 +16,14 @@ namespace lumika {
 // The catalogue map: num -> word, in insertion order. Level n is the entry at position n - 1,
 // whatever its num.
 class LevelMap {
-  public:
+public:
     void Add(int32_t num, std::string word) { entries_.emplace_back(num, std::move(word)); }
     size_t Count() const { return entries_.size(); }
     // The word of level n (counted from 1); none when n is outside the catalogue.
     std::optional<std::string> WordOfLevel(int32_t level) const;
     const std::vector<std::pair<int32_t, std::string>>& Entries() const { return entries_; }
 
-  private:
+private:
     std::vector<std::pair<int32_t, std::string>> entries_;
 };
 

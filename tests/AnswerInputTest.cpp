@@ -1,0 +1,174 @@
+// Building the answer from the tiles, taking letters back, and judging it.
+#include "GameFixture.h"
+#include "game/BoardKeys.h"
+
+namespace lumika::testing {
+namespace {
+
+constexpr Color kRed{0.99215686f, 0.17254902f, 0.22745098f, 1};
+constexpr Color kGreen{0.5882353f, 0.81960785f, 0, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+
+// A saved level with the word КОТ whose letters sit on tiles 4, 9 and 2.
+class AnswerInputTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        levels_ = WriteLevels({"КОТ", "ДОМ", "ЛЕС", "СЫР", "РЫБА", "ЛУНА"});
+    }
+
+    void StartBoard(int level = 1) {
+        Seed([level](Prefs& p) {
+            p.SetString("NoCodeDataMigrated", "true");
+            p.SetInt("LevelNumberSaved", level);
+            p.SetString("LevelVariablesSet", "true");
+            p.SetString("RightWord", "КОТ");
+            p.SetString("Sounds", "true");
+            const char* letters[] = {"А", "Т", "Б", "К", "В", "Г", "Д", "Е", "О", "Ж", "Ш", "И"};
+            for (int n = 1; n <= 12; ++n) {
+                p.SetString(OptionLetterKey(n), letters[n - 1]);
+                p.SetString(OptionStateKey(n), "active");
+            }
+            for (int k = 1; k <= 8; ++k) {
+                p.SetString(AnswerLetterKey(k), "");
+                p.SetString(AnswerColorKey(k), "white");
+            }
+            p.SetString("IsLevelCompleted", "false");
+        });
+        Launch();
+        engine_->effects().Drain();
+    }
+
+    void Tap(int tile) { level().OptionLetterClick(tile); }
+    std::vector<std::string> Sounds() {
+        std::vector<std::string> ops;
+        for (const Effect& e : engine_->effects().Drain()) {
+            if (e.kind == "sound") {
+                ops.push_back(e.fields["op"]);
+            }
+        }
+        return ops;
+    }
+};
+
+TEST_F(AnswerInputTest, RightLettersFillTheSlotsAndOpenTheWinScreen) {
+    levels_ = WriteLevels({"КОТ"});
+    StartBoard();
+    Tap(4);
+    Tap(9);
+    EXPECT_EQ(prefs().GetString("UserFullAnswer"), "КО");
+    EXPECT_EQ(prefs().GetString("IsLevelCompleted"), "false");
+    Tap(2);
+    EXPECT_EQ(prefs().GetString("UserFullAnswer"), "КОТ");
+    for (int n : {4, 9, 2}) {
+        EXPECT_EQ(prefs().GetString(OptionStateKey(n)), "inactive") << n;
+    }
+    EXPECT_EQ(prefs().GetString(AnswerPositionKey(1)), "4");
+    EXPECT_EQ(prefs().GetString(AnswerPositionKey(3)), "2");
+    EXPECT_EQ(prefs().GetString("IsLevelCompleted"), "true");
+    EXPECT_TRUE(Object("WinscreenBack").image->enabled);
+    EXPECT_EQ(Object("WinRightWord").text->text, "КОТ");
+    EXPECT_EQ((std::vector<std::string>{"Play_OptionLetterClick", "Play_OptionLetterClick",
+                                        "Play_OptionLetterClick", "Play_WinScreenOpening"}),
+              Sounds());
+}
+
+TEST_F(AnswerInputTest, FullAnswerOrUsedTileChangesNothing) {
+    StartBoard();
+    Tap(4);
+    Tap(4);  // already used
+    EXPECT_EQ(prefs().GetString("UserFullAnswer"), "К");
+    Tap(1);
+    Tap(3);  // КАБ: full and wrong
+    const std::string full = prefs().GetString("UserFullAnswer");
+    Sounds();
+    Tap(5);
+    EXPECT_EQ(prefs().GetString("UserFullAnswer"), full);
+    EXPECT_EQ(prefs().GetString(OptionStateKey(5)), "active");
+    EXPECT_TRUE(Sounds().empty());
+}
+
+TEST_F(AnswerInputTest, WrongAnswerTurnsRedAndRevealedLettersTurnGreenAfterHalfASecond) {
+    StartBoard();
+    // К was revealed by a booster: it sits green and fixed in slot 1.
+    prefs().SetString(AnswerColorKey(1), "green");
+    Tap(4);
+    Tap(9);
+    Sounds();
+    Tap(11);  // КОШ
+    EXPECT_EQ(Object("GridLayoutAnswer").image->sprite, "answerback_wrongword6");
+    EXPECT_EQ(Object("ObjAnswerLetter2").image->sprite, "wrong_letter_2");
+    EXPECT_TRUE(Object("AnswerBox").animator->GetBool("IsAnswerWrong"));
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(Object("UserAnswerLetter" + std::to_string(k) + "Txt").text->color, kRed);
+    }
+    EXPECT_EQ(Sounds(),
+              (std::vector<std::string>{"Play_OptionLetterClick", "Play_WrongWordEntered"}));
+    for (int frame = 0; frame < 29; ++frame) {
+        engine_->Frame(1.0 / 60);
+    }
+    EXPECT_EQ(Object("UserAnswerLetter1Txt").text->color, kRed);
+    engine_->Frame(1.0 / 60);
+    EXPECT_EQ(Object("UserAnswerLetter1Txt").text->color, kGreen);
+    EXPECT_EQ(Object("UserAnswerLetter2Txt").text->color, kRed);
+}
+
+TEST_F(AnswerInputTest, TakingALetterBackLeavesAGapTheNextTapFills) {
+    StartBoard();
+    Tap(4);
+    Tap(9);
+    Tap(11);  // КОШ, wrong
+    Sounds();
+    level().AnswerLetterClick(2);
+    EXPECT_EQ(prefs().GetString(AnswerLetterKey(2)), "");
+    EXPECT_EQ(prefs().GetString(OptionStateKey(9)), "active");
+    EXPECT_EQ(prefs().GetString("UserFullAnswer"), "КШ");
+    EXPECT_EQ(Object("GridLayoutAnswer").image->sprite, "anwerback");
+    EXPECT_FALSE(Object("AnswerBox").animator->GetBool("IsAnswerWrong"));
+    EXPECT_EQ(Object("UserAnswerLetter1Txt").text->color, kWhite);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"Play_AnswerLetterClick"}));
+    Tap(2);
+    EXPECT_EQ(prefs().GetString(AnswerLetterKey(2)), "Т");
+    EXPECT_EQ(prefs().GetString(AnswerLetterKey(4)), "");
+}
+
+TEST_F(AnswerInputTest, RevealedAndFreeSlotsCannotBeTakenBack) {
+    StartBoard();
+    prefs().SetString(AnswerColorKey(1), "green");
+    Tap(4);
+    Sounds();
+    level().AnswerLetterClick(1);  // green
+    level().AnswerLetterClick(2);  // free
+    EXPECT_EQ(prefs().GetString(AnswerLetterKey(1)), "К");
+    EXPECT_EQ(prefs().GetString(OptionStateKey(4)), "inactive");
+    EXPECT_TRUE(Sounds().empty());
+}
+
+TEST_F(AnswerInputTest, SilentRemovalRestoresTheSoundFlag) {
+    StartBoard();
+    Tap(4);
+    Sounds();
+    level().IsPlayAnswerSound = false;
+    level().AnswerLetterClick(1);
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_TRUE(level().IsPlayAnswerSound);
+}
+
+TEST_F(AnswerInputTest, KilledOnTheWinScreenReopensItWithoutTheEntrance) {
+    levels_ = WriteLevels({"КОТ"});
+    StartBoard();
+    Tap(4);
+    Tap(9);
+    Tap(2);
+    const std::string picture = Object("WinCongratsImage").image->sprite;
+    Close();
+    Launch();
+    const Animator& panel = *Object("WinscreenBack").animator;
+    EXPECT_TRUE(panel.GetBool("WinScreenAppearAppOpen"));
+    EXPECT_FALSE(panel.GetBool("WinScreenAppear"));
+    EXPECT_TRUE(Object("WinscreenBack").image->enabled);
+    EXPECT_EQ(Object("WinCongratsImage").image->sprite, "CongrSprite1");  // the scene's own
+}
+
+}  // namespace
+}  // namespace lumika::testing

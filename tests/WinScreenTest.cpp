@@ -1,0 +1,281 @@
+// The win screen: continue buttons, coin count-ups, the next level, and the difficulty look.
+#include "GameFixture.h"
+#include "game/BoardKeys.h"
+#include "game/WinScreenLogic.h"
+#include "platform/Utf8.h"
+
+namespace lumika::testing {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class WinScreenTest : public GameFixture {
+protected:
+    // Plays into the win screen of `level` (1-based) of a pack of three-letter words.
+    void WinLevel(int level, int levels = 12) {
+        std::vector<std::string> words;
+        const char* pool[] = {"КОТ", "ДОМ", "ЛЕС", "СЫР", "МЯЧ", "ШАР", "КИТ", "ЛУК",
+                              "ЖУК", "СОК", "ЛЕВ", "ЧАЙ", "ДУБ", "РАК", "ЁЖИК"};
+        for (int i = 0; i < levels; ++i) {
+            words.push_back(pool[i % 15]);
+        }
+        levels_ = WriteLevels(words);
+        Seed([level](Prefs& p) {
+            p.SetString("NoCodeDataMigrated", "true");
+            p.SetInt("LevelNumberSaved", level);
+            p.SetString("LevelVariablesSet", "false");
+            p.SetInt("BalanceCoins", 100);
+            p.SetInt("NextClassicLevelNumRewardButton", 100);
+            p.SetString("IsLevelCompleted", "false");
+        });
+        Launch();
+        SolveCurrentLevel();
+    }
+
+    void SolveCurrentLevel() {
+        const std::string word = prefs().GetString("RightWord");
+        for (const std::string& letter : SplitLetters(word)) {
+            for (int n = 1; n <= 12; ++n) {
+                if (prefs().GetString(OptionStateKey(n)) == "active" &&
+                    prefs().GetString(OptionLetterKey(n)) == letter) {
+                    level().OptionLetterClick(n);
+                    break;
+                }
+            }
+        }
+        ASSERT_EQ(prefs().GetString("IsLevelCompleted"), "true");
+    }
+
+    // Runs frames and records the frame (counted from the press) at which the balance changed.
+    std::vector<std::pair<int, int>> BalanceSteps(int frames) {
+        std::vector<std::pair<int, int>> steps;
+        int last = prefs().GetInt("BalanceCoins");
+        for (int f = 1; f <= frames; ++f) {
+            engine_->Frame(kFrame);
+            const int now = prefs().GetInt("BalanceCoins");
+            if (now != last) {
+                steps.emplace_back(f, now - last);
+                last = now;
+            }
+        }
+        return steps;
+    }
+    int FramesUntilLevel(int levelNumber, int limit) {
+        for (int f = 1; f <= limit; ++f) {
+            engine_->Frame(kFrame);
+            if (prefs().GetInt("LevelNumberSaved") == levelNumber) {
+                return f;
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(WinScreenTest, YellowContinuePaysTheBaseCoinsInStepsThenStartsTheNextLevel) {
+    struct Case {
+        int level;
+        int steps[4];  // frames after the press at which +q lands (the fifth step adds 0)
+        int coin;
+    };
+    // Normal: 0.2 s + 1.2 s to the first coin, then 0.1 s apart. Very hard: 0.5 s + 1.2 s, then
+    // 0.18 s.
+    const Case cases[] = {{2, {84, 90, 96, 102}, 1}, {11, {102, 113, 124, 135}, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        WinLevel(c.level);
+        level().YellowBtnWinScreenClick();
+        const auto steps = BalanceSteps(140);
+        ASSERT_EQ(steps.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(steps[i].first, c.steps[i], 1);
+            EXPECT_EQ(steps[i].second, c.coin);
+        }
+        EXPECT_EQ(prefs().GetInt("BalanceCoins"), 100 + 4 * c.coin);
+        Close();
+        std::filesystem::remove_all(root_ / "save");
+    }
+}
+
+TEST_F(WinScreenTest, YellowContinueMovesOnAndBlocksASecondPress) {
+    WinLevel(2);
+    level().YellowBtnWinScreenClick();
+    EXPECT_TRUE(level().IsBlocked());
+    EXPECT_FALSE(Object("EventSystemObject").eventSystem->enabled);
+    level().YellowBtnWinScreenClick();  // ignored while blocked
+    engine_->Frame(kFrame);             // the delayed EnableEventSystem
+    EXPECT_FALSE(level().IsBlocked());
+    EXPECT_TRUE(Object("EventSystemObject").eventSystem->enabled);
+    // 0.2 + 1.2 + 5 × 0.1 + 0.5 s after the press the level number rises.
+    EXPECT_NEAR(FramesUntilLevel(3, 300), 144 - 1, 2);
+    EXPECT_EQ(prefs().GetString("RightWord"), "ЛЕС");
+    EXPECT_EQ(prefs().GetString("IsLevelCompleted"), "false");
+    EXPECT_EQ(prefs().GetString("LevelVariablesSet"), "true");
+    EXPECT_EQ(prefs().GetInt("BalanceCoins"), 104);
+    for (int k = 1; k <= 8; ++k) {
+        EXPECT_EQ(prefs().GetString(AnswerLetterKey(k)), "") << k;
+        EXPECT_EQ(prefs().GetString(AnswerPositionKey(k)), "") << k;
+    }
+    EXPECT_FALSE(Object("WinScreenBackground").ActiveSelf());
+    EXPECT_FALSE(Object("WinscreenBack").image->enabled);
+    for (int i = 0; i < 40; ++i) {
+        engine_->Frame(kFrame);
+    }
+    EXPECT_FALSE(Object("BlockScreenAfterAnimationFull").ActiveSelf());
+    EXPECT_FALSE(Object("BlockButtonsWinScreen").ActiveSelf());
+    EXPECT_TRUE(Object("WinSettingsHeader").image->raycastTarget);
+}
+
+TEST_F(WinScreenTest, WhiteContinuePaysTheSameAmountWithTheCoinAnimation) {
+    WinLevel(2);
+    level().WhiteBtnWinScreenClick();
+    engine_->Frame(kFrame);
+    EXPECT_TRUE(Object("BlockButtonsWinScreen").ActiveSelf());
+    const auto steps = BalanceSteps(160);
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_NEAR(steps[0].first, 102 - 1, 1);  // 0.5 s + 1.2 s
+    EXPECT_EQ(prefs().GetInt("BalanceCoins"), 104);
+    EXPECT_TRUE(Object("WinAnimCoin5").animator->GetBool("WinButtonClickedCoin5") ||
+                prefs().GetInt("LevelNumberSaved") == 3);
+    EXPECT_EQ(prefs().GetInt("LevelNumberSaved"), 3);
+}
+
+TEST_F(WinScreenTest, WinningTheLastLevelShowsTheNoNewLevelsPopup) {
+    WinLevel(3, 3);
+    level().YellowBtnWinScreenClick();
+    for (int i = 0; i < 200; ++i) {
+        engine_->Frame(kFrame);
+    }
+    EXPECT_EQ(prefs().GetInt("LevelNumberSaved"), 4);
+    EXPECT_TRUE(Object("PopUpComingSoon").ActiveSelf());
+    EXPECT_EQ(prefs().GetString("LevelVariablesSet"), "false");
+    EXPECT_EQ(Object("Background").image->sprite, Object("PopUpComingSoon").image->sprite);
+    level().CoomingSoonRateUs_Click();
+    const auto effects = engine_->effects().Drain();
+    ASSERT_FALSE(effects.empty());
+    EXPECT_EQ(effects.back().kind, "url");
+    EXPECT_EQ(effects.back().fields["url"],
+              "market://details?id=" + engine_->settings().storeIdentifier);
+}
+
+TEST_F(WinScreenTest, DifficultyLookFollowsTheScenesLevelLists) {
+    struct Case {
+        int level;
+        const char* difficulty;
+        int coins;
+        int reward;
+        const char* wheel;
+        const char* plus;
+        bool line;
+        const char* banner;
+    };
+    // The shipped scene lists 7 as hard and 11 as very hard.
+    const Case cases[] = {
+        {2, "Normal", 4, 20, "WheelNew7", "+4", false, nullptr},
+        {7, "Hard", 12, 36, "HardLevelWheelNew2", "+12", true, "СЛОЖНЫЙ УРОВЕНЬ"},
+        {11, "SuperHard", 20, 60, "SuperHardLevelWheelNew", "+20", true, "ОЧЕНЬ СЛОЖНЫЙ УРОВЕНЬ"}};
+    levels_ = WriteLevels(
+        {"КОТ", "ДОМ", "ЛЕС", "СЫР", "МЯЧ", "ШАР", "КИТ", "ЛУК", "ЖУК", "СОК", "ЛЕВ", "ЧАЙ"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Seed([&c](Prefs& p) {
+            p.SetString("NoCodeDataMigrated", "true");
+            p.SetInt("LevelNumberSaved", c.level);
+            p.SetString("LevelVariablesSet", "false");
+            p.SetString("IsLevelCompleted", "false");
+        });
+        Launch();
+        EXPECT_EQ(prefs().GetString("EventLevelDifficulty"), c.difficulty);
+        EXPECT_EQ(level().ClassicLevelPlusCoins, c.coins);
+        EXPECT_EQ(level().ClussicLevelAndRewardPlusCoins, c.reward);
+        EXPECT_EQ(Object("WinCaruselImg").image->sprite, c.wheel);
+        EXPECT_EQ(Object("PlusCoinsTxt").text->text, c.plus);
+        EXPECT_EQ(Object("WinCongratsHardLevel").ActiveSelf(), c.line);
+        EXPECT_EQ(Object("HardLevelBig").ActiveSelf(), c.banner != nullptr);
+        if (c.banner != nullptr) {
+            EXPECT_EQ(Object("HardLevelBigTxt").text->text, c.banner);
+            // Started on the first frame: 2.5 s later is frame 151.
+            for (int f = 0; f < 149; ++f) {
+                engine_->Frame(kFrame);
+            }
+            EXPECT_FALSE(Object("HardLevelSmall").ActiveSelf());
+            engine_->Frame(kFrame);
+            EXPECT_TRUE(Object("HardLevelSmall").ActiveSelf());
+        } else {
+            EXPECT_FALSE(Object("HardLevelSmall").ActiveSelf());
+        }
+        Close();
+        std::filesystem::remove_all(root_ / "save");
+    }
+}
+
+TEST_F(WinScreenTest, RewardScheduleMovesFromThePlannedLevel) {
+    levels_ = WriteLevels({"КОТ"});
+    Launch();
+    WinScreenLogic& logic = *engine_->scene().FindComponent<WinScreenLogic>();
+    logic.HardLevels = {15};
+    logic.SuperHardLevels = {};
+    struct Case {
+        int level;
+        int planned;
+        int lo;
+        int hi;  // inclusive range of the new plan; a drawn 15 (hard) becomes 17
+    };
+    const Case cases[] = {{9, 2, 2, 2},     {10, 12, 12, 12}, {13, 12, 14, 17},
+                          {25, 12, 15, 17}, {40, 30, 34, 36}, {60, 52, 57, 59}};
+    for (const Case& c : cases) {
+        for (int draw = 0; draw < 20; ++draw) {
+            prefs().SetInt("LevelNumberSaved", c.level);
+            prefs().SetInt("NextClassicLevelNumRewardButton", c.planned);
+            logic.WinScreenClassicLevelReward();
+            const int next = prefs().GetInt("NextClassicLevelNumRewardButton");
+            EXPECT_GE(next, c.lo) << c.level;
+            EXPECT_LE(next, c.hi) << c.level;
+            EXPECT_NE(next, 15) << "a hard level is skipped by two";
+        }
+    }
+}
+
+TEST_F(WinScreenTest, ButtonsShowTheRewardOnHardAndPlannedLevelsOnly) {
+    struct Case {
+        int level;
+        bool reward;
+        const char* text;
+        int padding;
+    };
+    const Case cases[] = {{7, true, "+36", 80},
+                          {11, true, "+60", 80},
+                          {12, true, "+20", 80},
+                          {2, false, nullptr, 354}};
+    levels_ = WriteLevels({"КОТ"});
+    Launch();
+    WinScreenLogic& logic = *engine_->scene().FindComponent<WinScreenLogic>();
+    for (const Case& c : cases) {
+        Object("WinButtonReward").SetActive(false);
+        prefs().SetInt("LevelNumberSaved", c.level);
+        prefs().SetInt("NextClassicLevelNumRewardButton", 12);
+        logic.WinScreenButtonsManagerUI();
+        EXPECT_EQ(Object("WinButtonReward").ActiveSelf(), c.reward) << c.level;
+        EXPECT_TRUE(Object("WinButtonNoReward").ActiveSelf());
+        if (c.text != nullptr) {
+            EXPECT_EQ(Object("WinButtonRewordTxt").text->text, c.text);
+        }
+        EXPECT_EQ(Object("WinButtonBoxAnim").horizontalLayout->padding.left, c.padding);
+    }
+}
+
+TEST_F(WinScreenTest, SparksTurnOnOneByOneAndOffTogether) {
+    levels_ = WriteLevels({"КОТ"});
+    Launch();
+    WinScreenLogic& logic = *engine_->scene().FindComponent<WinScreenLogic>();
+    for (int i = 0; i < 16; ++i) {
+        logic.SparksTurnOn();
+    }
+    EXPECT_TRUE(Object("Sparks14").ActiveSelf());
+    logic.SparksTurnOff();
+    logic.SparksTurnOn();
+    EXPECT_TRUE(Object("Sparks1").ActiveSelf());
+    EXPECT_FALSE(Object("Sparks2").ActiveSelf());
+}
+
+}  // namespace
+}  // namespace lumika::testing
