@@ -42,6 +42,7 @@ ComponentType LevelVariables::Describe() {
         .Operation("NextLevelClearPreviousData", &LevelVariables::NextLevelClearPreviousData)
         .Operation("CheckDoesNextLevelExist", &LevelVariables::CheckDoesNextLevelExist)
         .Operation("CoomingSoonRateUs_Click", &LevelVariables::CoomingSoonRateUs_Click)
+        .Operation("Generate_custom_user_id", &LevelVariables::Generate_custom_user_id)
         .Field("LeftTimeBeforeSave", &LevelVariables::LeftTimeBeforeSave)
         .Field("IsPlayAnswerSound", &LevelVariables::IsPlayAnswerSound)
         .Field("RewardTimeToNextLoading", &LevelVariables::RewardTimeToNextLoading)

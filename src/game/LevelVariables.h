@@ -69,10 +69,6 @@ public:
     void CheckDoesNextLevelExist();
     void CoomingSoonRateUs_Click();
 
-    // The player's analytics identifier.
-    Sequence SetCustomUserIdSequence();
-    void Generate_custom_user_id();
-
     std::vector<std::string> AlphabetES;
     std::vector<std::string> AlphabetEN;
     bool IsPlayAnswerSound = false;
@@ -155,7 +151,6 @@ public:
     Text* HardLevelBigTxt = nullptr;
 
     WinScreenLogic* winScreenLogic = nullptr;
-    GameObject* AnalyticsObject = nullptr;
     SoundsManager* soundsManager = nullptr;
     EventsAnalytics* eventsAnalytics = nullptr;
 
