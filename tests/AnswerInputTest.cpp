@@ -1,6 +1,9 @@
 // Building the answer from the tiles, taking letters back, and judging it.
 #include "GameFixture.h"
 #include "game/BoardKeys.h"
+#include "platform/Utf8.h"
+
+#include <algorithm>
 
 namespace lumika::testing {
 namespace {
@@ -168,6 +171,75 @@ TEST_F(AnswerInputTest, KilledOnTheWinScreenReopensItWithoutTheEntrance) {
     EXPECT_FALSE(panel.GetBool("WinScreenAppear"));
     EXPECT_TRUE(Object("WinscreenBack").image->enabled);
     EXPECT_EQ(Object("WinCongratsImage").image->sprite, "CongrSprite1");  // the scene's own
+}
+
+}  // namespace
+}  // namespace lumika::testing
+
+namespace lumika::testing {
+namespace {
+
+// What a right answer reports, once the start-up flow is over and analytics are ready.
+class LevelFinishReportTest : public GameFixture {
+protected:
+    std::vector<std::string> JsonReports() {
+        std::vector<std::string> names;
+        for (const Effect& e : engine_->effects().Drain()) {
+            if (e.kind == "analytics.json") {
+                names.push_back(e.fields["name"]);
+            }
+        }
+        return names;
+    }
+    void StartLevel(int number) {
+        levels_ = WriteLevels({"КОТ", "ДОМ", "ЛЕС", "СЫР", "МЯЧ", "ШАР"});
+        Seed([number](Prefs& p) {
+            p.SetString("NoCodeDataMigrated", "true");
+            p.SetInt("LevelNumberSaved", number);
+            p.SetString("LevelVariablesSet", "false");
+            p.SetString("IsLevelCompleted", "false");
+        });
+        Launch();
+        engine_->Frame(1.0 / 60);  // analytics become ready after the first frame
+        engine_->effects().Drain();
+    }
+    void Solve() {
+        for (const std::string& letter : SplitLetters(prefs().GetString("RightWord"))) {
+            for (int n = 1; n <= 12; ++n) {
+                if (prefs().GetString(OptionStateKey(n)) == "active" &&
+                    prefs().GetString(OptionLetterKey(n)) == letter) {
+                    level().OptionLetterClick(n);
+                    break;
+                }
+            }
+        }
+    }
+};
+
+TEST_F(LevelFinishReportTest, MilestoneLevelsAddTheirOwnFinishReport) {
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {5, {"word_formed", "win_screen", "level_finish", "level_finish_5"}},
+        {6, {"word_formed", "win_screen", "level_finish"}}};
+    for (const auto& [number, expected] : cases) {
+        SCOPED_TRACE(number);
+        StartLevel(number);
+        Solve();
+        EXPECT_EQ(JsonReports(), expected);
+        Close();
+        std::filesystem::remove_all(root_ / "save");
+    }
+}
+
+TEST_F(LevelFinishReportTest, RestoredWonLevelReopensTheWinScreenWithoutReports) {
+    StartLevel(6);
+    Solve();
+    Close();
+    Launch();
+    engine_->Frame(1.0 / 60);
+    const auto reports = JsonReports();
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), "word_formed"), 0);
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), "win_screen"), 0);
+    EXPECT_TRUE(Object("WinscreenBack").animator->GetBool("WinScreenAppearAppOpen"));
 }
 
 }  // namespace

@@ -363,5 +363,39 @@ TEST_F(DriverTest, SoundEventComesBeforeTheReplyOfItsCall) {
     }
 }
 
+// A whole level played from a script, the way a QA script or a soak test drives the game.
+TEST_F(DriverTest, ScriptPlaysLevelOneToTheNextLevel) {
+    const SimRun run =
+        Run({"frame 2", "tap Letter1Saved", "tap Letter2Saved", "tap Letter3Saved",
+             "get WinscreenBack", "tap WinButtonNoReward", "wait 3", "prefs get LevelNumberSaved",
+             "prefs get BalanceCoins", "get LevelNumUI", "quit"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto replies = run.Replies();
+    ASSERT_EQ(replies.size(), 11u);
+    EXPECT_EQ(replies[3]["hit"], "LetterElement3");
+    EXPECT_EQ(replies[4]["flags"]["WinScreenAppear"], true);
+    EXPECT_EQ(replies[5]["hit"], "WinButtonNoReward");
+    EXPECT_EQ(replies[7]["value"], 2);
+    EXPECT_EQ(replies[8]["value"], 304);
+    EXPECT_EQ(replies[9]["text"], "УРОВЕНЬ 2");
+
+    std::vector<std::string> reports;
+    for (const auto& line : run.lines) {
+        const json parsed = json::parse(line);
+        if (parsed.value("event", "") == "analytics.json") {
+            reports.push_back(parsed["name"]);
+        }
+    }
+    const std::vector<std::string> expected = {"launch",
+                                               "level_start",
+                                               "word_formed",
+                                               "win_screen",
+                                               "level_finish",
+                                               "level_finish_1",
+                                               "win_screen_continue_yellow_tap",
+                                               "level_start"};
+    EXPECT_EQ(reports, expected);
+}
+
 }  // namespace
 }  // namespace lumika
