@@ -149,8 +149,17 @@ TEST_F(WinScreenTest, WinningTheLastLevelShowsTheNoNewLevelsPopup) {
     EXPECT_TRUE(Object("PopUpComingSoon").ActiveSelf());
     EXPECT_EQ(prefs().GetString("LevelVariablesSet"), "false");
     EXPECT_EQ(Object("Background").image->sprite, Object("PopUpComingSoon").image->sprite);
+    const auto reported = [this](const std::string& name) {
+        for (const Effect& e : engine_->effects().Drain()) {
+            if (e.kind == "analytics.json" && e.fields["name"] == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(reported("coming_soon_popup"));
     level().CoomingSoonRateUs_Click();
-    const auto effects = engine_->effects().Drain();
+    const auto effects = engine_->effects().Recorded();
     ASSERT_FALSE(effects.empty());
     EXPECT_EQ(effects.back().kind, "url");
     EXPECT_EQ(effects.back().fields["url"],
