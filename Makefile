@@ -1,7 +1,8 @@
 # The two commands of the README: `make play` and `make test`. Both install what is missing.
 SHELL := /bin/bash
 APT_PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev \
-                libgtest-dev googletest libbenchmark-dev clang-format
+                libgtest-dev googletest libbenchmark-dev clang-format \
+                libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
 
 .PHONY: play test deps build build-asan bench format clean
 
@@ -17,7 +18,7 @@ build-asan: deps
 	cmake --build --preset asan
 
 play: build
-	./build/default/lumika-sim --data data
+	./build/default/lumika --data data
 
 test: deps
 	cmake --workflow --preset default

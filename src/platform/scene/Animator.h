@@ -3,6 +3,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "platform/scene/Tween.h"
 
 namespace lumika {
 
@@ -11,6 +14,7 @@ struct Animator {
     std::map<std::string, bool, std::less<>> flags;
     std::string state;  // the state last played
     bool enabled = true;
+    std::vector<Tween> tweens;  // how the flags look on screen (drawn by the desktop game)
 
     void SetBool(const std::string& name, bool value) { flags[name] = value; }
     bool GetBool(const std::string& name) const {

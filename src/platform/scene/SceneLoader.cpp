@@ -55,6 +55,31 @@ void CheckKeys(const json& node, std::initializer_list<const char*> allowed,
     }
 }
 
+constexpr std::array<const char*, 6> kTweenKinds = {"shake", "fade",  "scale",
+                                                    "move",  "pulse", "spin"};
+
+Tween ReadTween(const json& node, const std::string& path, std::vector<std::string>& errors) {
+    CheckKeys(node,
+              {"on", "kind", "delay", "duration", "from", "to", "offset", "amplitude", "frequency"},
+              path + " tween", errors);
+    Tween tween;
+    tween.trigger = node.value("on", "@active");
+    tween.kind = ReadEnum<Tween::Kind>(node.at("kind"), kTweenKinds);
+    tween.delay = node.value("delay", 0.0f);
+    tween.duration = node.value("duration", 0.3f);
+    tween.from = node.value("from", tween.kind == Tween::Kind::Fade ? 0.0f : 1.0f);
+    tween.to = node.value("to", 1.0f);
+    if (node.contains("offset")) {
+        tween.offset = ReadVec2(node["offset"]);
+    }
+    tween.amplitude = node.value("amplitude", tween.amplitude);
+    tween.frequency = node.value("frequency", tween.frequency);
+    if (tween.kind == Tween::Kind::Move && !node.contains("from")) {
+        tween.from = 0;
+    }
+    return tween;
+}
+
 }  // namespace
 
 SceneLoader::SceneLoader(const ComponentRegistry& registry, SpriteCheck spriteExists,
@@ -172,8 +197,13 @@ void SceneLoader::LoadParts(const json& node, GameObject& object, const std::str
         object.text = std::move(text);
     }
     if (const auto it = node.find("animator"); it != node.end()) {
-        CheckKeys(*it, {"flags", "state"}, path + " animator", errors_);
+        CheckKeys(*it, {"flags", "state", "tweens"}, path + " animator", errors_);
         auto animator = std::make_unique<Animator>();
+        if (it->contains("tweens")) {
+            for (const json& t : (*it)["tweens"]) {
+                animator->tweens.push_back(ReadTween(t, path, errors_));
+            }
+        }
         if (it->contains("flags")) {
             for (const auto& [flag, value] : (*it)["flags"].items()) {
                 animator->flags[flag] = value.get<bool>();

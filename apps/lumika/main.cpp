@@ -1,0 +1,54 @@
+// lumika: the desktop game.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game/GameComponents.h"
+#include "platform/Errors.h"
+#include "platform/sdl/SdlApp.h"
+
+namespace {
+
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace lumika;
+    DesktopOptions options;
+    try {
+        options = ParseDesktopArguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        if (*e.what() != '\0') {
+            std::cerr << "lumika: " << e.what() << "\n";
+        }
+        std::cerr << kDesktopUsage;
+        return 2;
+    }
+    options.engine.registerComponents = RegisterGameComponents;
+    if (!options.screenshot && !HasDisplay()) {
+        std::cerr << "lumika: no display to open the game window on.\n"
+                     "  Run it in a desktop session, or under a virtual display:\n"
+                     "    xvfb-run -s '-screen 0 1080x1920x24' make play\n"
+                     "  The headless game needs no display: build/default/lumika-sim "
+                     "(see docs/driver.md).\n";
+        return 1;
+    }
+    try {
+        return options.screenshot ? RunScreenshot(std::move(options))
+                                  : RunWindow(std::move(options));
+    } catch (const DataError& e) {
+        std::cerr << "lumika: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "lumika: " << e.what() << "\n";
+        return 1;
+    }
+}

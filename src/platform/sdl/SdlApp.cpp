@@ -1,0 +1,254 @@
+#include "platform/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/Log.h"
+#include "platform/scene/Tween.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlSceneRenderer.h"
+#include "platform/sim/Driver.h"
+#include "platform/sim/SimOptions.h"
+
+namespace lumika {
+
+const char* const kDesktopUsage =
+    "usage: lumika [--save DIR] [--data DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
+    "              [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--size WxH]\n"
+    "              [--screenshot FILE [--frames N] [--script FILE]]\n";
+
+namespace {
+
+constexpr int kCanvasWidth = 1290;
+constexpr int kCanvasHeight = 2796;
+
+void ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    try {
+        if (x == std::string::npos)
+            throw std::invalid_argument("");
+        w = std::stoi(text.substr(0, x));
+        h = std::stoi(text.substr(x + 1));
+    } catch (const std::exception&) {
+        throw std::invalid_argument("--size needs WxH, not " + text);
+    }
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
+        throw std::invalid_argument("--size " + text + " is out of range");
+    }
+}
+
+// SDL's subsystems for one run, closed in reverse order.
+struct SdlSession {
+    explicit SdlSession(Uint32 flags) {
+        if (SDL_Init(flags) != 0) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        IMG_Init(IMG_INIT_PNG);
+        if (TTF_Init() != 0) {
+            throw std::runtime_error(TTF_GetError());
+        }
+    }
+    ~SdlSession() {
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+};
+
+void RunScript(Engine& engine, const std::filesystem::path& script) {
+    std::ifstream in(script);
+    if (!in) {
+        throw std::invalid_argument("--script " + script.string() + " cannot be read");
+    }
+    Driver driver(engine, std::cout);
+    driver.FlushEvents();
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] != '#' && !driver.Execute(line)) {
+            break;
+        }
+    }
+}
+
+void Render(Engine& engine, TweenPlayer& tweens, SdlSceneRenderer& renderer) {
+    tweens.Observe(engine.scene(), engine.frameClock().Time());
+    renderer.Draw(engine.scene(), tweens, engine.frameClock().Time());
+}
+
+}  // namespace
+
+DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
+    DesktopOptions options;
+    std::vector<std::string> engineArgs;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        const bool ours =
+            flag == "--screenshot" || flag == "--script" || flag == "--frames" || flag == "--size";
+        if (!ours) {
+            engineArgs.push_back(flag);
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            throw std::invalid_argument(flag + " needs a value");
+        }
+        const std::string& value = args[++i];
+        if (flag == "--screenshot") {
+            options.screenshot = value;
+        } else if (flag == "--script") {
+            options.script = value;
+        } else if (flag == "--size") {
+            ParseSize(value, options.width, options.height);
+        } else {
+            try {
+                options.frames = std::stoi(value);
+            } catch (const std::exception&) {
+                throw std::invalid_argument("--frames needs a number, not " + value);
+            }
+            if (options.frames < 0) {
+                throw std::invalid_argument("--frames cannot be negative");
+            }
+        }
+    }
+    options.engine = ParseSimArguments(engineArgs);
+    if ((options.script || args.end() != std::find(args.begin(), args.end(), "--frames")) &&
+        !options.screenshot) {
+        throw std::invalid_argument("--script and --frames go with --screenshot");
+    }
+    return options;
+}
+
+int RunScreenshot(DesktopOptions options) {
+    // Off-screen: no display, a software renderer drawing into a surface.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SdlSession sdl(SDL_INIT_VIDEO);
+    const int h = options.height > 0 ? options.height : kCanvasHeight / 2;
+    const int w = options.width > 0 ? options.width : h * kCanvasWidth / kCanvasHeight;
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
+        SDL_CreateSoftwareRenderer(surface.get()), SDL_DestroyRenderer);
+    if (!surface || !renderer) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    Engine engine(std::move(options.engine));
+    engine.Boot();
+    SdlSceneRenderer sceneRenderer(renderer.get(), engine.resources());
+    TweenPlayer tweens;
+    if (options.script) {
+        RunScript(engine, *options.script);
+    }
+    for (int i = 0; i < options.frames; ++i) {
+        engine.Frame(Driver::kFrameSeconds, [&] { Render(engine, tweens, sceneRenderer); });
+    }
+    if (options.frames == 0) {
+        Render(engine, tweens, sceneRenderer);
+    }
+    SDL_RenderPresent(renderer.get());
+    if (IMG_SavePNG(surface.get(), options.screenshot->c_str()) != 0) {
+        throw std::runtime_error("cannot write " + options.screenshot->string() + ": " +
+                                 IMG_GetError());
+    }
+    engine.Quit();
+    return 0;
+}
+
+int RunWindow(DesktopOptions options) {
+    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+    SDL_Rect display{0, 0, 1080, 1920};
+    SDL_GetDisplayUsableBounds(0, &display);
+    const int h = options.height > 0 ? options.height : std::max(480, display.h * 9 / 10);
+    const int w = options.width > 0 ? options.width : h * kCanvasWidth / kCanvasHeight;
+    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
+        SDL_CreateWindow("Лумика", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
+        SDL_DestroyWindow);
+    if (!window) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    SDL_Renderer* raw =
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (raw == nullptr) {
+        raw = SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE);
+    }
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(raw,
+                                                                           SDL_DestroyRenderer);
+    if (!renderer) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    auto audio = std::make_shared<SdlAudio>();
+    options.engine.audioBackend = audio;
+    Engine engine(std::move(options.engine));
+    engine.effects().SetKeepRecorded(false);
+    engine.Boot();
+    SdlSceneRenderer sceneRenderer(renderer.get(), engine.resources());
+    TweenPlayer tweens;
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (bool running = true; running;) {
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            Vec2 point;
+            switch (e.type) {
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                        int ow = 0, oh = 0, ww = 0, wh = 0;
+                        SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
+                        SDL_GetWindowSize(window.get(), &ww, &wh);
+                        // High-DPI windows have more pixels than window units.
+                        if (sceneRenderer.ToLayout(e.button.x * ow / std::max(1, ww),
+                                                   e.button.y * oh / std::max(1, wh), point)) {
+                            engine.Tap(point);
+                        }
+                    }
+                    break;
+                case SDL_FINGERDOWN: {
+                    int ow = 0, oh = 0;
+                    SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
+                    if (sceneRenderer.ToLayout(
+                            static_cast<int>(e.tfinger.x * static_cast<float>(ow)),
+                            static_cast<int>(e.tfinger.y * static_cast<float>(oh)), point)) {
+                        engine.Tap(point);
+                    }
+                    break;
+                }
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                        engine.Focus(true);
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                        engine.Focus(false);
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                        engine.Pause(true);
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                        engine.Pause(false);
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    engine.Pause(true);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    engine.Pause(false);
+                    break;
+                default:
+                    break;
+            }
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (a dragged window, a breakpoint) counts as one slow frame.
+        const double dt = std::min(0.1, static_cast<double>(now - last) /
+                                            static_cast<double>(SDL_GetPerformanceFrequency()));
+        last = now;
+        engine.wallClock().SyncToSystem();
+        engine.Frame(dt, [&] { Render(engine, tweens, sceneRenderer); });
+        SDL_RenderPresent(renderer.get());
+    }
+    engine.Quit();
+    return 0;
+}
+
+}  // namespace lumika

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace lumika {
+
+// What the desktop game is started with, on top of the engine's options.
+struct DesktopOptions {
+    EngineOptions engine;
+    std::optional<std::filesystem::path> screenshot;  // render off-screen to this PNG and exit
+    std::optional<std::filesystem::path> script;      // driver commands to run first
+    int frames = 1;                                   // frames to run before the screenshot
+    int width = 0;                                    // output size; 0: phone-shaped default
+    int height = 0;
+};
+
+// Parses lumika's command line; throws std::invalid_argument with a message for the user.
+DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args);
+
+// Runs the game in a window until the player closes it; returns the exit status.
+int RunWindow(DesktopOptions options);
+// Renders the game off-screen (no display needed) after the script and frames, writes the
+// PNG; returns the exit status.
+int RunScreenshot(DesktopOptions options);
+
+extern const char* const kDesktopUsage;
+
+}  // namespace lumika

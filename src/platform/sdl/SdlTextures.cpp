@@ -1,0 +1,95 @@
+#include "platform/sdl/SdlTextures.h"
+
+#include <SDL_image.h>
+
+#include "platform/Log.h"
+
+namespace lumika {
+
+namespace {
+// Sizes are rounded up so a size that moves by a pixel does not rasterize again.
+int Bucket(int size) {
+    return std::max(8, (size + 7) / 8 * 8);
+}
+}  // namespace
+
+SdlTextures::~SdlTextures() {
+    for (auto& [key, texture] : images_) {
+        if (texture != nullptr)
+            SDL_DestroyTexture(texture);
+    }
+    for (auto& [key, texture] : texts_) {
+        if (texture != nullptr)
+            SDL_DestroyTexture(texture);
+    }
+    for (auto& [key, font] : fonts_) {
+        if (font != nullptr)
+            TTF_CloseFont(font);
+    }
+}
+
+SDL_Texture* SdlTextures::Image(const std::filesystem::path& file, int width, int height) {
+    const int w = Bucket(width);
+    const int h = Bucket(height);
+    const auto key = std::make_tuple(file.string(), w, h);
+    if (auto it = images_.find(key); it != images_.end()) {
+        return it->second;
+    }
+    SDL_Surface* surface = nullptr;
+    if (file.extension() == ".svg") {
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            surface = IMG_LoadSizedSVG_RW(rw, w, h);
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface = IMG_Load(file.c_str());
+    }
+    SDL_Texture* texture = nullptr;
+    if (surface != nullptr) {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else {
+        Log::Line("image " + file.string() + " cannot be loaded: " + IMG_GetError());
+    }
+    images_.emplace(key, texture);
+    return texture;
+}
+
+TTF_Font* SdlTextures::Font(const std::filesystem::path& file, int pointSize) {
+    const auto key = std::make_pair(file.string(), pointSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        return it->second;
+    }
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pointSize);
+    if (font == nullptr) {
+        Log::Line("font " + file.string() + " cannot be opened: " + TTF_GetError());
+    }
+    fonts_.emplace(key, font);
+    return font;
+}
+
+SDL_Texture* SdlTextures::Text(const std::filesystem::path& fontFile, int pointSize,
+                               const std::string& text, int wrapWidth) {
+    if (text.empty()) {
+        return nullptr;
+    }
+    const auto key = std::make_tuple(fontFile.string(), pointSize, text, wrapWidth);
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        return it->second;
+    }
+    SDL_Texture* texture = nullptr;
+    if (TTF_Font* font = Font(fontFile, pointSize)) {
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                                              static_cast<Uint32>(wrapWidth));
+        if (surface != nullptr) {
+            texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+    texts_.emplace(key, texture);
+    return texture;
+}
+
+}  // namespace lumika
