@@ -62,12 +62,14 @@ struct SdlSession {
     }
 };
 
-void RunScript(Engine& engine, const std::filesystem::path& script) {
+void RunScript(Engine& engine, const std::filesystem::path& script,
+               const std::function<void()>& draw) {
     std::ifstream in(script);
     if (!in) {
         throw std::invalid_argument("--script " + script.string() + " cannot be read");
     }
     Driver driver(engine, std::cout);
+    driver.SetDrawHook(draw);
     driver.FlushEvents();
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line[0] != '#' && !driver.Execute(line)) {
@@ -141,7 +143,8 @@ int RunScreenshot(DesktopOptions options) {
     SdlSceneRenderer sceneRenderer(renderer.get(), engine.resources());
     TweenPlayer tweens;
     if (options.script) {
-        RunScript(engine, *options.script);
+        // Every scripted frame is drawn, so the animations are where they would be on screen.
+        RunScript(engine, *options.script, [&] { Render(engine, tweens, sceneRenderer); });
     }
     for (int i = 0; i < options.frames; ++i) {
         engine.Frame(Driver::kFrameSeconds, [&] { Render(engine, tweens, sceneRenderer); });

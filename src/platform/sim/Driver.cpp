@@ -182,7 +182,7 @@ json Driver::RunFrames(std::string_view args) {
         return Fail("usage: frame [N]");
     }
     for (long i = 0; i < count; ++i) {
-        engine_.Frame(kFrameSeconds);
+        engine_.Frame(kFrameSeconds, drawHook_);
     }
     return Ok();
 }
@@ -194,7 +194,7 @@ json Driver::RunWait(std::string_view args) {
     }
     const double until = engine_.frameClock().Time() + seconds - 1e-9;
     while (engine_.frameClock().Time() < until) {
-        engine_.Frame(kFrameSeconds);
+        engine_.Frame(kFrameSeconds, drawHook_);
     }
     return Ok();
 }

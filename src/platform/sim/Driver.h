@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ class Driver {
     // Prints the effects recorded so far (for example those of start-up) as event lines.
     void FlushEvents();
 
+    // Runs in every frame the driver runs, where a host draws (the desktop's screenshots).
+    void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+
     // The reply to one command, without printing it (the tests use this directly).
     nlohmann::json Run(std::string_view line);
 
@@ -43,6 +47,7 @@ class Driver {
     Engine& engine_;
     std::ostream& out_;
     bool quit_ = false;
+    std::function<void()> drawHook_;
 };
 
 // The state of one object as the protocol's `get` reports it.
