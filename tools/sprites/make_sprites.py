@@ -1,0 +1,547 @@
+#!/usr/bin/env python3
+"""Writes the game's sprites, assets/sprites/<name>.svg, from the shapes below.
+
+The SVGs are committed; run this only to change the art:
+
+    /usr/bin/python3 tools/sprites/make_sprites.py   # needs python3-fonttools, fonts-open-sans
+
+The words of praise on the congratulation banners are glyph outlines of Open Sans ExtraBold
+turned into paths, so the files need no font to render.
+"""
+import math
+import os
+import sys
+
+from fontTools.pens.svgPathPen import SVGPathPen
+from fontTools.pens.transformPen import TransformPen
+from fontTools.ttLib import TTFont
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, "assets", "sprites")
+FONT = "/usr/share/fonts/truetype/open-sans/OpenSans-ExtraBold.ttf"
+
+
+def n(v):
+    """A number, short."""
+    r = round(v, 1)
+    return str(int(r)) if r == int(r) else str(r)
+
+
+def svg(w, h, body, stretch=False):
+    par = ' preserveAspectRatio="none"' if stretch else ""
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+            f'viewBox="0 0 {w} {h}"{par}>\n{body.strip()}\n</svg>\n')
+
+
+def lin(id_, stops, x2=0, y2=1):
+    s = "".join(f'<stop offset="{o}" stop-color="{c}"' +
+                (f' stop-opacity="{a}"' if a != 1 else "") + "/>"
+                for o, c, a in [(st + (1,))[:3] for st in stops])
+    # Percentages: some renderers read plain numbers as user-space units even in bounding-box units.
+    return f'<linearGradient id="{id_}" x1="0%" y1="0%" x2="{x2 * 100}%" y2="{y2 * 100}%">{s}</linearGradient>'
+
+
+def rad(id_, stops, cx=None, cy=None, r=None, fx=None, fy=None):
+    s = "".join(f'<stop offset="{o}" stop-color="{c}"' +
+                (f' stop-opacity="{a}"' if a != 1 else "") + "/>"
+                for o, c, a in [(st + (1,))[:3] for st in stops])
+    if cx is None:
+        return f'<radialGradient id="{id_}">{s}</radialGradient>'
+    f = f' fx="{n(fx)}" fy="{n(fy)}"' if fx is not None else ""
+    return (f'<radialGradient id="{id_}" gradientUnits="userSpaceOnUse" cx="{n(cx)}" cy="{n(cy)}" '
+            f'r="{n(r)}"{f}>{s}</radialGradient>')
+
+
+def star_points(cx, cy, ro, ri, k=5, rot=-90):
+    pts = []
+    for i in range(2 * k):
+        a = math.radians(rot + i * 180 / k)
+        r = ro if i % 2 == 0 else ri
+        pts.append(f"{n(cx + r * math.cos(a))},{n(cy + r * math.sin(a))}")
+    return " ".join(pts)
+
+
+def sparkle(cx, cy, r, fill="#fff", op=1.0):
+    """A four-pointed twinkle."""
+    q = r * 0.14
+    d = (f"M{n(cx)},{n(cy - r)} Q{n(cx + q)},{n(cy - q)} {n(cx + r)},{n(cy)} "
+         f"Q{n(cx + q)},{n(cy + q)} {n(cx)},{n(cy + r)} Q{n(cx - q)},{n(cy + q)} {n(cx - r)},{n(cy)} "
+         f"Q{n(cx - q)},{n(cy - q)} {n(cx)},{n(cy - r)}Z")
+    o = f' opacity="{op}"' if op != 1 else ""
+    return f'<path d="{d}" fill="{fill}"{o}/>'
+
+
+# ---------------------------------------------------------------- text as outlines
+
+_font = None
+
+
+class _RoundPen(SVGPathPen):
+    """Path data in pixels with one decimal, for short files."""
+
+    def __init__(self, glyphs):
+        super().__init__(glyphs, ntos=n)
+
+
+def text_path(text, cx, cy, cap, max_w):
+    """Outline of `text` as path data in pixels, centred on (cx, cy) with capitals `cap` high,
+    narrowed to max_w. The outline is in plain coordinates (no transform), so that gradients
+    and strokes come out the same in every renderer."""
+    global _font
+    if _font is None:
+        _font = TTFont(FONT)
+    gs = _font.getGlyphSet()
+    cmap = _font.getBestCmap()
+    upem_cap = _font["OS/2"].sCapHeight
+    width = sum(gs[cmap[ord(ch)]].width for ch in text)
+    s = cap / upem_cap
+    if width * s > max_w:
+        s = max_w / width
+    left = cx - width * s / 2
+    base = cy + upem_cap * s / 2
+    pen = _RoundPen(gs)
+    x = 0
+    for ch in text:
+        glyph = gs[cmap[ord(ch)]]
+        glyph.draw(TransformPen(pen, (s, 0, 0, -s, left + x * s, base)))
+        x += glyph.width
+    return pen.getCommands()
+
+
+def word(text, cx, cy, cap, max_w, outline, fill="url(#tx)", shadow="#000", ow=16, drop=9):
+    """The word with a drop shadow and an outline, each drawn as its own path."""
+    d = text_path(text, cx, cy, cap, max_w)
+    return (f'<g stroke-linejoin="round">'
+            f'<path d="{d}" fill="{shadow}" opacity=".35" stroke="{shadow}" stroke-width="{ow}" '
+            f'transform="translate(0,{drop})"/>'
+            f'<path d="{d}" fill="{outline}" stroke="{outline}" stroke-width="{ow}"/>'
+            f'<path d="{d}" fill="{fill}"/></g>')
+
+
+# ---------------------------------------------------------------- sprites
+
+SPRITES = {}
+
+
+def sprite(fn):
+    SPRITES[fn.__name__] = fn
+    return fn
+
+
+def background(stops, glow, stars):
+    body = "<defs>" + lin("bg", stops) + rad("gl", [(0, glow, .55), (1, glow, 0)], 645, 1000, 1150) + \
+        rad("lo", [(0, "#d06bff", .22), (1, "#d06bff", 0)], 645, 2796, 900) + "</defs>"
+    body += '<rect width="1290" height="2796" fill="url(#bg)"/>'
+    body += '<rect width="1290" height="2796" fill="url(#gl)"/><rect width="1290" height="2796" fill="url(#lo)"/>'
+    for cx, cy, r, op in [(160, 420, 260, .035), (1150, 1500, 340, .03), (300, 2300, 220, .025),
+                          (1080, 300, 150, .04)]:
+        body += f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#fff" opacity="{op}"/>'
+    for cx, cy, r, op in stars:
+        body += rad_glow_star(cx, cy, r, op)
+    return svg(1290, 2796, body, stretch=True)
+
+
+def rad_glow_star(cx, cy, r, op):
+    return (f'<circle cx="{cx}" cy="{cy}" r="{n(r * .9)}" fill="#fff6cf" opacity="{n(op * .12)}"/>' +
+            sparkle(cx, cy, r, "#fff8dc", op))
+
+
+@sprite
+def backgroundpurple():
+    return background([(0, "#3d137d"), (.45, "#2a0a62"), (1, "#160438")], "#8e4cf0", [])
+
+
+@sprite
+def comingsoon_background():
+    stars = [(210, 520, 46, .8), (1060, 760, 34, .7), (330, 1240, 24, .55), (980, 1820, 52, .75),
+             (180, 2050, 30, .6), (720, 380, 20, .5), (1120, 2450, 26, .55), (560, 2580, 18, .45)]
+    return background([(0, "#4a1486"), (.5, "#2f0b6a"), (1, "#1a0540")], "#b35cff", stars)
+
+
+def tile(face, bevel, gloss=True):
+    return f"""<defs>{lin("rim", [(0, "#fff0a0"), (.45, "#f7bd35"), (1, "#b06a0c")])}{face}</defs>
+<rect x="4" y="10" width="172" height="166" rx="34" fill="#1a0538" opacity=".45"/>
+<rect x="4" y="3" width="172" height="166" rx="34" fill="url(#rim)"/>
+<rect x="12" y="11" width="156" height="150" rx="27" fill="{bevel}"/>
+<rect x="12" y="11" width="156" height="142" rx="27" fill="url(#fc)"/>
+""" + ('<rect x="26" y="19" width="128" height="44" rx="22" fill="#fff" opacity=".6"/>' if gloss else "")
+
+
+@sprite
+def letter_new():
+    return svg(180, 180, tile(lin("fc", [(0, "#fffdf6"), (.55, "#f6eefe"), (1, "#ddceff")]), "#b49be6"))
+
+
+@sprite
+def OptionLetterBack():
+    return svg(180, 180, """
+<rect x="4" y="3" width="172" height="166" rx="34" fill="#8a63cf" opacity=".4"/>
+<rect x="12" y="11" width="156" height="150" rx="27" fill="#1c0640" opacity=".55"/>""")
+
+
+def slot(fill, fop, stroke, line):
+    return svg(144, 200, f"""
+<rect x="4" y="4" width="136" height="192" rx="26" fill="{fill}" fill-opacity="{fop}" stroke="{stroke}" stroke-opacity=".55" stroke-width="4"/>
+<rect x="10" y="9" width="124" height="22" rx="11" fill="#000" opacity=".12"/>
+<rect x="30" y="170" width="84" height="8" rx="4" fill="{line}" opacity=".5"/>""")
+
+
+@sprite
+def answers_letter():
+    return slot("#12042a", .55, "#b99cff", "#e0d0ff")
+
+
+@sprite
+def wrong_letter_2():
+    return slot("#8c0c2a", .72, "#ff7088", "#ffb0bc")
+
+
+@sprite
+def AnswerLetterHardLevel():
+    return slot("#4d1c04", .62, "#ffa347", "#ffd09a")
+
+
+@sprite
+def AnswerLetterSuperHardLevel():
+    return slot("#4a0412", .66, "#ff3f58", "#ff98a6")
+
+
+def panel(fill, fop, stroke):
+    return svg(864, 256, f"""
+<rect x="4" y="4" width="856" height="248" rx="46" fill="{fill}" fill-opacity="{fop}" stroke="{stroke}" stroke-opacity=".5" stroke-width="6"/>
+<rect x="22" y="14" width="820" height="50" rx="25" fill="#fff" opacity=".06"/>""", stretch=True)
+
+
+@sprite
+def anwerback():
+    return panel("#150430", .5, "#c7aeff")
+
+
+@sprite
+def answerback():
+    return panel("#1d0842", .55, "#d6c2ff")
+
+
+@sprite
+def answerback_wrongword6():
+    return panel("#6a0820", .6, "#ff6b80")
+
+
+@sprite
+def HardLevelLayoutAnswer():
+    return panel("#5c2606", .55, "#ffa040")
+
+
+@sprite
+def SuperHardLevelLayoutAnswer():
+    return panel("#560616", .6, "#ff3a50")
+
+
+def wheel(c0, c1, c2):
+    rays, d = 18, ""
+    for i in range(rays):
+        a1 = math.radians(i * 360 / rays - 90)
+        a2 = math.radians((i + .5) * 360 / rays - 90)
+        x1, y1 = 800 + 800 * math.cos(a1), 800 + 800 * math.sin(a1)
+        x2, y2 = 800 + 800 * math.cos(a2), 800 + 800 * math.sin(a2)
+        d += f"M800,800L{n(x1)},{n(y1)}A800,800 0 0 1 {n(x2)},{n(y2)}Z"
+    return svg(1600, 1600, "<defs>" +
+               rad("ry", [(0, c0, .95), (.35, c1, .7), (.75, c2, .25), (1, c2, 0)], 800, 800, 800) +
+               rad("cg", [(0, "#fffbe8", .9), (.4, c0, .45), (1, c0, 0)], 800, 800, 430) +
+               f'</defs><path d="{d}" fill="url(#ry)"/><circle cx="800" cy="800" r="430" fill="url(#cg)"/>')
+
+
+@sprite
+def WheelNew7():
+    return wheel("#fff3b0", "#ffd04a", "#f0a020")
+
+
+@sprite
+def HardLevelWheelNew2():
+    return wheel("#ffe0b0", "#ff9a3a", "#f0661a")
+
+
+@sprite
+def SuperHardLevelWheelNew():
+    return wheel("#ffc8c8", "#ff4a55", "#d0101f")
+
+
+def ribbon(w, h, light, mid, dark, deep, extra=""):
+    """A wide banner with folded tails: band across (0.075..0.925)w, tails below at the ends."""
+    sx, sy = w / 1200, h / 360
+
+    def p(pts):
+        return " ".join(f"{n(x * sx)},{n(y * sy)}" for x, y in pts)
+    body = "<defs>" + lin("bd", [(0, light), (.5, mid), (1, dark)]) + \
+        lin("rb", [(0, "#fff2a8"), (.5, "#f4b63a"), (1, "#b26a0e")]) + "</defs>"
+    body += f'<polygon points="{p([(0, 130), (190, 130), (190, 338), (0, 338), (60, 234)])}" fill="{dark}"/>'
+    body += f'<polygon points="{p([(1200, 130), (1010, 130), (1010, 338), (1200, 338), (1140, 234)])}" fill="{dark}"/>'
+    body += f'<polygon points="{p([(90, 292), (190, 338), (190, 292)])}" fill="{deep}"/>'
+    body += f'<polygon points="{p([(1110, 292), (1010, 338), (1010, 292)])}" fill="{deep}"/>'
+    band = (f"M{n(90 * sx)},{n(58 * sy)} Q{n(600 * sx)},{n(30 * sy)} {n(1110 * sx)},{n(58 * sy)} "
+            f"L{n(1110 * sx)},{n(292 * sy)} Q{n(600 * sx)},{n(264 * sy)} {n(90 * sx)},{n(292 * sy)}Z")
+    body += f'<path d="{band}" fill="url(#bd)" stroke="url(#rb)" stroke-width="{n(10 * sy)}" stroke-linejoin="round"/>'
+    gl = (f"M{n(112 * sx)},{n(76 * sy)} Q{n(600 * sx)},{n(50 * sy)} {n(1088 * sx)},{n(76 * sy)} "
+          f"L{n(1088 * sx)},{n(140 * sy)} Q{n(600 * sx)},{n(114 * sy)} {n(112 * sx)},{n(140 * sy)}Z")
+    body += f'<path d="{gl}" fill="#fff" opacity=".22"/>'
+    return body + extra
+
+
+@sprite
+def HardLevelLayoutBig():
+    return svg(1200, 360, ribbon(1200, 360, "#ffb35c", "#f07a1e", "#b84a0a", "#7a2e04"))
+
+
+@sprite
+def SuperHardLevelLayoutBig():
+    return svg(1200, 360, ribbon(1200, 360, "#ff6a72", "#e0202e", "#9c0c1a", "#600510"))
+
+
+def flame(x, y, s, outer, inner):
+    """A flame about 60·s high with its base centre at (x, y)."""
+    def t(px, py):
+        return f"{n(x + px * s)},{n(y + py * s)}"
+    d_o = (f"M{t(0, 0)} C{t(-22, 0)} {t(-26, -22)} {t(-14, -36)} C{t(-10, -26)} {t(-4, -26)} {t(-4, -30)} "
+           f"C{t(-6, -44)} {t(2, -54)} {t(8, -60)} C{t(8, -46)} {t(26, -38)} {t(22, -16)} C{t(20, -4)} {t(10, 0)} {t(0, 0)}Z")
+    d_i = (f"M{t(0, -4)} C{t(-10, -4)} {t(-12, -16)} {t(-4, -24)} C{t(-2, -18)} {t(4, -20)} {t(4, -30)} "
+           f"C{t(12, -22)} {t(12, -4)} {t(0, -4)}Z")
+    return f'<path d="{d_o}" fill="{outer}"/><path d="{d_i}" fill="{inner}"/>'
+
+
+def badge(light, mid, dark, lines, flames):
+    body = "<defs>" + lin("bd", [(0, light), (.55, mid), (1, dark)]) + \
+        lin("rb", [(0, "#fff2a8"), (.5, "#f4b63a"), (1, "#b26a0e")]) + \
+        lin("tx", [(0, "#ffffff"), (1, "#fff0c8")]) + "</defs>"
+    body += '<rect x="4" y="8" width="292" height="80" rx="40" fill="#000" opacity=".25"/>'
+    body += '<rect x="4" y="4" width="292" height="78" rx="39" fill="url(#bd)" stroke="url(#rb)" stroke-width="5"/>'
+    body += '<rect x="20" y="10" width="260" height="26" rx="13" fill="#fff" opacity=".25"/>'
+    for i in range(flames):
+        body += flame(44 + i * 24 - (flames - 1) * 12, 70, .85 - .1 * (flames - 1), "#ffd54a", "#fff6c8")
+    x0, x1 = (84 if flames == 1 else 94), 264
+    if len(lines) == 1:
+        body += word(lines[0], (x0 + x1) / 2, 44, 30, x1 - x0, dark, ow=6, drop=3)
+    else:
+        body += word(lines[0], (x0 + x1) / 2, 28, 19, x1 - x0, dark, ow=5, drop=2)
+        body += word(lines[1], (x0 + x1) / 2, 58, 23, x1 - x0, dark, ow=5, drop=2)
+    return svg(300, 90, body)
+
+
+@sprite
+def HardlevelLayoutSmall():
+    return badge("#ffb35c", "#f07a1e", "#a8420a", ["СЛОЖНЫЙ"], 1)
+
+
+@sprite
+def SuperHardlevelLayoutSmall():
+    return badge("#ff6a72", "#e0202e", "#8c0a18", ["ОЧЕНЬ", "СЛОЖНЫЙ"], 2)
+
+
+def button(light, mid, dark, lip, edge):
+    return svg(420, 200, f"""<defs>{lin("bf", [(0, light), (.5, mid), (1, dark)])}</defs>
+<rect x="6" y="20" width="408" height="174" rx="64" fill="#000" opacity=".22"/>
+<rect x="6" y="16" width="408" height="172" rx="64" fill="{lip}"/>
+<rect x="6" y="6" width="408" height="172" rx="64" fill="url(#bf)" stroke="{edge}" stroke-width="4"/>
+<rect x="34" y="16" width="352" height="62" rx="31" fill="#fff" opacity=".35"/>
+<circle cx="70" cy="40" r="9" fill="#fff" opacity=".7"/>""", stretch=True)
+
+
+@sprite
+def btn_yellow():
+    return button("#fff27e", "#ffc82e", "#f4990c", "#b0600a", "#fff6bf")
+
+
+@sprite
+def btn_purple():
+    return button("#c08cff", "#8a42ec", "#5e1fc0", "#300d72", "#dcc4ff")
+
+
+@sprite
+def coin():
+    return svg(100, 100, f"""<defs>{lin("cr", [(0, "#fff0a0"), (.5, "#f7b92e"), (1, "#b8700c")])}{lin("cf", [(0, "#ffd957"), (1, "#f0a21c")])}</defs>
+<circle cx="50" cy="53" r="46" fill="#8e5006"/>
+<circle cx="50" cy="48" r="46" fill="url(#cr)"/>
+<circle cx="50" cy="48" r="36" fill="url(#cf)" stroke="#c88614" stroke-width="3"/>
+<polygon points="{star_points(50, 50, 23, 10)}" fill="#b87410" opacity=".55"/>
+<polygon points="{star_points(50, 47, 23, 10)}" fill="#fff1a6" stroke="#d8951a" stroke-width="2" stroke-linejoin="round"/>
+<path d="M22,36 A32,32 0 0 1 52,14" fill="none" stroke="#fff" stroke-width="6" stroke-linecap="round" opacity=".6"/>""")
+
+
+@sprite
+def spark():
+    return svg(120, 120, "<defs>" + rad("sg", [(0, "#fffbe0", .95), (.35, "#ffe27a", .5), (1, "#ffc83d", 0)]) +
+               '</defs><circle cx="60" cy="60" r="60" fill="url(#sg)"/>' + sparkle(60, 60, 56, "#fffbe6") +
+               '<circle cx="60" cy="60" r="9" fill="#fff"/>')
+
+
+@sprite
+def flash():
+    return svg(512, 512, "<defs>" + rad("fg", [(0, "#ffffff", .95), (.25, "#fff4c4", .7), (.6, "#ffd866", .22),
+                                               (1, "#ffc83d", 0)]) +
+               rad("fr", [(0, "#fff", .9), (1, "#fff", 0)], 256, 256, 256) +
+               '</defs><circle cx="256" cy="256" r="256" fill="url(#fg)"/>'
+               '<ellipse cx="256" cy="256" rx="250" ry="8" fill="url(#fr)"/>'
+               '<ellipse cx="256" cy="256" rx="8" ry="250" fill="url(#fr)"/>')
+
+
+@sprite
+def ad_icon():
+    return svg(90, 90, """<defs><linearGradient id="sc" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#5a22b0"/><stop offset="1" stop-color="#2e0a6a"/></linearGradient></defs>
+<rect x="26" y="74" width="38" height="7" rx="3.5" fill="#fff"/>
+<rect x="39" y="64" width="12" height="12" fill="#fff"/>
+<rect x="6" y="10" width="78" height="56" rx="11" fill="#fff"/>
+<rect x="12" y="16" width="66" height="44" rx="7" fill="url(#sc)"/>
+<path d="M37,25 L58,38 L37,51Z" fill="#ffd23f" stroke="#ffd23f" stroke-width="4" stroke-linejoin="round"/>""")
+
+
+@sprite
+def headerbar():
+    return svg(1290, 220, "<defs>" + lin("hb", [(0, "#0f0326", .92), (1, "#250a50", .88)]) +
+               lin("hl", [(0, "#f4b63a", 0), (.5, "#ffd860"), (1, "#f4b63a", 0)], x2=1, y2=0) +
+               '</defs><rect width="1290" height="220" fill="url(#hb)"/>'
+               '<rect y="206" width="1290" height="8" fill="url(#hl)"/>'
+               '<rect y="214" width="1290" height="6" fill="#000" opacity=".3"/>', stretch=True)
+
+
+@sprite
+def picsframe():
+    return svg(1120, 1120, "<defs>" + lin("rm", [(0, "#fff0a0"), (.5, "#f4b535"), (1, "#b06a0c")]) +
+               lin("in", [(0, "#2a0b5c"), (1, "#12042c")]) +
+               '</defs><rect width="1120" height="1120" rx="28" fill="url(#rm)"/>'
+               '<rect x="7" y="7" width="1106" height="1106" rx="22" fill="url(#in)"/>'
+               '<rect x="7" y="7" width="1106" height="1106" rx="22" fill="none" stroke="#000" stroke-opacity=".35" stroke-width="3"/>')
+
+
+# ---------------------------------------------------------------- congratulation banners
+
+TX = lin("tx", [(0, "#ffffff"), (.6, "#fff6d8"), (1, "#ffe08a")])
+
+
+def congr(shapes, text, outline, cy=150, cap=118, max_w=640, defs=""):
+    return svg(900, 300, f"<defs>{TX}{defs}</defs>{shapes}{word(text, 450, cy, cap, max_w, outline)}")
+
+
+def congr_ribbon(light, mid, dark, deep):
+    return ribbon(900, 300, light, mid, dark, deep)
+
+
+def burst(cx, cy, rx, ry, k, depth):
+    pts = []
+    for i in range(2 * k):
+        a = math.pi * i / k
+        f = 1 if i % 2 == 0 else 1 - depth
+        pts.append(f"{n(cx + rx * f * math.cos(a))},{n(cy + ry * f * math.sin(a))}")
+    return " ".join(pts)
+
+
+def stars_row(points, fill="#ffe066", stroke="#b8700c"):
+    return "".join(f'<polygon points="{star_points(x, y, r, r * .45)}" fill="{fill}" stroke="{stroke}" '
+                   f'stroke-width="3" stroke-linejoin="round"/>' for x, y, r in points)
+
+
+@sprite
+def CongrSprite1():  # red ribbon
+    return congr(congr_ribbon("#ff7a8a", "#e8304a", "#a8142c", "#6a0818"), "Отлично!", "#7a0a1e", cy=140)
+
+
+@sprite
+def CongrSprite2():  # sunburst seal
+    sh = ("<defs>" + lin("b2", [(0, "#fff27a"), (.5, "#ffb52e"), (1, "#f07a10")]) + "</defs>" +
+          f'<polygon points="{burst(450, 154, 420, 142, 22, .16)}" fill="#b0500a"/>'
+          f'<polygon points="{burst(450, 146, 420, 142, 22, .16)}" fill="url(#b2)" stroke="#fff4b8" stroke-width="5" stroke-linejoin="round"/>'
+          '<ellipse cx="450" cy="146" rx="300" ry="96" fill="#fff" opacity=".16"/>')
+    return congr(sh, "Супер!", "#9a3c06", cy=146, cap=130, max_w=520)
+
+
+@sprite
+def CongrSprite3():  # green ribbon with stars
+    return congr(congr_ribbon("#8ef07a", "#34c24a", "#1c8a30", "#0e5a1e") +
+                 stars_row([(70, 50, 26), (830, 50, 26)]), "Молодец!", "#0f5a1c", cy=140)
+
+
+@sprite
+def CongrSprite4():  # blue pill with stars
+    sh = ("<defs>" + lin("b4", [(0, "#8fd8ff"), (.5, "#2e9cf0"), (1, "#1660c0")]) + "</defs>"
+          '<rect x="40" y="62" width="820" height="196" rx="98" fill="#0c3a80"/>'
+          '<rect x="40" y="50" width="820" height="196" rx="98" fill="url(#b4)" stroke="#e0f4ff" stroke-width="8"/>'
+          '<rect x="90" y="62" width="720" height="64" rx="32" fill="#fff" opacity=".25"/>' +
+          stars_row([(104, 148, 40), (796, 148, 40)]))
+    return congr(sh, "Браво!", "#0b3a84", cy=148, cap=120, max_w=520)
+
+
+@sprite
+def CongrSprite5():  # pink cloud
+    circles = [(170, 166, 90), (318, 124, 100), (470, 116, 104), (622, 124, 98), (740, 166, 90),
+               (300, 190, 86), (450, 196, 86), (600, 190, 86)]
+    base = "".join(f'<circle cx="{x}" cy="{y + 12}" r="{r}" fill="#8c1a6a"/>' for x, y, r in circles)
+    rim = "".join(f'<circle cx="{x}" cy="{y}" r="{r + 7}" fill="#ffe0f4"/>' for x, y, r in circles)
+    top = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="url(#b5)"/>' for x, y, r in circles)
+    sh = ("<defs>" + lin("b5", [(0, "#ffa8e0"), (.5, "#f050b4"), (1, "#c0248a")]) + "</defs>" +
+          base + rim + top + sparkle(90, 70, 30, "#fff") + sparkle(830, 250, 24, "#fff", .9))
+    return congr(sh, "Здорово!", "#7a0c56", cy=154, cap=116, max_w=600)
+
+
+@sprite
+def CongrSprite6():  # teal hexagonal plate
+    plate = "M120,40 L780,40 L860,150 L780,260 L120,260 L40,150Z"
+    sh = ("<defs>" + lin("b6", [(0, "#7ff0e0"), (.5, "#1cb8a8"), (1, "#0a7a74")]) + "</defs>"
+          f'<path d="{plate}" fill="#064a48" transform="translate(0,12)"/>'
+          f'<path d="{plate}" fill="url(#b6)" stroke="#e8fffb" stroke-width="8" stroke-linejoin="round"/>'
+          '<path d="M140,58 L760,58 L806,120 L94,120Z" fill="#fff" opacity=".22"/>')
+    return congr(sh, "Класс!", "#054a46", cy=150, cap=124, max_w=560)
+
+
+@sprite
+def CongrSprite7():  # violet arc banner with a gold rim
+    arc = "M50,110 Q450,0 850,110 L850,250 Q450,140 50,250Z"
+    sh = ("<defs>" + lin("b7", [(0, "#c89cff"), (.5, "#8a3ef0"), (1, "#5a1cb4")]) +
+          lin("r7", [(0, "#fff2a8"), (.5, "#f4b63a"), (1, "#b26a0e")]) + "</defs>"
+          f'<path d="{arc}" fill="#2a0a60" transform="translate(0,12)"/>'
+          f'<path d="{arc}" fill="url(#b7)" stroke="url(#r7)" stroke-width="10" stroke-linejoin="round"/>'
+          '<path d="M80,120 Q450,24 820,120 L820,150 Q450,56 80,150Z" fill="#fff" opacity=".2"/>' +
+          sparkle(60, 60, 30, "#ffe680") + sparkle(840, 46, 24, "#ffe680"))
+    return congr(sh, "Превосходно!", "#3a0c80", cy=150, cap=96, max_w=660)
+
+
+@sprite
+def CongrSprite8():  # coral tag with a crown
+    sh = ("<defs>" + lin("b8", [(0, "#ffb49a"), (.5, "#ff6a4a"), (1, "#d03c24")]) +
+          lin("c8", [(0, "#fff2a0"), (1, "#f0a620")]) + "</defs>"
+          '<rect x="60" y="82" width="780" height="190" rx="48" fill="#7a1a0c"/>'
+          '<rect x="60" y="70" width="780" height="190" rx="48" fill="url(#b8)" stroke="#fff0e8" stroke-width="8"/>'
+          '<rect x="96" y="82" width="708" height="56" rx="28" fill="#fff" opacity=".22"/>'
+          '<path d="M390,74 L376,22 L418,46 L450,8 L482,46 L524,22 L510,74Z" fill="url(#c8)" stroke="#a86008" stroke-width="5" stroke-linejoin="round"/>'
+          '<circle cx="450" cy="8" r="8" fill="#fff4b0" stroke="#a86008" stroke-width="3"/>' +
+          sparkle(110, 40, 26, "#fff4c0") + sparkle(800, 36, 22, "#fff4c0"))
+    return congr(sh, "Умница!", "#7a1a0c", cy=170, cap=112, max_w=620)
+
+
+@sprite
+def CongrSprite9():  # gold banner with a row of stars
+    return congr(congr_ribbon("#fff07a", "#ffbe2e", "#d88410", "#8e4e06") +
+                 stars_row([(330, 34, 20), (450, 24, 26), (570, 34, 20)], "#fff6c0", "#a85a06"),
+                 "Великолепно!", "#8a4a04", cy=144, cap=96, max_w=640)
+
+
+@sprite
+def CongrSprite10():  # orange flag with chevron ends
+    flag = "M30,50 L870,50 L820,150 L870,250 L30,250 L80,150Z"
+    sh = ("<defs>" + lin("b10", [(0, "#ffc46a"), (.5, "#ff8a1e"), (1, "#e0500a")]) + "</defs>"
+          f'<path d="{flag}" fill="#7a2a04" transform="translate(0,12)"/>'
+          f'<path d="{flag}" fill="url(#b10)" stroke="#fff2d8" stroke-width="8" stroke-linejoin="round"/>'
+          '<path d="M62,66 L838,66 L812,118 L88,118Z" fill="#fff" opacity=".22"/>'
+          '<path d="M106,100 L128,150 L106,200 M794,100 L772,150 L794,200" fill="none" stroke="#fff3d0" stroke-width="10" stroke-linecap="round" stroke-linejoin="round" opacity=".7"/>')
+    return congr(sh, "Так держать!", "#7a2a04", cy=150, cap=104, max_w=610)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    only = set(sys.argv[1:])
+    for name, fn in SPRITES.items():
+        if only and name not in only:
+            continue
+        with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
+            f.write(fn())
+
+
+if __name__ == "__main__":
+    main()
