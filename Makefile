@@ -4,10 +4,18 @@ APT_PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-d
                 libgtest-dev googletest libbenchmark-dev clang-format \
                 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
 
-.PHONY: play test deps build build-asan bench format clean
+.PHONY: play test deps assets build build-asan bench format clean
 
 deps:
 	@./tools/install-deps.sh $(APT_PACKAGES)
+
+# The level pictures: the Twemoji SVGs that package-lock.json pins, into node_modules/.
+# Installed when missing or when the lock file changes.
+assets: node_modules/.package-lock.json
+
+node_modules/.package-lock.json: package.json package-lock.json
+	@command -v npm >/dev/null || ./tools/install-deps.sh nodejs npm
+	npm ci --no-audit --no-fund
 
 build: deps
 	cmake --preset default
@@ -17,10 +25,10 @@ build-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan
 
-play: build
+play: build assets
 	./build/default/lumika --data data
 
-test: deps
+test: deps assets
 	cmake --workflow --preset default
 	cmake --workflow --preset asan
 

@@ -1,14 +1,10 @@
 #include "game/NewDict.h"
 
-#include <algorithm>
-#include <set>
-
 #include <nlohmann/json.hpp>
 
-#include "game/Alphabet.h"
+#include "game/LevelPackCheck.h"
 #include "platform/Errors.h"
 #include "platform/JsonFile.h"
-#include "platform/Utf8.h"
 
 namespace lumika {
 
@@ -27,58 +23,21 @@ LevelMap NewDict::ToDictionary() const {
     return map;
 }
 
-namespace {
-
-std::string WordProblem(const std::string& word) {
-    const auto letters = SplitLetters(word);
-    if (letters.size() < 3 || letters.size() > 8) {
-        return "has " + std::to_string(letters.size()) + " letters, not 3 to 8";
-    }
-    for (const auto& letter : letters) {
-        if (!IsAlphabetLetter(letter)) {
-            return "has the letter \"" + letter + "\", which is not in the alphabet";
-        }
-    }
-    return {};
-}
-
-}  // namespace
-
 NewDict NewDict::FromJson(const nlohmann::json& document, const std::string& fileLabel) {
-    if (!document.is_object() || !document.contains("NumOfItems") ||
-        !document["NumOfItems"].is_array()) {
-        throw DataError(fileLabel + ": expected an object with a \"NumOfItems\" array");
+    LevelPackEntries entries = CheckLevelEntries(document);
+    if (!entries.isPack) {
+        throw DataError(fileLabel + ": " + entries.problems.front());
     }
-    NewDict dict;
-    std::vector<std::string> problems;
-    std::set<int32_t> seen;
-    const auto& items = document["NumOfItems"];
-    for (size_t i = 0; i < items.size(); ++i) {
-        const auto& item = items[i];
-        const std::string where = "NumOfItems[" + std::to_string(i) + "]";
-        if (!item.is_object() || !item.contains("num") || !item["num"].is_number_integer() ||
-            !item.contains("word") || !item["word"].is_string()) {
-            problems.push_back(where + ": needs an integer \"num\" and a text \"word\"");
-            continue;
-        }
-        LevelsDictionaryClass entry{item["num"].get<int32_t>(), item["word"].get<std::string>()};
-        const std::string label =
-            where + " (num " + std::to_string(entry.num) + ", \"" + entry.word + "\")";
-        if (!seen.insert(entry.num).second) {
-            problems.push_back(label + ": num is used twice");
-        }
-        if (const std::string problem = WordProblem(entry.word); !problem.empty()) {
-            problems.push_back(label + ": the word " + problem);
-        }
-        dict.NumOfItems.push_back(std::move(entry));
-    }
-    if (!problems.empty()) {
-        std::string message = fileLabel + ": " + std::to_string(problems.size()) + " bad level(s):";
-        for (const auto& p : problems) {
+    if (!entries.problems.empty()) {
+        std::string message =
+            fileLabel + ": " + std::to_string(entries.problems.size()) + " bad level(s):";
+        for (const auto& p : entries.problems) {
             message += "\n  " + p;
         }
         throw DataError(message);
     }
+    NewDict dict;
+    dict.NumOfItems = std::move(entries.levels);
     return dict;
 }
 

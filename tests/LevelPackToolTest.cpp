@@ -1,0 +1,174 @@
+// lumika-pack as a child process: `validate` on the shipped pack and on a broken one.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace lumika {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PackRun {
+    int status = -1;     // exit status, or -1 when it did not exit normally
+    std::string output;  // standard output and standard error together
+};
+
+// Runs lumika-pack with the arguments, its output going to `log`.
+PackRun RunPack(const std::vector<std::string>& args, const fs::path& log) {
+    std::vector<std::string> argvText{LUMIKA_PACK_BINARY};
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argvText) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, LUMIKA_PACK_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    PackRun run;
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid) {
+        ADD_FAILURE() << "cannot run " << LUMIKA_PACK_BINARY;
+        return run;
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(log);
+    run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class LevelPackToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        root_ = fs::temp_directory_path() /
+                ("lumika-pack-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void Write(const fs::path& relative, const std::string& text) {
+        fs::create_directories((root_ / relative).parent_path());
+        std::ofstream(root_ / relative) << text;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(LevelPackToolTest, ShippedPackIsGood) {
+    const std::string pack = LUMIKA_SOURCE_DATA_DIR "/levels.json";
+    const PackRun run = RunPack({"validate", pack}, root_ / "log");
+    EXPECT_EQ(run.status, 0) << run.output << "(the pictures come from `make assets`)";
+    const auto lines = Lines(run.output);
+    ASSERT_EQ(lines.size(), 1u) << run.output;
+    EXPECT_NE(lines[0].find(pack + ": "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(" levels and their "), std::string::npos) << lines[0];
+}
+
+// Every problem of a broken pack is listed with its file and item; the good level is not.
+TEST_F(LevelPackToolTest, BrokenPackListsEveryProblem) {
+    Write("levels/pack.json", R"({"NumOfItems":[
+        {"num":1,"word":"КОТ"}, {"num":1,"word":"ДОМ"}, {"num":3,"word":"МОРОЖЕНОЕ"},
+        {"num":4,"word":"CЫР"}, {"num":5,"word":"КОТ"}, {"num":6,"word":"ЛЕС"},
+        {"num":7,"word":"МЯЧ"}, {"num":8,"word":"ЛУНА"}]})");
+    std::string sprites;
+    for (const char* word : {"КОТ", "ДОМ", "МОРОЖЕНОЕ", "CЫР", "ЛЕС", "МЯЧ", "ЛУНА"}) {
+        for (int n = 1; n <= 4; ++n) {
+            const std::string file = std::string("pics/") + word + std::to_string(n) + ".svg";
+            const std::string name = std::string("_LevelsImages/") + word + "_" + std::to_string(n);
+            if (name == "_LevelsImages/ЛУНА_4") {
+                continue;  // not listed
+            }
+            if (name != "_LevelsImages/ЛЕС_3") {  // listed, but no file
+                Write(file, "<svg/>");
+            }
+            const std::string listed = name == "_LevelsImages/МЯЧ_4" ? "pics/./МЯЧ2.svg" : file;
+            sprites +=
+                std::string(sprites.empty() ? "" : ",") + "\"" + name + "\":\"" + listed + "\"";
+        }
+    }
+    // Manifest paths are relative to the manifest folder's parent: root_ here.
+    Write("manifest/resources.json", "{\"sprites\":{" + sprites + "}}");
+
+    const std::string pack = (root_ / "levels/pack.json").string();
+    const std::string manifest = (root_ / "manifest/resources.json").string();
+    const PackRun run = RunPack({"validate", pack, "--manifest", manifest}, root_ / "log");
+    EXPECT_EQ(run.status, 2) << run.output;
+
+    const std::string cases[][2] = {
+        {pack, "NumOfItems[1] (num 1, \"ДОМ\"): num is used twice"},
+        {pack, "NumOfItems[2] (num 3, \"МОРОЖЕНОЕ\"): the word has 9 letters, not 3 to 8"},
+        {pack, "NumOfItems[3] (num 4, \"CЫР\"): the word has the letter \"C\""},
+        {pack, "NumOfItems[4] (num 5, \"КОТ\"): the word is used twice, first by NumOfItems[0]"},
+        {manifest, "NumOfItems[5] (num 6, \"ЛЕС\"): picture \"_LevelsImages/ЛЕС_3\" is the file " +
+                       (root_ / "pics/ЛЕС3.svg").string() + ", which does not exist"},
+        {manifest,
+         "NumOfItems[6] (num 7, \"МЯЧ\"): pictures \"_LevelsImages/МЯЧ_2\" and "
+         "\"_LevelsImages/МЯЧ_4\" are the same file"},
+        {manifest,
+         "NumOfItems[7] (num 8, \"ЛУНА\"): picture \"_LevelsImages/ЛУНА_4\" is not in "
+         "the manifest"},
+    };
+    const auto lines = Lines(run.output);
+    for (const auto& [file, problem] : cases) {
+        bool found = false;
+        for (const auto& line : lines) {
+            found = found || line.starts_with("lumika-pack: " + file + ": " + problem);
+        }
+        EXPECT_TRUE(found) << file << ": " << problem << "\n" << run.output;
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "lumika-pack: 7 problem(s)") << run.output;
+    EXPECT_EQ(lines.size(), 8u) << run.output;  // nothing about the good level КОТ
+}
+
+TEST_F(LevelPackToolTest, UnreadablePackAndBadArguments) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const std::string missing = (root_ / "nothing.json").string();
+    const Case cases[] = {
+        {{"validate", missing}, 2, "nothing.json: cannot be read"},
+        {{}, 1, "usage: lumika-pack validate PACK"},
+        {{"check", missing}, 1, "usage:"},
+        {{"validate", missing, "--manifest"}, 1, "usage:"},
+        {{"validate", missing, "--verbose"}, 1, "usage:"},
+    };
+    for (const Case& c : cases) {
+        const PackRun run = RunPack(c.args, root_ / "log");
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
+}  // namespace lumika
