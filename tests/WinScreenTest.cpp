@@ -11,6 +11,14 @@ constexpr double kFrame = 1.0 / 60;
 
 class WinScreenTest : public GameFixture {
 protected:
+    // The game with level 7 hard and level 11 very hard, whatever the shipped lists say.
+    EngineOptions ListedOptions() const {
+        EngineOptions options = Options();
+        options.fieldOverrides.emplace_back("WinScreenLogic.HardLevels", nlohmann::json{7});
+        options.fieldOverrides.emplace_back("WinScreenLogic.SuperHardLevels", nlohmann::json{11});
+        return options;
+    }
+
     // Plays into the win screen of `level` (1-based) of a pack of three-letter words.
     void WinLevel(int level, int levels = 12) {
         std::vector<std::string> words;
@@ -28,7 +36,7 @@ protected:
             p.SetInt("NextClassicLevelNumRewardButton", 100);
             p.SetString("IsLevelCompleted", "false");
         });
-        Launch();
+        Launch(ListedOptions());
         SolveCurrentLevel();
     }
 
@@ -177,7 +185,6 @@ TEST_F(WinScreenTest, DifficultyLookFollowsTheScenesLevelLists) {
         bool line;
         const char* banner;
     };
-    // The shipped scene lists 7 as hard and 11 as very hard.
     const Case cases[] = {
         {2, "Normal", 4, 20, "WheelNew7", "+4", false, nullptr},
         {7, "Hard", 12, 36, "HardLevelWheelNew2", "+12", true, "СЛОЖНЫЙ УРОВЕНЬ"},
@@ -192,7 +199,7 @@ TEST_F(WinScreenTest, DifficultyLookFollowsTheScenesLevelLists) {
             p.SetString("LevelVariablesSet", "false");
             p.SetString("IsLevelCompleted", "false");
         });
-        Launch();
+        Launch(ListedOptions());
         EXPECT_EQ(prefs().GetString("EventLevelDifficulty"), c.difficulty);
         EXPECT_EQ(level().ClassicLevelPlusCoins, c.coins);
         EXPECT_EQ(level().ClussicLevelAndRewardPlusCoins, c.reward);
@@ -219,7 +226,7 @@ TEST_F(WinScreenTest, DifficultyLookFollowsTheScenesLevelLists) {
 
 TEST_F(WinScreenTest, RewardScheduleMovesFromThePlannedLevel) {
     levels_ = WriteLevels({"КОТ"});
-    Launch();
+    Launch(ListedOptions());
     WinScreenLogic& logic = *engine_->scene().FindComponent<WinScreenLogic>();
     logic.HardLevels = {15};
     logic.SuperHardLevels = {};
@@ -256,7 +263,7 @@ TEST_F(WinScreenTest, ButtonsShowTheRewardOnHardAndPlannedLevelsOnly) {
                           {12, true, "+20", 80},
                           {2, false, nullptr, 354}};
     levels_ = WriteLevels({"КОТ"});
-    Launch();
+    Launch(ListedOptions());
     WinScreenLogic& logic = *engine_->scene().FindComponent<WinScreenLogic>();
     for (const Case& c : cases) {
         Object("WinButtonReward").SetActive(false);
@@ -274,7 +281,7 @@ TEST_F(WinScreenTest, ButtonsShowTheRewardOnHardAndPlannedLevelsOnly) {
 
 TEST_F(WinScreenTest, SparksTurnOnOneByOneAndOffTogether) {
     levels_ = WriteLevels({"КОТ"});
-    Launch();
+    Launch(ListedOptions());
     WinScreenLogic& logic = *engine_->scene().FindComponent<WinScreenLogic>();
     for (int i = 0; i < 16; ++i) {
         logic.SparksTurnOn();
