@@ -152,24 +152,18 @@ void LevelVariables::ReportLevelFinished() {
     Report(&EventsAnalytics::Event_word_formed);
     Report(&EventsAnalytics::Event_win_screen);
     Report(&EventsAnalytics::Event_level_finish);
-    switch (prefs().GetInt("LevelNumberSaved")) {
-        case 1:
-            Report(&EventsAnalytics::Event_level_finish_1);
-            break;
-        case 5:
-            Report(&EventsAnalytics::Event_level_finish_5);
-            break;
-        case 10:
-            Report(&EventsAnalytics::Event_level_finish_10);
-            break;
-        case 20:
-            Report(&EventsAnalytics::Event_level_finish_20);
-            break;
-        case 50:
-            Report(&EventsAnalytics::Event_level_finish_50);
-            break;
-        default:
-            break;
+    // Milestone levels get a report of their own.
+    static constexpr std::pair<int32_t, void (EventsAnalytics::*)()> kMilestones[] = {
+        {1, &EventsAnalytics::Event_level_finish_1},
+        {5, &EventsAnalytics::Event_level_finish_5},
+        {10, &EventsAnalytics::Event_level_finish_10},
+        {20, &EventsAnalytics::Event_level_finish_20},
+        {50, &EventsAnalytics::Event_level_finish_50}};
+    const int32_t level = prefs().GetInt("LevelNumberSaved");
+    for (const auto& [milestone, report] : kMilestones) {
+        if (level == milestone) {
+            Report(report);
+        }
     }
 }
 
