@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -118,6 +119,14 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
         }
     }
     options.engine = ParseSimArguments(engineArgs);
+    if (std::find(args.begin(), args.end(), "--save") == args.end()) {
+        // The platform's own per-user folder for the game (on Linux the same folder as the
+        // headless game's default).
+        if (char* pref = SDL_GetPrefPath("lumika", "Lumika")) {
+            options.engine.saveDir = std::filesystem::path(pref);
+            SDL_free(pref);
+        }
+    }
     if ((options.script || args.end() != std::find(args.begin(), args.end(), "--frames")) &&
         !options.screenshot) {
         throw std::invalid_argument("--script and --frames go with --screenshot");
