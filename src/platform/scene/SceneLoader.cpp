@@ -96,8 +96,12 @@ void SceneLoader::LoadJson(const json& document, const std::string& fileLabel, S
         throw DataError(fileLabel + ": expected an object with an \"objects\" array");
     }
     if (const auto canvas = document.find("canvas"); canvas != document.end()) {
-        RectTransform::SetRootSize(
-            {canvas->value("referenceWidth", 1290.0f), canvas->value("referenceHeight", 2796.0f)});
+        try {
+            RectTransform::SetRootSize({canvas->value("referenceWidth", 1290.0f),
+                                        canvas->value("referenceHeight", 2796.0f)});
+        } catch (const json::exception&) {
+            errors_.push_back("\"canvas\" must be an object of numbers");
+        }
     }
     for (size_t i = 0; i < document["objects"].size(); ++i) {
         LoadObject(document["objects"][i], nullptr, "objects[" + std::to_string(i) + "]", scene);
@@ -140,6 +144,10 @@ void SceneLoader::LoadObject(const json& node, GameObject* parent, const std::st
     LoadComponents(node, *object, path);
     if (node.contains("children")) {
         const json& children = node["children"];
+        if (!children.is_array()) {
+            errors_.push_back(path + ": \"children\" must be an array");
+            return;
+        }
         for (size_t i = 0; i < children.size(); ++i) {
             LoadObject(children[i], object, name + ".children[" + std::to_string(i) + "]", scene);
         }
