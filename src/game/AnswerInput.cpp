@@ -1,8 +1,11 @@
 // Building the answer from the option tiles, taking letters back, and judging the answer.
+#include <charconv>
+
 #include "analytics/EventsAnalytics.h"
 #include "game/BoardKeys.h"
 #include "game/LevelVariables.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "ui/SoundsManager.h"
 
@@ -14,6 +17,14 @@ constexpr Color kGreen{0.5882353f, 0.81960785f, 0, 1};
 
 bool IsBlank(const std::string& text) {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// The tile number 1..12 a position key holds, or 0 when it holds anything else.
+int TileNumber(const std::string& text) {
+    int tile = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), tile);
+    const bool whole = ec == std::errc() && end == text.data() + text.size();
+    return whole && tile >= 1 && tile <= LevelVariables::kOptionSlots ? tile : 0;
 }
 }  // namespace
 
@@ -55,8 +66,16 @@ void LevelVariables::AnswerLetterClick(int k) {
         Prefs& store = prefs();
         const std::string letter = store.GetString(AnswerLetterKey(k));
         if (!IsBlank(letter) && store.GetString(AnswerColorKey(k)) != "green") {
+            // The tile the letter came from gets it back. An origin that names no tile (a
+            // damaged save) writes no key: the letter still leaves the slot.
             const std::string origin = store.GetString(AnswerPositionKey(k));
-            store.SetString("Letter" + origin + "SavedState", "active");
+            if (const int tile = TileNumber(origin); tile != 0) {
+                store.SetString(OptionStateKey(tile), "active");
+            } else {
+                Log::Line("AnswerLetterClick: slot " + std::to_string(k) +
+                          " holds a letter from \"" + origin +
+                          "\", which is no tile; no tile gets it back");
+            }
             store.SetString(AnswerLetterKey(k), "");
             if (IsPlayAnswerSound) {
                 PlaySound(&SoundsManager::Play_AnswerLetterClick);
