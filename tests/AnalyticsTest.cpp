@@ -217,15 +217,15 @@ TEST_F(AnalyticsTest, EveryReportStartsWithTheFourGlobals) {
         {"offline", 3, 0, Reachability::None,
          R"({"level_number":"3", "is_online":"false", "coins_balance":"0", )"
          R"("app_version":"<version>"})"},
-        {"no level saved yet", std::nullopt, std::nullopt, Reachability::Wifi,
-         R"({"level_number":"0", "is_online":"true", "coins_balance":"0", )"
+        {"no level saved yet: the game starts at 1", std::nullopt, std::nullopt, Reachability::Wifi,
+         R"({"level_number":"1", "is_online":"true", "coins_balance":"0", )"
          R"("app_version":"<version>"})"},
     };
     for (const GlobalsCase& c : cases) {
         SCOPED_TRACE(c.label);
         Close();
         std::filesystem::remove_all(root_ / "save");
-        // A store that counts as migrated and holds nothing else: the game writes no level.
+        // A store that counts as migrated and holds nothing else: no coins, and level 1.
         Seed([](Prefs& p) { p.SetString("NoCodeDataMigrated", "true"); });
         LaunchReady();
         if (c.level) {

@@ -3,8 +3,26 @@
 #include "game/BoardKeys.h"
 #include "game/LevelVariables.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 
 namespace lumika {
+
+namespace {
+
+// What a saved level number that is no level holds, for the log.
+std::string SavedLevelText(const Prefs& prefs) {
+    switch (prefs.TypeOf("LevelNumberSaved")) {
+        case Prefs::ValueType::Int:
+            return std::to_string(prefs.GetInt("LevelNumberSaved"));
+        case Prefs::ValueType::Text:
+            return "the text \"" + prefs.GetString("LevelNumberSaved") + "\"";
+        case Prefs::ValueType::Missing:
+            break;
+    }
+    return "nothing";
+}
+
+}  // namespace
 
 ComponentType LevelsDic::Describe() {
     return ComponentTypeBuilder<LevelsDic>("LevelsDic")
@@ -29,10 +47,18 @@ void LevelsDic::Start() {
 void LevelsDic::DecideLevel() {
     Prefs& prefs = engine().prefs();
     LevelsList = newDict.ToDictionary();
-    const int32_t level = prefs.GetInt("LevelNumberSaved");
+    int32_t level = prefs.GetInt("LevelNumberSaved");
+    const bool noLevel = level < 1;
+    if (noLevel) {
+        // No level comes before the first: a damaged save starts over at level 1, anew.
+        Log::Line("LevelsDic: \"LevelNumberSaved\" holds " + SavedLevelText(prefs) +
+                  ", which is no level; starting at level 1");
+        level = 1;
+        prefs.SetInt("LevelNumberSaved", level);
+    }
     if (static_cast<int64_t>(LevelsList.Count()) < level) {
         ShowNoNewLevels();
-    } else if (prefs.GetString("LevelVariablesSet") == "false" ||
+    } else if (noLevel || prefs.GetString("LevelVariablesSet") == "false" ||
                LevelsList.WordOfLevel(level) != prefs.GetString("RightWord")) {
         ClearPrefsLevelData();
         levelVariables->LevelGenerateData();
