@@ -1,6 +1,7 @@
 #include "analytics/EventsAnalytics.h"
 
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include "analytics/AnalyticsSetup.h"
@@ -192,7 +193,9 @@ Sequence EventsAnalytics::Send(const EventRow* row) {
 
     Prefs& prefs = engine().prefs();
     if (row->attempts == AttemptsCounter::AddOneFirst) {
-        prefs.SetInt(kAttemptsKey, prefs.GetInt(kAttemptsKey) + 1);
+        // A damaged count at the top of the range stays there instead of wrapping round.
+        const int32_t used = prefs.GetInt(kAttemptsKey);
+        prefs.SetInt(kAttemptsKey, used == std::numeric_limits<int32_t>::max() ? used : used + 1);
     }
     Pairs own;
     for (const EventParam& param : row->params) {

@@ -1,9 +1,13 @@
 // The win screen: opening it, the two continue buttons and their coin count-ups.
+#include <algorithm>
+#include <limits>
+
 #include "analytics/EventsAnalytics.h"
 #include "game/BoardKeys.h"
 #include "game/LevelVariables.h"
 #include "game/WinScreenLogic.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "ui/SoundsManager.h"
 
@@ -12,6 +16,19 @@ namespace lumika {
 namespace {
 // Width of an answer box for words of 3 to 8 letters (the board's and the win screen's).
 constexpr float kAnswerBoxWidths[] = {536, 692, 864, 1028, 1184, 1340};
+
+// Adds to the balance, stopping at the 32-bit limits instead of wrapping round. A balance that
+// is not an integer counts as 0, as every reader sees it; what it held is logged before it goes.
+void AddCoins(Prefs& prefs, int32_t add) {
+    if (prefs.TypeOf("BalanceCoins") == Prefs::ValueType::Text) {
+        Log::Line("Win screen: \"BalanceCoins\" holds the text \"" +
+                  prefs.GetString("BalanceCoins") + "\", not a number; counting from 0");
+    }
+    const int64_t sum = int64_t{prefs.GetInt("BalanceCoins")} + add;
+    prefs.SetInt("BalanceCoins",
+                 static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                          std::numeric_limits<int32_t>::max())));
+}
 }  // namespace
 
 void LevelVariables::ShowAnswerSlots(const std::array<GameObject*, kAnswerSlots>& slots,
@@ -92,7 +109,7 @@ Sequence LevelVariables::CountUpCoins(int32_t amount, double stepSeconds) {
     const int32_t quarter = amount / 4;
     for (int step = 0; step < 5; ++step) {
         const int32_t add = step < 4 ? quarter : amount - 4 * quarter;
-        prefs().SetInt("BalanceCoins", prefs().GetInt("BalanceCoins") + add);
+        AddCoins(prefs(), add);
         co_await WaitSeconds(stepSeconds);
     }
 }
@@ -153,10 +170,10 @@ Sequence LevelVariables::WhiteContinueSequence() {
     const int32_t amount = ClassicLevelPlusCoins;
     const int32_t quarter = amount / 4;
     for (int step = 0; step < 4; ++step) {
-        prefs().SetInt("BalanceCoins", prefs().GetInt("BalanceCoins") + quarter);
+        AddCoins(prefs(), quarter);
         co_await WaitSeconds(0.1);
     }
-    prefs().SetInt("BalanceCoins", prefs().GetInt("BalanceCoins") + (amount - 4 * quarter));
+    AddCoins(prefs(), amount - 4 * quarter);
     Animator& panel = *WinscreenBack->animator;
     Animator& blocker = *BlockScreenAfterAnimationFull->animator;
     panel.SetBool("isWinScreenCompleted", true);
