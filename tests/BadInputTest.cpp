@@ -1,0 +1,584 @@
+// Bad input never crashes the game nor costs the player progress: damaged save files, saved keys
+// of the wrong type or full of garbage, slot numbers out of range, and broken data files.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <climits>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "GameFixture.h"
+#include "game/BoardKeys.h"
+#include "platform/DateTimeCodec.h"
+#include "platform/sim/Driver.h"
+
+extern char** environ;
+
+namespace lumika::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        out[entry.path().filename().string()] = ReadBytes(entry.path());
+    }
+    return out;
+}
+
+struct SimRun {
+    int status = -1;                 // exit status; -1 when killed by a signal
+    std::vector<std::string> lines;  // standard output
+    std::string errors;              // standard error
+
+    std::vector<json> Replies() const {
+        std::vector<json> out;
+        for (const auto& line : lines) {
+            const json parsed = json::parse(line, nullptr, false);
+            if (!parsed.is_object() || !parsed.contains("event")) {
+                out.push_back(parsed);
+            }
+        }
+        return out;
+    }
+    std::vector<std::string> LogTexts() const {
+        std::vector<std::string> out;
+        for (const auto& line : lines) {
+            const json parsed = json::parse(line, nullptr, false);
+            if (parsed.is_object() && parsed.value("event", "") == "log") {
+                out.push_back(parsed.value("text", ""));
+            }
+        }
+        return out;
+    }
+};
+
+// A game with a save folder and its own data folder, and runs of the real lumika-sim on them.
+class BadInputTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        for (const char* file : {"scene.json", "levels.json", "settings.json", "resources.json"}) {
+            fs::copy_file(fs::path(LUMIKA_SOURCE_DATA_DIR) / file, data() / file);
+        }
+    }
+
+    fs::path data() {
+        fs::create_directories(root_ / "data");
+        return root_ / "data";
+    }
+    fs::path save() const { return root_ / "save"; }
+
+    // Runs lumika-sim on this test's data and save folders with the commands on its input.
+    SimRun Sim(const std::vector<std::string>& commands, std::vector<std::string> args = {}) {
+        std::string input;
+        for (const auto& c : commands) {
+            input += c + "\n";
+        }
+        const fs::path in = root_ / "sim-in.txt";
+        const fs::path out = root_ / "sim-out.txt";
+        const fs::path err = root_ / "sim-err.txt";
+        WriteBytes(in, input);
+        std::vector<std::string> argvText = {LUMIKA_SIM_BINARY,
+                                             "--data",
+                                             data().string(),
+                                             "--save",
+                                             save().string(),
+                                             "--seed",
+                                             "7",
+                                             "--now",
+                                             "2024-03-01T12:00:00",
+                                             "--utc-offset",
+                                             "+03:00"};
+        argvText.insert(argvText.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : argvText) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        pid_t pid = 0;
+        const int spawned =
+            posix_spawn(&pid, LUMIKA_SIM_BINARY, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        SimRun run;
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << LUMIKA_SIM_BINARY;
+            return run;
+        }
+        int wstatus = 0;
+        while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+        }
+        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+        run.errors = ReadBytes(err);
+        std::istringstream lines(ReadBytes(out));
+        for (std::string line; std::getline(lines, line);) {
+            run.lines.push_back(line);
+        }
+        return run;
+    }
+
+    // Logged lines since the last call.
+    std::vector<std::string> Logged() {
+        std::vector<std::string> out;
+        for (const Effect& e : engine_->effects().Drain()) {
+            if (e.kind == "log") {
+                out.push_back(e.fields.value("text", ""));
+            }
+        }
+        return out;
+    }
+
+    // The game closed and its save folder gone, for the next case of a table.
+    void Forget() {
+        engine_.reset();
+        fs::remove_all(save());
+    }
+};
+
+bool AnyContains(const std::vector<std::string>& lines, const std::string& part) {
+    for (const auto& line : lines) {
+        if (line.find(part) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A store of ours after a short game, to be damaged.
+void MakeOurStore(const fs::path& file) {
+    auto prefs = Prefs::Open(file);
+    for (int i = 0; i < 200; ++i) {
+        prefs->SetString("Key" + std::to_string(i), std::string(60, 'a' + i % 26));
+    }
+    prefs->SetInt("LevelNumberSaved", 40);
+}
+
+void MakeOtherProgramsDatabase(const fs::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);"
+                           "INSERT INTO notes(body) VALUES('купить хлеб');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+struct DamagedSaveCase {
+    const char* label;
+    std::function<void(const fs::path&)> make;
+    bool setAside;  // an empty file is a new store, not a damaged one
+};
+
+TEST_F(BadInputTest, DamagedSaveStartsAFreshGameAndKeepsTheFileAside) {
+    const DamagedSaveCase cases[] = {
+        {"empty", [](const fs::path& f) { WriteBytes(f, ""); }, false},
+        {"truncated",
+         [](const fs::path& f) {
+             MakeOurStore(f);
+             fs::resize_file(f, fs::file_size(f) / 2 + 100);
+         },
+         true},
+        {"random bytes",
+         [](const fs::path& f) {
+             std::mt19937 random(11);
+             std::string bytes(3000, '\0');
+             for (char& c : bytes) {
+                 c = static_cast<char>(random() & 0xff);
+             }
+             WriteBytes(f, bytes);
+         },
+         true},
+        {"another program's database", MakeOtherProgramsDatabase, true},
+    };
+    for (const DamagedSaveCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(save());
+        fs::create_directories(save());
+        const fs::path file = save() / "prefs.db";
+        c.make(file);
+        const std::string damaged = ReadBytes(file);
+
+        const SimRun run = Sim({"frame", "prefs get LevelNumberSaved", "get LevelNumUI", "quit"});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const auto replies = run.Replies();
+        ASSERT_EQ(replies.size(), 4u);
+        EXPECT_EQ(replies[1]["value"], 1);
+        EXPECT_EQ(replies[2]["text"], "УРОВЕНЬ 1");
+
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(save())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("prefs.db.damaged-") && !name.ends_with("-wal") &&
+                !name.ends_with("-shm")) {
+                aside.push_back(entry.path());
+            }
+        }
+        const std::vector<std::string> logs = run.LogTexts();
+        if (!c.setAside) {
+            EXPECT_TRUE(aside.empty());
+            EXPECT_FALSE(AnyContains(logs, "prefs.db")) << ::testing::PrintToString(logs);
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]), damaged);
+        EXPECT_TRUE(AnyContains(logs, aside[0].string())) << ::testing::PrintToString(logs);
+    }
+}
+
+struct KeyCase {
+    const char* label;
+    std::function<void(Prefs&)> seed;
+    std::function<void()> play;  // after the first frame
+    std::function<void()> check;
+};
+
+TEST_F(BadInputTest, SavedKeysOfTheWrongTypeOrWithGarbageAreSurvived) {
+    levels_ = WriteLevels({"КОТ", "ДОМ", "ЛЕС"});
+    // Level 1 deals КОТ on tiles 1 to 3; four seconds of frames pay the coins and move on.
+    const auto solveAndContinue = [this] {
+        for (int tile = 1; tile <= 3; ++tile) {
+            level().OptionLetterClick(tile);
+        }
+        level().YellowBtnWinScreenClick();
+        for (int i = 0; i < 240; ++i) {
+            engine_->Frame(1.0 / 60);
+        }
+    };
+    const auto startsOverAtLevelOne = [this](const std::string& held) {
+        return [this, held] {
+            EXPECT_TRUE(AnyContains(Logged(), "\"LevelNumberSaved\" holds " + held));
+            EXPECT_EQ(prefs().TypeOf("LevelNumberSaved"), Prefs::ValueType::Int);
+            EXPECT_EQ(prefs().GetInt("LevelNumberSaved"), 1);
+            EXPECT_EQ(prefs().GetString("RightWord"), "КОТ");
+            EXPECT_EQ(prefs().GetString(OptionLetterKey(1)), "К");
+            EXPECT_EQ(Object("LevelNumUI").text->text, "УРОВЕНЬ 1");
+            EXPECT_EQ(prefs().GetInt("BalanceCoins"), 450);
+        };
+    };
+    const KeyCase cases[] = {
+        {"level number as text",
+         [](Prefs& p) { p.SetString("LevelNumberSaved", "2"); },
+         {},
+         startsOverAtLevelOne("the text \"2\"")},
+        {"level number 0",
+         [](Prefs& p) { p.SetInt("LevelNumberSaved", 0); },
+         {},
+         startsOverAtLevelOne("0")},
+        {"negative level number",
+         [](Prefs& p) { p.SetInt("LevelNumberSaved", INT_MIN); },
+         {},
+         startsOverAtLevelOne(std::to_string(INT_MIN))},
+        {"level number far past the catalogue",
+         [](Prefs& p) { p.SetInt("LevelNumberSaved", 10'000'000); },
+         {},
+         [this] {
+             EXPECT_TRUE(Object("PopUpComingSoon").ActiveSelf());
+             EXPECT_EQ(prefs().GetInt("LevelNumberSaved"), 10'000'000);
+             EXPECT_FALSE(prefs().HasKey("RightWord"));
+         }},
+        {"right word as an integer",
+         [](Prefs& p) {
+             p.SetString("LevelVariablesSet", "true");
+             p.SetInt("RightWord", 3);
+         },
+         {},
+         [this] {
+             EXPECT_EQ(prefs().GetString("RightWord"), "КОТ");
+             EXPECT_EQ(prefs().GetInt("LevelNumberSaved"), 1);
+             EXPECT_EQ(prefs().GetInt("BalanceCoins"), 450);
+         }},
+        {"coins as text: kept until a win pays, then logged",
+         [](Prefs& p) { p.SetString("BalanceCoins", "450"); },
+         [this, solveAndContinue] {
+             EXPECT_EQ(prefs().GetString("BalanceCoins"), "450");
+             solveAndContinue();
+         },
+         [this] {
+             EXPECT_TRUE(AnyContains(Logged(), "\"BalanceCoins\" holds the text \"450\""));
+             EXPECT_EQ(prefs().GetInt("BalanceCoins"), 4);
+             EXPECT_EQ(prefs().GetInt("LevelNumberSaved"), 2);
+         }},
+        {"coins at the top of the range", [](Prefs& p) { p.SetInt("BalanceCoins", INT_MAX); },
+         solveAndContinue,
+         [this] {
+             EXPECT_EQ(prefs().GetInt("BalanceCoins"), INT_MAX);
+             EXPECT_EQ(prefs().GetInt("LevelNumberSaved"), 2);
+         }},
+        {"attempts at the top of the range",
+         [](Prefs& p) { p.SetInt("word_formed__attempts_used_count", INT_MAX); },
+         [this] {
+             for (int tile : {3, 2, 1}) {
+                 level().OptionLetterClick(tile);
+             }
+             engine_->Frame(1.0 / 60);
+         },
+         [this] {
+             EXPECT_EQ(prefs().GetString("UserFullAnswer"), "ТОК");
+             EXPECT_EQ(prefs().GetInt("word_formed__attempts_used_count"), INT_MAX);
+         }},
+        {"shop block time that is no date",
+         [](Prefs& p) { p.SetString("ShopRewordTimeBlockFinish", "soon"); },
+         {},
+         [this] {
+             EXPECT_EQ(prefs().GetString("ShopRewordTimeBlockFinish"), "soon");
+             EXPECT_EQ(prefs().GetString("Event_rewarded_ad_timer"), "false");
+         }},
+        {"last seen that is no number", [](Prefs& p) { p.SetString("sysString", "вчера"); },
+         [this] {
+             for (int i = 0; i < 6 * 60; ++i) {
+                 engine_->Frame(1.0 / 60);
+             }
+         },
+         [this] {
+             EXPECT_TRUE(DecodeLastSeen(prefs().GetString("sysString"), 180).has_value())
+                 << prefs().GetString("sysString");
+         }},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Forget();
+        Seed([&c](Prefs& p) {
+            p.SetString("NoCodeDataMigrated", "true");
+            p.SetInt("LevelNumberSaved", 1);
+            p.SetInt("BalanceCoins", 450);
+            p.SetString("LevelVariablesSet", "false");
+            c.seed(p);
+        });
+        Launch();
+        if (c.play) {
+            c.play();
+        }
+        c.check();
+    }
+}
+
+TEST_F(BadInputTest, LetterWhoseOriginIsNoTileLeavesItsSlotWithoutABogusKey) {
+    levels_ = WriteLevels({"КОТ"});
+    for (const char* origin : {"abc", "0", "13", "-1", ""}) {
+        SCOPED_TRACE(std::string("origin \"") + origin + "\"");
+        Forget();
+        Seed([origin](Prefs& p) {
+            p.SetString("NoCodeDataMigrated", "true");
+            p.SetInt("LevelNumberSaved", 1);
+            p.SetString("LevelVariablesSet", "true");
+            p.SetString("RightWord", "КОТ");
+            const char* letters[] = {"А", "Т", "Б", "К", "В", "Г", "Д", "Е", "О", "Ж", "Ш", "И"};
+            for (int n = 1; n <= 12; ++n) {
+                p.SetString(OptionLetterKey(n), letters[n - 1]);
+                p.SetString(OptionStateKey(n), n == 4 ? "inactive" : "active");
+            }
+            for (int k = 1; k <= 8; ++k) {
+                p.SetString(AnswerLetterKey(k), k == 1 ? "К" : "");
+                p.SetString(AnswerColorKey(k), "white");
+            }
+            p.SetString(AnswerPositionKey(1), origin);
+        });
+        Launch();
+        Logged();
+        level().AnswerLetterClick(1);
+
+        EXPECT_EQ(prefs().GetString(AnswerLetterKey(1)), "");
+        EXPECT_EQ(prefs().GetString("UserFullAnswer"), "");
+        EXPECT_EQ(Object("UserAnswerLetter1Txt").text->text, "");
+        EXPECT_TRUE(AnyContains(Logged(), std::string("from \"") + origin + "\""));
+        for (int n = 1; n <= 12; ++n) {
+            EXPECT_EQ(prefs().GetString(OptionStateKey(n)), n == 4 ? "inactive" : "active") << n;
+        }
+        std::vector<std::string> stateKeys;
+        prefs().ForEach([&](std::string_view key, Prefs::ValueType, std::string_view, int32_t) {
+            if (key.starts_with("Letter") && key.ends_with("SavedState")) {
+                stateKeys.emplace_back(key);
+            }
+        });
+        EXPECT_EQ(stateKeys.size(), 12u) << ::testing::PrintToString(stateKeys);
+    }
+}
+
+TEST_F(BadInputTest, SlotNumbersOutOfRangeThroughTheDriverDoNothing) {
+    Launch();
+    level().OptionLetterClick(1);  // a letter in answer slot 1, so taking back has something
+    engine_->Frame(1.0 / 60);
+    engine_->effects().Drain();
+    const auto snapshot = [this] {
+        std::map<std::string, std::string> out;
+        prefs().ForEach(
+            [&](std::string_view key, Prefs::ValueType, std::string_view text, int32_t value) {
+                out[std::string(key)] = std::string(text) + "/" + std::to_string(value);
+            });
+        return out;
+    };
+    const auto before = snapshot();
+    std::ostringstream printed;
+    Driver driver(*engine_, printed);
+    for (const char* command :
+         {"call LevelVariables.OptionLetterClick 0", "call LevelVariables.OptionLetterClick 13",
+          "call LevelVariables.OptionLetterClick -5",
+          "call LevelVariables.OptionLetterClick 2147483647",
+          "call LevelVariables.AnswerLetterClick 0", "call LevelVariables.AnswerLetterClick 9",
+          "call LevelVariables.AnswerLetterClick -2147483648"}) {
+        SCOPED_TRACE(command);
+        printed.str("");
+        driver.Execute(command);
+        EXPECT_EQ(printed.str(), "{\"ok\":true}\n");  // no sound, report or log before it
+        EXPECT_EQ(snapshot(), before);
+    }
+    EXPECT_EQ(Object("UserAnswerLetter1Txt").text->text, prefs().GetString(OptionLetterKey(1)));
+}
+
+struct BrokenDataCase {
+    const char* label;
+    const char* file;                 // in the data folder; null: none changed
+    std::function<void(json&)> edit;  // changes the parsed file; null: see text
+    const char* text;                 // the whole file instead
+    std::vector<std::string> args;    // more options
+    std::vector<std::string> named;   // what standard error must mention
+};
+
+// Removes the object called `name` wherever it is in the scene.
+bool RemoveObject(json& objects, const std::string& name) {
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+        if ((*it)["name"] == name) {
+            objects.erase(it);
+            return true;
+        }
+        if (it->contains("children") && RemoveObject((*it)["children"], name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(BadInputTest, BrokenDataFileStopsWithStatus2AndLeavesTheSaveAlone) {
+    // A save with progress, whose files must come through every broken start unchanged.
+    const SimRun played = Sim({"frame 2", "tap Letter1Saved", "tap Letter2Saved",
+                               "tap Letter3Saved", "tap WinButtonNoReward", "wait 3", "quit"});
+    ASSERT_EQ(played.status, 0) << played.errors;
+    const auto saved = FolderBytes(save());
+    ASSERT_TRUE(saved.contains("prefs.db"));
+
+    const fs::path legacy = root_ / "legacy.json";
+    WriteBytes(legacy, R"({"LevelNumberSaved": {"value": 7}, "BalanceCoins": 450})");
+    const BrokenDataCase cases[] = {
+        {"scene: invalid JSON", "scene.json", {}, R"({"objects": [)", {}, {"not valid JSON"}},
+        {"scene: unknown component",
+         "scene.json",
+         [](json& scene) { scene["objects"][0]["components"]["NoSuchHelper"] = json::object(); },
+         nullptr,
+         {},
+         {"GameManager", "NoSuchHelper"}},
+        {"scene: missing element",
+         "scene.json",
+         [](json& scene) { ASSERT_TRUE(RemoveObject(scene["objects"], "LevelNumUI")); },
+         nullptr,
+         {},
+         {"missing scene element", "LevelNumUI"}},
+        {"scene: children that are no list",
+         "scene.json",
+         [](json& scene) { scene["objects"][1]["children"] = 5; },
+         nullptr,
+         {},
+         {"AnalyticsObject", "\"children\""}},
+        {"scene: canvas that is no object",
+         "scene.json",
+         [](json& scene) { scene["canvas"] = "big"; },
+         nullptr,
+         {},
+         {"canvas"}},
+        {"level pack: invalid JSON",
+         "levels.json",
+         {},
+         R"({"NumOfItems": [{"num": 1,)",
+         {},
+         {"not valid JSON"}},
+        {"level pack: num used twice",
+         "levels.json",
+         [](json& pack) { pack["NumOfItems"][1]["num"] = pack["NumOfItems"][0]["num"]; },
+         nullptr,
+         {},
+         {"NumOfItems[1]", "twice"}},
+        {"level pack: bad word",
+         "levels.json",
+         [](json& pack) { pack["NumOfItems"][2]["word"] = "CAT"; },
+         nullptr,
+         {},
+         {"NumOfItems[2]", "\"CAT\""}},
+        {"settings: missing field",
+         "settings.json",
+         [](json& s) { s.erase("appVersion"); },
+         nullptr,
+         {},
+         {"\"appVersion\""}},
+        {"manifest: not an object", "resources.json", {}, "[]", {}, {"expected an object"}},
+        {"manifest: path outside the project",
+         "resources.json",
+         [](json& m) { m["sprites"]["letter_new"] = "../x.svg"; },
+         nullptr,
+         {},
+         {"letter_new", "inside the project"}},
+        {"legacy file: nested value",
+         nullptr,
+         {},
+         nullptr,
+         {"--legacy", legacy.string()},
+         {legacy.string(), "LevelNumberSaved", "nested"}},
+    };
+    for (const BrokenDataCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::path file;
+        std::string original;
+        if (c.file != nullptr) {
+            file = data() / c.file;
+            original = ReadBytes(file);
+            if (c.edit) {
+                json doc = json::parse(original);
+                c.edit(doc);
+                WriteBytes(file, doc.dump());
+            } else {
+                WriteBytes(file, c.text);
+            }
+        }
+        const SimRun run = Sim({"frame", "quit"}, c.args);
+        EXPECT_EQ(run.status, 2) << run.errors;
+        EXPECT_TRUE(run.lines.empty()) << run.lines.front();
+        if (c.file != nullptr) {
+            EXPECT_NE(run.errors.find(file.string()), std::string::npos) << run.errors;
+        }
+        for (const auto& item : c.named) {
+            EXPECT_NE(run.errors.find(item), std::string::npos) << item << " in: " << run.errors;
+        }
+        EXPECT_EQ(FolderBytes(save()), saved);
+        if (c.file != nullptr) {
+            WriteBytes(file, original);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumika::testing
