@@ -196,6 +196,28 @@ TEST(PrefsTest, ValuesKeepTheirTypeInMemory) {
     EXPECT_EQ(prefs->GetInt("never"), 0);
 }
 
+// The digest is a function of the content alone, and its encoding is fixed: tools that read a
+// store file themselves compute the same number.
+TEST(PrefsTest, DigestFollowsTheContentNotTheOrderOfWrites) {
+    auto a = Prefs::InMemory();
+    a->SetString("Слово", "КОТ");
+    a->SetInt("LevelNumberSaved", 7);
+    auto b = Prefs::InMemory();
+    b->SetInt("LevelNumberSaved", 3);
+    b->SetInt("LevelNumberSaved", 7);
+    b->SetString("Слово", "КОТ");
+    EXPECT_EQ(a->Digest(), b->Digest());
+    EXPECT_EQ(a->Digest(), Prefs::DigestOf({{"LevelNumberSaved", ValueType::Int, "", 7},
+                                            {"Слово", ValueType::Text, "КОТ", 0}}));
+    EXPECT_EQ(a->Digest(), 0x7ea0bd6b530f4315ULL);
+
+    b->SetString("LevelNumberSaved", "7");  // the same key with the other type
+    EXPECT_NE(a->Digest(), b->Digest());
+    // Keys and values are length-prefixed: moving a byte between them changes the digest.
+    EXPECT_NE(Prefs::DigestOf({{"AB", ValueType::Text, "", 0}}),
+              Prefs::DigestOf({{"A", ValueType::Text, "B", 0}}));
+}
+
 TEST_F(PrefsFileTest, ValuesKeepTheirTypeOnDisk) {
     Apply(*Prefs::Open(file_), kWrites);  // committed on destruction
     const auto reopened = Prefs::Open(file_);

@@ -53,6 +53,14 @@ void Engine::Boot() {
 
 void Engine::OpenSaveState() {
     prefs_ = options_.saveDir ? Prefs::Open(*options_.saveDir / "prefs.db") : Prefs::InMemory();
+    prefs_->SetCommitListener(commitListener_);
+}
+
+void Engine::SetCommitListener(std::function<void()> listener) {
+    commitListener_ = std::move(listener);
+    if (prefs_) {
+        prefs_->SetCommitListener(commitListener_);
+    }
 }
 
 // Loading binds the components too (some read engine data in Bind), so every missing element

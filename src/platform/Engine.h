@@ -75,6 +75,10 @@ public:
     // A tap at a point in layout units; returns the object whose binding ran, or null.
     GameObject* Tap(Vec2 point);
 
+    // Called after every commit of the save store that wrote something (end of frame, pause,
+    // quit); kept for a store opened later. Null: none.
+    void SetCommitListener(std::function<void()> listener);
+
     const EngineOptions& Options() const { return options_; }
     std::filesystem::path LevelsFile() const;
     Scene& scene() { return scene_; }
@@ -119,6 +123,7 @@ private:
     WallClock wallClock_;
     Random random_;
     Scheduler scheduler_;
+    std::function<void()> commitListener_;
     std::vector<Component*> components_;  // the scene's, in hierarchy order; fixed after load
     Scene scene_;  // last: components (and their sequences) go before the scheduler they use
 };

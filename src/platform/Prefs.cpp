@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -314,6 +315,7 @@ std::unique_ptr<Prefs> Prefs::InMemory() {
 Prefs::Prefs(sqlite3* db) : db_(db) {}
 
 Prefs::~Prefs() {
+    commitListener_ = nullptr;
     if (upsert_ != nullptr) {
         Commit();
     }
@@ -486,6 +488,9 @@ void Prefs::Commit() {
         Log::Line("Prefs: commit works again");
         failing_ = false;
     }
+    if (commitListener_) {
+        commitListener_();
+    }
 }
 
 void Prefs::ForEach(const std::function<void(std::string_view key, ValueType type,
@@ -493,6 +498,64 @@ void Prefs::ForEach(const std::function<void(std::string_view key, ValueType typ
     for (const auto& [key, value] : values_) {
         visit(key, value.type, value.text, value.number);
     }
+}
+
+namespace {
+
+// FNV-1a, 64 bits.
+class Fnv1a {
+public:
+    void Bytes(std::string_view bytes) {
+        for (const char c : bytes) {
+            hash_ = (hash_ ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        }
+    }
+    // Little-endian, so the digest does not depend on the machine.
+    void Number(uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const char byte = static_cast<char>((value >> (8 * i)) & 0xff);
+            Bytes(std::string_view(&byte, 1));
+        }
+    }
+    // Length first, so no two different sequences of texts hash the same bytes.
+    void Text(std::string_view text) {
+        Number(text.size(), 8);
+        Bytes(text);
+    }
+    uint64_t Value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+}  // namespace
+
+uint64_t Prefs::DigestOf(std::vector<Row> rows) {
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+    Fnv1a hash;
+    for (const Row& row : rows) {
+        hash.Text(row.key);
+        if (row.type == ValueType::Text) {
+            hash.Number(kTypeText, 1);
+            hash.Text(row.text);
+        } else if (row.type == ValueType::Int) {
+            hash.Number(kTypeInt, 1);
+            hash.Number(static_cast<uint32_t>(row.number), 4);
+        } else {
+            hash.Number(0, 1);
+        }
+    }
+    return hash.Value();
+}
+
+uint64_t Prefs::Digest() const {
+    std::vector<Row> rows;
+    rows.reserve(values_.size());
+    for (const auto& [key, value] : values_) {
+        rows.push_back(
+            {key, value.type, value.type == ValueType::Text ? value.text : "", value.number});
+    }
+    return DigestOf(std::move(rows));
 }
 
 }  // namespace lumika

@@ -53,6 +53,26 @@ public:
     // Every key, in no particular order. `text` is empty for Int keys, `value` 0 for Text keys.
     void ForEach(const std::function<void(std::string_view key, ValueType type,
                                           std::string_view text, int32_t value)>& visit) const;
+    size_t KeyCount() const { return values_.size(); }
+
+    // One key as Digest sees it: `text` is used for Text keys, `number` for Int keys.
+    struct Row {
+        std::string key;
+        ValueType type = ValueType::Missing;
+        std::string text;
+        int32_t number = 0;
+    };
+    // A stable 64-bit hash (FNV-1a) of the whole content: every key in byte order with its
+    // type and value. The same content gives the same digest on every machine and in every run.
+    uint64_t Digest() const;
+    // The same hash over rows in any order, for tools that read a store file themselves.
+    static uint64_t DigestOf(std::vector<Row> rows);
+
+    // Called after every commit that wrote something, when memory and file hold the same
+    // content; not for the commit of the store's destruction. Null: none.
+    void SetCommitListener(std::function<void()> listener) {
+        commitListener_ = std::move(listener);
+    }
 
 private:
     struct Value {
@@ -86,6 +106,7 @@ private:
     // Map nodes never move and keys are never erased, so these stay valid.
     std::vector<Map::value_type*> pending_;
     bool failing_ = false;
+    std::function<void()> commitListener_;
 };
 
 }  // namespace lumika
