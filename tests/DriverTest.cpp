@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/DateTimeCodec.h"
+#include "platform/Prefs.h"
 #include "platform/Time.h"
 
 extern char** environ;
@@ -395,6 +396,65 @@ TEST_F(DriverTest, ScriptPlaysLevelOneToTheNextLevel) {
                                                "win_screen_continue_yellow_tap",
                                                "level_start"};
     EXPECT_EQ(reports, expected);
+}
+
+// With --commit-events every commit is announced with the digest of the whole store, so a
+// process killed later can be checked against what reached the disk.
+TEST_F(DriverTest, CommitEventsCarryTheDigestOfWhatReachedTheDisk) {
+    const std::vector<std::string> commands = {"frame 3", "tap Letter1Saved", "frame", "frame",
+                                               "quit"};
+    const SimRun run = Run(commands, "save", "7", {"--commit-events"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<json> commits;
+    size_t replies = 0;
+    for (const auto& line : run.lines) {
+        const json parsed = json::parse(line);
+        if (parsed.value("event", "") == "commit") {
+            commits.push_back(parsed);
+            // The tap is reply 2; its letter reaches the disk in the frame of reply 3.
+            if (parsed["frame"] == 4) {
+                EXPECT_EQ(replies, 2u);
+            }
+        } else if (!parsed.contains("event")) {
+            ++replies;
+        }
+    }
+    ASSERT_FALSE(commits.empty());
+    EXPECT_TRUE(
+        std::any_of(commits.begin(), commits.end(), [](const json& c) { return c["frame"] == 4; }));
+    for (const json& commit : commits) {
+        EXPECT_EQ(commit["digest"].get<std::string>().size(), 16u) << commit;
+    }
+    const auto store = Prefs::Open(root_ / "save" / "prefs.db");
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx",
+                  static_cast<unsigned long long>(store->Digest()));
+    EXPECT_EQ(commits.back()["digest"], digest);
+    EXPECT_EQ(commits.back()["keys"], store->KeyCount());
+
+    const SimRun plain = Run(commands, "plain");
+    for (const auto& line : plain.lines) {
+        EXPECT_EQ(line.find("\"commit\""), std::string::npos) << line;
+    }
+}
+
+TEST_F(DriverTest, NetSetsTheReachabilityTheReportsSee) {
+    const SimRun run = Run({"frame 2", "net none", "call EventsAnalytics.Event_coins_icon_tap",
+                            "net mobile", "call EventsAnalytics.Event_coins_icon_tap", "net 3g"});
+    std::vector<std::string> online;
+    for (const auto& line : run.lines) {
+        const json parsed = json::parse(line);
+        if (parsed.value("name", "") == "coins_icon_tap" &&
+            parsed.value("event", "") == "analytics.json") {
+            const json sent = json::parse(parsed["json"].get<std::string>());
+            online.push_back(sent["is_online"]);
+        }
+    }
+    EXPECT_EQ(online, (std::vector<std::string>{"false", "true"}));
+    const auto replies = run.Replies();
+    ASSERT_EQ(replies.size(), 6u);
+    EXPECT_EQ(replies[1]["ok"], true);
+    EXPECT_EQ(replies[5]["ok"], false);
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 int main(int argc, char** argv) {
     using namespace lumika;
     std::vector<std::string> args(argv + 1, argv + argc);
-    EngineOptions options;
+    SimCommandLine commandLine;
     try {
-        options = ParseSimArguments(args);
+        commandLine = ParseSimCommandLine(args);
     } catch (const std::invalid_argument& e) {
         if (*e.what() != '\0') {
             std::cerr << "lumika-sim: " << e.what() << "\n";
@@ -22,10 +22,13 @@ int main(int argc, char** argv) {
         std::cerr << kSimUsage;
         return 2;
     }
-    options.registerComponents = RegisterGameComponents;
+    commandLine.engine.registerComponents = RegisterGameComponents;
     try {
-        Engine engine(std::move(options));
+        Engine engine(std::move(commandLine.engine));
         Driver driver(engine, std::cout);
+        if (commandLine.commitEvents) {
+            driver.EnableCommitEvents();
+        }
         engine.Boot();
         driver.FlushEvents();
         std::string line;

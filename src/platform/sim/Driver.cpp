@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
@@ -104,11 +105,42 @@ json DescribeObject(const GameObject& object) {
 
 Driver::Driver(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
 
+Driver::~Driver() {
+    if (commitEvents_) {
+        engine_.SetCommitListener(nullptr);
+    }
+}
+
+void Driver::EnableCommitEvents() {
+    commitEvents_ = true;
+    engine_.SetCommitListener([this] { PrintCommit(); });
+}
+
+// Printed and flushed as the commit happens, so a reader knows which frames reached the disk
+// even when the process dies in the middle of a long `wait`.
+void Driver::PrintCommit() {
+    PrintEffects();
+    const Prefs& prefs = engine_.prefs();
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx",
+                  static_cast<unsigned long long>(prefs.Digest()));
+    Print({{"event", "commit"},
+           {"frame", engine_.frameClock().FrameCount()},
+           {"digest", digest},
+           {"keys", prefs.KeyCount()}});
+    out_.flush();
+}
+
 void Driver::Print(const json& line) {
     out_ << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
 }
 
 void Driver::FlushEvents() {
+    PrintEffects();
+    out_.flush();
+}
+
+void Driver::PrintEffects() {
     for (const Effect& effect : engine_.effects().Drain()) {
         json line = {{"event", effect.kind}};
         for (const auto& [key, value] : effect.fields.items()) {
@@ -116,7 +148,6 @@ void Driver::FlushEvents() {
         }
         Print(line);
     }
-    out_.flush();
 }
 
 bool Driver::Execute(std::string_view line) {
@@ -157,6 +188,8 @@ json Driver::Run(std::string_view line) {
         return RunField(args);
     if (command == "analytics")
         return RunAnalytics(args);
+    if (command == "net")
+        return RunNet(args);
     if (command == "pause" || command == "resume") {
         engine_.Pause(command == "pause");
         return Ok();
@@ -348,6 +381,20 @@ json Driver::RunAnalytics(std::string_view args) {
         return Fail("no analytics dependency check is pending");
     }
     return Ok();
+}
+
+json Driver::RunNet(std::string_view args) {
+    static constexpr std::pair<std::string_view, Reachability> kKinds[] = {
+        {"none", Reachability::None},
+        {"mobile", Reachability::Mobile},
+        {"wifi", Reachability::Wifi}};
+    for (const auto& [name, kind] : kKinds) {
+        if (args == name) {
+            engine_.application().internetReachability = kind;
+            return Ok();
+        }
+    }
+    return Fail("usage: net none|mobile|wifi");
 }
 
 json Driver::RunField(std::string_view args) {

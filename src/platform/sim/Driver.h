@@ -14,10 +14,17 @@ class Engine;
 // The line protocol of lumika-sim: one command in, exactly one JSON reply line out, with the
 // effects the command caused printed before the reply as event lines.
 class Driver {
-  public:
+public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     Driver(Engine& engine, std::ostream& out);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // From now on every commit of the save store that wrote something prints, at once, the
+    // effects recorded so far and then {"event":"commit","frame":N,"digest":HEX,"keys":K}.
+    void EnableCommitEvents();
 
     // Runs one command line. Returns false once the game has quit.
     bool Execute(std::string_view line);
@@ -30,7 +37,7 @@ class Driver {
     // The reply to one command, without printing it (the tests use this directly).
     nlohmann::json Run(std::string_view line);
 
-  private:
+private:
     nlohmann::json RunFrames(std::string_view args);
     nlohmann::json RunWait(std::string_view args);
     nlohmann::json RunTap(std::string_view args);
@@ -42,11 +49,15 @@ class Driver {
     nlohmann::json RunGet(std::string_view args);
     nlohmann::json RunField(std::string_view args);
     nlohmann::json RunAnalytics(std::string_view args);
+    nlohmann::json RunNet(std::string_view args);
+    void PrintCommit();
+    void PrintEffects();
     void Print(const nlohmann::json& line);
 
     Engine& engine_;
     std::ostream& out_;
     bool quit_ = false;
+    bool commitEvents_ = false;
     std::function<void()> drawHook_;
 };
 

@@ -11,6 +11,7 @@ const char* const kSimUsage =
     "usage: lumika-sim [--data DIR] [--save DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
     "                  [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
     "                  [--set Component.field=JSON]... [--analytics auto|manual]\n"
+    "                  [--commit-events]\n"
     "Reads commands from standard input, one per line; see docs/driver.md.\n";
 
 std::filesystem::path DefaultSaveDir() {
@@ -35,15 +36,18 @@ uint64_t ParseSeed(const std::string& text) {
     return value;
 }
 
-}  // namespace
-
-EngineOptions ParseSimArguments(const std::vector<std::string>& args) {
+// `commitEvents` null: the host has no driver, and --commit-events is unknown.
+EngineOptions ParseOptions(const std::vector<std::string>& args, bool* commitEvents) {
     EngineOptions options;
     std::optional<int64_t> nowLocal;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         if (flag == "--help" || flag == "-h") {
             throw std::invalid_argument("");
+        }
+        if (flag == "--commit-events" && commitEvents != nullptr) {
+            *commitEvents = true;
+            continue;
         }
         if (i + 1 >= args.size()) {
             throw std::invalid_argument(flag + " needs a value");
@@ -102,6 +106,18 @@ EngineOptions ParseSimArguments(const std::vector<std::string>& args) {
         options.utcOffsetMinutes = options.utcOffsetMinutes.value_or(0);
     }
     return options;
+}
+
+}  // namespace
+
+SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
+    SimCommandLine line;
+    line.engine = ParseOptions(args, &line.commitEvents);
+    return line;
+}
+
+EngineOptions ParseSimArguments(const std::vector<std::string>& args) {
+    return ParseOptions(args, nullptr);
 }
 
 }  // namespace lumika
