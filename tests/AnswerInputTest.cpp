@@ -91,6 +91,20 @@ TEST_F(AnswerInputTest, FullAnswerOrUsedTileChangesNothing) {
     EXPECT_TRUE(Sounds().empty());
 }
 
+// Clearing the level's board data empties the joined answer with the slots, or a stale full
+// answer would make every tile tap return at once.
+TEST_F(AnswerInputTest, ClearedBoardTakesLettersAgain) {
+    StartBoard();
+    Tap(1);
+    Tap(3);
+    Tap(5);  // АБВ: full and wrong
+    engine_->scene().FindComponent<LevelsDic>()->ClearPrefsLevelData();
+    EXPECT_EQ(prefs().GetString("UserFullAnswer"), "");
+    Tap(4);
+    EXPECT_EQ(prefs().GetString(AnswerLetterKey(1)), "К");
+    EXPECT_EQ(prefs().GetString("UserFullAnswer"), "К");
+}
+
 TEST_F(AnswerInputTest, WrongAnswerTurnsRedAndRevealedLettersTurnGreenAfterHalfASecond) {
     StartBoard();
     // К was revealed by a booster: it sits green and fixed in slot 1.

@@ -23,7 +23,7 @@ inline std::string AnswerPositionKey(int k) {
     return AnswerLetterKey(k) + "Position";
 }
 
-// Every option tile back on offer, every answer slot free and white.
+// Every option tile back on offer, every answer slot free and white, the answer empty.
 void ResetOptionsAndAnswerSlots(Prefs& prefs);
 
 }  // namespace lumika
