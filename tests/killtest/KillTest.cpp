@@ -1,0 +1,746 @@
+// lumika-killtest: plays the real lumika-sim with a seeded random player, kills it with SIGKILL
+// at random moments — between commands, inside a long wait, right after a commit — starts it
+// again on the same save folder, and checks what came back. See docs/testing.md.
+//
+//   lumika-killtest [--sim PATH] [--kills N] [--seed S] [--keep] [--verbose]
+//
+// After every kill the store file must hold exactly the content of a commit of the killed run
+// (the last it printed, or the one after it when the kill came between the commit and its
+// line), and every state, restored or seen live, must be a proper board that follows from the
+// one before.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/BoardKeys.h"
+#include "platform/Time.h"
+#include "platform/Utf8.h"
+#include "support/BoardInvariants.h"
+
+extern char** environ;
+
+namespace lumika {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kTiles = 12;
+constexpr int kSlots = 8;
+
+// SplitMix64: the same numbers with every standard library.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : state_(seed) {}
+    uint64_t Next() {
+        uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    uint64_t Below(uint64_t n) { return n == 0 ? 0 : Next() % n; }
+    int64_t Between(int64_t lo, int64_t hi) {
+        return lo + static_cast<int64_t>(Below(static_cast<uint64_t>(hi - lo + 1)));
+    }
+    bool Chance(double p) { return static_cast<double>(Next() >> 11) * 0x1.0p-53 < p; }
+
+private:
+    uint64_t state_;
+};
+
+struct Failure {
+    std::string what;
+};
+
+// The store file as it lies on disk, read with a read-only connection of our own.
+SavedState ReadStoreFile(const fs::path& file) {
+    SavedState state;
+    std::error_code ec;
+    if (!fs::exists(file, ec) || fs::file_size(file, ec) == 0) {
+        return state;  // never written: a new store
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw Failure{"cannot open " + file.string() + ": " + message};
+    }
+    const auto fail = [&](const std::string& what) {
+        const std::string message = what + ": " + sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return Failure{"reading " + file.string() + ": " + message};
+    };
+    sqlite3_stmt* tables = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", -1,
+                           &tables, nullptr) != SQLITE_OK) {
+        throw fail("the schema");
+    }
+    const bool hasTable = sqlite3_step(tables) == SQLITE_ROW && sqlite3_column_int(tables, 0) == 1;
+    sqlite3_finalize(tables);
+    if (!hasTable) {
+        sqlite3_close(db);
+        return state;  // killed before the new store's table was committed
+    }
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, text_value, int_value FROM prefs", -1, &rows,
+                           nullptr) != SQLITE_OK) {
+        throw fail("the rows");
+    }
+    int rc = 0;
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        Prefs::Row row;
+        row.key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+        const int type = sqlite3_column_int(rows, 1);
+        if (type == 1 && sqlite3_column_type(rows, 2) == SQLITE_TEXT) {
+            row.type = Prefs::ValueType::Text;
+            row.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(rows, 2)),
+                            static_cast<size_t>(sqlite3_column_bytes(rows, 2)));
+        } else if (type == 2 && sqlite3_column_type(rows, 3) == SQLITE_INTEGER) {
+            row.type = Prefs::ValueType::Int;
+            row.number = sqlite3_column_int(rows, 3);
+        } else {
+            sqlite3_finalize(rows);
+            sqlite3_close(db);
+            throw Failure{"the store holds a broken row for \"" + row.key + "\""};
+        }
+        state.emplace(row.key, row);
+    }
+    sqlite3_finalize(rows);
+    if (rc != SQLITE_DONE) {
+        throw fail("a row");
+    }
+    sqlite3_close(db);
+    return state;
+}
+
+// One lumika-sim: standard input and output are pipes, standard error goes to a file.
+class Sim {
+public:
+    Sim(const std::string& binary, const std::vector<std::string>& args, const fs::path& errors) {
+        int in[2];
+        int out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+            throw Failure{std::string("pipe: ") + std::strerror(errno)};
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        std::vector<std::string> argvText{binary};
+        argvText.insert(argvText.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : argvText) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        const int spawned =
+            posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        in_ = in[1];
+        out_ = out[0];
+        if (spawned != 0) {
+            pid_ = -1;
+            throw Failure{"cannot start " + binary + ": " + std::strerror(spawned)};
+        }
+    }
+    ~Sim() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+        CloseInput();
+        if (out_ >= 0) {
+            ::close(out_);
+        }
+    }
+    Sim(const Sim&) = delete;
+    Sim& operator=(const Sim&) = delete;
+
+    void Send(const std::string& lines) {
+        size_t done = 0;
+        while (done < lines.size()) {
+            const ssize_t n = ::write(in_, lines.data() + done, lines.size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                throw Failure{"lumika-sim stopped reading its input"};
+            }
+            done += static_cast<size_t>(n);
+        }
+    }
+    void CloseInput() {
+        if (in_ >= 0) {
+            ::close(in_);
+            in_ = -1;
+        }
+    }
+    // False at the end of its output; an unfinished last line is dropped.
+    bool ReadLine(std::string& line) {
+        for (;;) {
+            const size_t end = buffer_.find('\n');
+            if (end != std::string::npos) {
+                line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return true;
+            }
+            char chunk[8192];
+            const ssize_t n = ::read(out_, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return false;
+            }
+            buffer_.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    void Kill() { ::kill(pid_, SIGKILL); }
+    // The wait status.
+    int Wait() {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+};
+
+// The store and its side files, as the last run left them, into a fresh folder.
+void CopyStore(const fs::path& from, const fs::path& to) {
+    fs::remove_all(to);
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        if (entry.path().filename().string().starts_with("prefs.db")) {
+            fs::copy(entry.path(), to / entry.path().filename());
+        }
+    }
+}
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+enum class KillKind { BetweenCommands, AfterCommitLine, ByTime, Quit, AtStart };
+constexpr const char* kKillNames[] = {"between commands", "right after a commit line",
+                                      "at a random moment", "none (quit)", "while it starts"};
+
+struct Options {
+    std::string sim = LUMIKA_SIM_BINARY;
+    long kills = 200;
+    uint64_t seed = 1;
+    bool keep = false;
+    bool verbose = false;
+};
+
+class KillTest {
+public:
+    KillTest(Options options, fs::path root)
+        : options_(std::move(options)), rng_(options_.seed), root_(std::move(root)) {
+        fs::create_directories(root_ / "save");
+    }
+
+    void Run() {
+        const auto started = std::chrono::steady_clock::now();
+        for (run_ = 0; kills_ < options_.kills; ++run_) {
+            PlayAndKill();
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::cout << "lumika-killtest: seed " << options_.seed << ", " << kills_ << " kills ("
+                  << killsAfterCommit_ << " right after a commit line, " << killsByTime_
+                  << " at random moments, " << killsAtStart_ << " while it started, "
+                  << killsInFlight_ << " with a command running), " << quits_ << " quits, "
+                  << unprintedCommits_ << " restored commits whose line never came, "
+                  << commitsSeen_ << " commits, level " << IntOf(restored_, "LevelNumberSaved")
+                  << ", " << levelsWon_ << " levels won, " << seconds << " s: no faults\n";
+    }
+
+    fs::path Root() const { return root_; }
+
+private:
+    std::vector<std::string> SimArgs() const {
+        // Each start a little later on the wall clock, as a player coming back.
+        const int64_t start =
+            ParseIsoLocal("2024-03-01T12:00:00").value() + int64_t{run_} * 7 * 60 * 10'000'000LL;
+        return {"--save",         (root_ / "save").string(),
+                "--seed",         std::to_string(options_.seed * 1000 + run_),
+                "--now",          FormatIsoLocal(start),
+                "--utc-offset",   "+03:00",
+                "--commit-events"};
+    }
+
+    static std::string FormatIsoLocal(int64_t ticks) {
+        const int64_t seconds = ticks / 10'000'000LL - 62135596800LL;
+        const std::time_t t = static_cast<std::time_t>(seconds);
+        std::tm parts{};
+        gmtime_r(&t, &parts);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
+        return text;
+    }
+
+    // One run of lumika-sim on the save folder: some play, then the kill (or a quit), then the
+    // checks of what the folder holds.
+    void PlayAndKill() {
+        const fs::path save = root_ / "save";
+        const fs::path snapshot = root_ / "snapshot";
+        CopyStore(save, snapshot);
+        sent_.clear();
+        printed_.clear();
+        lastPrinted_ = DigestText(DigestOf(restored_));
+        seen_ = restored_;
+
+        Sim sim(options_.sim, SimArgs(), root_ / "stderr.txt");
+        sim_ = &sim;
+        const long actions = rng_.Between(0, 40);
+        auto kind = static_cast<KillKind>(rng_.Chance(0.04) ? 3 : rng_.Below(3));
+        bool running = false;  // a command whose reply has not come
+        if (kind == KillKind::ByTime && rng_.Chance(0.1)) {
+            // Killed while it starts: opening the store must not change it.
+            Begin("frame");
+            running = true;
+            std::this_thread::sleep_for(std::chrono::microseconds(rng_.Between(0, 40000)));
+            sim.Kill();
+            ++killsAtStart_;
+            kind = KillKind::AtStart;
+        } else {
+            // As on a device, the game has its first frame before any input.
+            Command("frame");
+            Look();
+            for (long i = 0; i < actions; ++i) {
+                Act();
+            }
+        }
+        switch (kind) {
+            case KillKind::BetweenCommands:
+                sim.Kill();
+                break;
+            case KillKind::AfterCommitLine: {
+                // A move's changes reach the disk in the wait's first frame; a continue button
+                // pays its coins in steps, a commit each.
+                WritingMove();
+                Begin("wait " + std::to_string(rng_.Between(2, 5)));
+                running = true;
+                // Most waits after a move commit once; the coin count-up commits in steps.
+                const bool paying = Won();
+                const long commits = paying ? rng_.Between(1, 4) : 1;
+                std::string line;
+                for (long seen = 0; seen < commits && running && sim.ReadLine(line);) {
+                    seen += Take(line, running) ? 1 : 0;
+                }
+                sim.Kill();
+                if (running) {
+                    ++killsAfterCommit_;
+                }
+                break;
+            }
+            case KillKind::ByTime: {
+                static constexpr const char* kLong[] = {"wait 5", "wait 12", "frame 240", "pause"};
+                if (rng_.Chance(0.7)) {
+                    WritingMove();
+                }
+                Begin(kLong[rng_.Below(4)]);
+                running = true;
+                std::this_thread::sleep_for(std::chrono::microseconds(rng_.Between(0, 12000)));
+                sim.Kill();
+                ++killsByTime_;
+                break;
+            }
+            case KillKind::Quit:
+                Begin("quit");
+                running = true;
+                break;
+            case KillKind::AtStart:
+                break;
+        }
+        // Whatever it printed before it died.
+        for (std::string line; sim.ReadLine(line);) {
+            Take(line, running);
+        }
+        const int status = sim.Wait();
+        sim_ = nullptr;
+        const std::string errors = Slurp(root_ / "stderr.txt");
+        if (kind == KillKind::Quit) {
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                throw Failure{"lumika-sim did not quit cleanly (status " + std::to_string(status) +
+                              "):\n" + errors};
+            }
+            ++quits_;
+        } else if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+            throw Failure{"lumika-sim ended by itself (status " + std::to_string(status) + "):\n" +
+                          errors};
+        } else {
+            ++kills_;
+            killsInFlight_ += running ? 1 : 0;
+        }
+        CheckRestored(kind, running);
+    }
+
+    // The win screen is up: the level is won and its answer is the word.
+    bool Won() const {
+        return TextOf(seen_, "IsLevelCompleted") == "true" &&
+               TextOf(seen_, "UserFullAnswer") == TextOf(seen_, "RightWord");
+    }
+
+    // The next move of the player, then a look at the board.
+    void Act() {
+        const bool won = Won();
+        const uint64_t roll = rng_.Below(100);
+        if (won && roll < 45) {
+            Command(rng_.Chance(0.7) ? "tap WinButtonNoReward" : "tap WinTxtContinue");
+        } else if (won && roll < 75) {
+            Command("wait " + std::to_string(rng_.Between(1, 4)));
+        } else if (!won && roll < 55) {
+            Command(GoodMove());
+        } else if (roll < 72) {
+            Command("tap LetterElement" + std::to_string(rng_.Between(1, kTiles)));
+        } else if (roll < 80) {
+            Command("tap ObjAnswerLetter" + std::to_string(rng_.Between(1, kSlots)));
+        } else if (roll < 88) {
+            Command("frame " + std::to_string(rng_.Between(1, 20)));
+        } else if (roll < 92) {
+            Command("wait 0." + std::to_string(rng_.Between(1, 9)));
+        } else if (roll < 95) {
+            Command(rng_.Chance(0.5) ? "pause" : "resume");
+        } else if (roll < 97) {
+            Command(rng_.Chance(0.5) ? "focus false" : "focus true");
+        } else {
+            static constexpr const char* kNets[] = {"net none", "net mobile", "net wifi"};
+            Command(kNets[rng_.Below(3)]);
+        }
+        Look();
+    }
+
+    // A move that changes the board: a continue button on the win screen, else a good move.
+    void WritingMove() {
+        if (Won()) {
+            Command(rng_.Chance(0.7) ? "tap WinButtonNoReward" : "tap WinTxtContinue");
+        } else {
+            Command(GoodMove());
+        }
+        Look();
+    }
+
+    // Takes back a wrong letter, or places the next right one.
+    std::string GoodMove() {
+        const std::vector<std::string> word = SplitLetters(TextOf(seen_, "RightWord"));
+        size_t filled = 0;
+        bool wrong = false;
+        for (int k = 1; k <= kSlots; ++k) {
+            const std::string letter = TextOf(seen_, AnswerLetterKey(k));
+            if (!letter.empty()) {
+                wrong = wrong || filled >= word.size() || letter != word[filled];
+                filled = static_cast<size_t>(k);
+            }
+        }
+        if (wrong) {
+            return "tap ObjAnswerLetter" + std::to_string(filled);
+        }
+        for (int n = 1; n <= kTiles && filled < word.size(); ++n) {
+            if (TextOf(seen_, OptionStateKey(n)) == "active" &&
+                TextOf(seen_, OptionLetterKey(n)) == word[filled]) {
+                return "tap LetterElement" + std::to_string(n);
+            }
+        }
+        return "frame";
+    }
+
+    // Sends one command without waiting for its reply.
+    void Begin(const std::string& line) {
+        sim_->Send(line + "\n");
+        sent_.push_back(line);
+    }
+
+    // Sends one command and reads up to its reply.
+    void Command(const std::string& line) {
+        Begin(line);
+        bool running = true;
+        std::string reply;
+        while (running) {
+            if (!sim_->ReadLine(reply)) {
+                throw Failure{"lumika-sim ended during \"" + line + "\":\n" +
+                              Slurp(root_ / "stderr.txt")};
+            }
+            Take(reply, running);
+        }
+    }
+
+    // One output line: a commit event is remembered, a reply ends the running command.
+    // True for a commit event.
+    bool Take(const std::string& line, bool& running) {
+        const json parsed = json::parse(line, nullptr, false);
+        if (!parsed.is_object()) {
+            throw Failure{"lumika-sim printed a line that is not JSON: " + line};
+        }
+        if (parsed.value("event", "") == "commit") {
+            printed_.push_back(parsed.at("digest").get<std::string>());
+            lastPrinted_ = printed_.back();
+            ++commitsSeen_;
+            return true;
+        }
+        if (!parsed.contains("event")) {
+            running = false;
+            lastReply_ = parsed;
+        }
+        return false;
+    }
+
+    // Reads the board through the protocol, checks it and remembers it as the latest state.
+    void Look() {
+        const std::vector<std::string>& keys = BoardKeyNames();
+        std::string lines;
+        for (const std::string& key : keys) {
+            lines += "prefs get " + key + "\n";
+        }
+        sim_->Send(lines);
+        SavedState state;
+        for (const std::string& key : keys) {
+            sent_.push_back("prefs get " + key);
+            bool running = true;
+            std::string line;
+            while (running) {
+                if (!sim_->ReadLine(line)) {
+                    throw Failure{"lumika-sim ended while the board was read:\n" +
+                                  Slurp(root_ / "stderr.txt")};
+                }
+                Take(line, running);
+            }
+            const std::string type = lastReply_.value("type", "");
+            if (type == "text") {
+                state.emplace(key, Prefs::Row{key, Prefs::ValueType::Text,
+                                              lastReply_.at("value").get<std::string>(), 0});
+            } else if (type == "int") {
+                state.emplace(key, Prefs::Row{key, Prefs::ValueType::Int, "",
+                                              lastReply_.at("value").get<int32_t>()});
+            }
+        }
+        Expect(state, "the live board after \"" + LastAction() + "\"");
+        seen_ = std::move(state);
+    }
+
+    // A state that follows the latest: a proper board, and proper progress.
+    void Expect(const SavedState& state, const std::string& what) {
+        std::vector<std::string> problems = BoardProblems(state);
+        for (const std::string& problem : ProgressProblems(seen_, state)) {
+            problems.push_back(problem);
+        }
+        if (IntOf(state, "LevelNumberSaved") > IntOf(seen_, "LevelNumberSaved") && !seen_.empty()) {
+            ++levelsWon_;
+        }
+        if (!problems.empty()) {
+            std::string text = what + " is wrong:";
+            for (const std::string& problem : problems) {
+                text += "\n  " + problem;
+            }
+            text += "\nbefore: " + DescribeBoard(seen_) + "\nnow:    " + DescribeBoard(state);
+            text += "\nthe commands of run " + std::to_string(run_) + ":";
+            for (const std::string& sent : sent_) {
+                if (!sent.starts_with("prefs get")) {
+                    text += " " + sent + ";";
+                }
+            }
+            throw Failure{text};
+        }
+    }
+
+    std::string LastAction() const {
+        for (auto it = sent_.rbegin(); it != sent_.rend(); ++it) {
+            if (!it->starts_with("prefs get")) {
+                return *it;
+            }
+        }
+        return "start-up";
+    }
+
+    void CheckRestored(KillKind kind, bool running) {
+        const fs::path save = root_ / "save";
+        for (const auto& entry : fs::directory_iterator(save)) {
+            if (entry.path().filename().string().find("damaged") != std::string::npos) {
+                throw Failure{"the store was found damaged and set aside: " +
+                              entry.path().string()};
+            }
+        }
+        const SavedState state = ReadStoreFile(save / "prefs.db");
+        const std::string digest = DigestText(DigestOf(state));
+        const std::string where = "run " + std::to_string(run_) + " (kill " +
+                                  kKillNames[static_cast<int>(kind)] + ", during \"" +
+                                  (running ? sent_.back() : "nothing") + "\")";
+        if (digest != lastPrinted_) {
+            // Only a commit whose line the kill cut off may come back instead: the next one of
+            // the same run, which a replay of the same commands from the same store shows.
+            const std::vector<std::string> replay = Replay();
+            const size_t known = printed_.size();
+            for (size_t i = 0; i < known; ++i) {
+                if (i >= replay.size() || replay[i] != printed_[i]) {
+                    throw Failure{where + ": the replay differs from the killed run at commit " +
+                                  std::to_string(i + 1)};
+                }
+            }
+            if (known >= replay.size() || replay[known] != digest) {
+                throw Failure{where + ": the store holds " + digest +
+                              ", which no commit of the killed run left (the last printed was " +
+                              lastPrinted_ + ")"};
+            }
+            ++unprintedCommits_;
+        }
+        if (options_.verbose) {
+            std::cerr << where << ": " << sent_.size() << " commands, " << printed_.size()
+                      << " commits, restored " << digest << ": " << DescribeBoard(state) << "\n";
+        }
+        // What the player saw last may be ahead of the disk only by what was never committed;
+        // the restored state must follow from the last state that was.
+        Expect(BoardPart(state), where + ": the restored store");
+        restored_ = state;
+        seen_ = BoardPart(state);
+    }
+
+    // The digests a run of the same commands from the same starting store commits, up to the
+    // reply of the last command the killed run was sent.
+    std::vector<std::string> Replay() {
+        const fs::path replaySave = root_ / "replay";
+        CopyStore(root_ / "snapshot", replaySave);
+        std::vector<std::string> args = SimArgs();
+        args[1] = replaySave.string();
+        std::string input;
+        for (const std::string& line : sent_) {
+            input += line + "\n";
+        }
+        std::vector<std::string> digests;
+        Sim sim(options_.sim, args, root_ / "replay-stderr.txt");
+        std::thread writer([&sim, &input] {
+            try {
+                sim.Send(input);
+            } catch (const Failure&) {
+            }
+            sim.CloseInput();
+        });
+        size_t replies = 0;
+        for (std::string line; sim.ReadLine(line);) {
+            const json parsed = json::parse(line, nullptr, false);
+            if (replies < sent_.size() && parsed.value("event", "") == "commit") {
+                digests.push_back(parsed.at("digest").get<std::string>());
+            } else if (parsed.is_object() && !parsed.contains("event")) {
+                ++replies;
+            }
+        }
+        writer.join();
+        sim.Wait();
+        return digests;
+    }
+
+    Options options_;
+    Rng rng_;
+    fs::path root_;
+    Sim* sim_ = nullptr;
+    long run_ = 0;
+    long kills_ = 0;
+    long killsAfterCommit_ = 0;
+    long killsByTime_ = 0;
+    long killsAtStart_ = 0;
+    long killsInFlight_ = 0;
+    long quits_ = 0;
+    long unprintedCommits_ = 0;
+    long commitsSeen_ = 0;
+    long levelsWon_ = 0;
+    std::vector<std::string> sent_;
+    std::vector<std::string> printed_;
+    std::string lastPrinted_;
+    json lastReply_;
+    SavedState restored_;  // the whole store after the last restart
+    SavedState seen_;      // the latest board state, restored or seen live
+};
+
+int Usage(const std::string& problem) {
+    std::cerr << "lumika-killtest: " << problem << "\n"
+              << "usage: lumika-killtest [--sim PATH] [--kills N] [--seed S] [--keep] "
+                 "[--verbose]\n";
+    return 2;
+}
+
+int Main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--keep" || flag == "--verbose") {
+            (flag == "--keep" ? options.keep : options.verbose) = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            return Usage(flag + " needs a value");
+        }
+        const std::string value = argv[++i];
+        char* end = nullptr;
+        const unsigned long long number = std::strtoull(value.c_str(), &end, 10);
+        const bool whole = !value.empty() && *end == '\0';
+        if (flag == "--sim") {
+            options.sim = value;
+        } else if (flag == "--kills" && whole) {
+            options.kills = static_cast<long>(number);
+        } else if (flag == "--seed" && whole) {
+            options.seed = number;
+        } else {
+            return Usage("bad option " + flag + " " + value);
+        }
+    }
+    ::signal(SIGPIPE, SIG_IGN);  // a child that dies must not take the test with it
+    const fs::path root =
+        fs::temp_directory_path() / ("lumika-killtest-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    try {
+        KillTest test(options, root);
+        test.Run();
+    } catch (const Failure& failure) {
+        std::cerr << "lumika-killtest: seed " << options.seed << ": " << failure.what
+                  << "\nthe folders are kept: " << root.string() << "\n"
+                  << "repeat with: lumika-killtest --sim " << options.sim << " --seed "
+                  << options.seed << " --kills " << options.kills << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "lumika-killtest: " << e.what() << "\n";
+        return 1;
+    }
+    if (!options.keep) {
+        fs::remove_all(root);
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace lumika
+
+int main(int argc, char** argv) {
+    return lumika::Main(argc, argv);
+}

@@ -1,0 +1,210 @@
+#include "support/BoardInvariants.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "game/BoardKeys.h"
+#include "game/LevelVariables.h"
+
+namespace lumika {
+
+namespace {
+
+constexpr int kTiles = LevelVariables::kOptionSlots;
+constexpr int kSlots = LevelVariables::kAnswerSlots;
+
+// The tile a position key names, or 0.
+int TileNumber(const std::string& text) {
+    int tile = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), tile);
+    const bool whole = !text.empty() && ec == std::errc() && end == text.data() + text.size();
+    return whole && tile >= 1 && tile <= kTiles ? tile : 0;
+}
+
+bool Dealt(const SavedState& state) {
+    return TextOf(state, "LevelVariablesSet") == "true";
+}
+
+std::string Letters(const SavedState& state) {
+    std::string out;
+    for (int n = 1; n <= kTiles; ++n) {
+        out += (n > 1 ? " " : "") + TextOf(state, OptionLetterKey(n));
+    }
+    return out;
+}
+
+}  // namespace
+
+SavedState ReadState(const Prefs& prefs) {
+    SavedState state;
+    prefs.ForEach([&state](std::string_view key, Prefs::ValueType type, std::string_view text,
+                           int32_t value) {
+        state.emplace(std::string(key),
+                      Prefs::Row{std::string(key), type, std::string(text), value});
+    });
+    return state;
+}
+
+const std::vector<std::string>& BoardKeyNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> keys = {
+            "LevelNumberSaved", "BalanceCoins",      "RightWord",          "UserFullAnswer",
+            "IsLevelCompleted", "LevelVariablesSet", "IsRemoveBoosterUsed"};
+        for (int n = 1; n <= kTiles; ++n) {
+            keys.push_back(OptionLetterKey(n));
+            keys.push_back(OptionStateKey(n));
+        }
+        for (int k = 1; k <= kSlots; ++k) {
+            keys.push_back(AnswerLetterKey(k));
+            keys.push_back(AnswerPositionKey(k));
+        }
+        return keys;
+    }();
+    return names;
+}
+
+SavedState ReadBoard(const Prefs& prefs) {
+    SavedState state;
+    for (const std::string& key : BoardKeyNames()) {
+        switch (prefs.TypeOf(key)) {
+            case Prefs::ValueType::Text:
+                state.emplace(key,
+                              Prefs::Row{key, Prefs::ValueType::Text, prefs.GetString(key), 0});
+                break;
+            case Prefs::ValueType::Int:
+                state.emplace(key, Prefs::Row{key, Prefs::ValueType::Int, "", prefs.GetInt(key)});
+                break;
+            case Prefs::ValueType::Missing:
+                break;
+        }
+    }
+    return state;
+}
+
+SavedState BoardPart(const SavedState& state) {
+    SavedState part;
+    for (const std::string& key : BoardKeyNames()) {
+        if (const auto it = state.find(key); it != state.end()) {
+            part.emplace(key, it->second);
+        }
+    }
+    return part;
+}
+
+uint64_t DigestOf(const SavedState& state) {
+    std::vector<Prefs::Row> rows;
+    rows.reserve(state.size());
+    for (const auto& [key, row] : state) {
+        rows.push_back(row);
+    }
+    return Prefs::DigestOf(std::move(rows));
+}
+
+std::string DigestText(uint64_t digest) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+    return text;
+}
+
+std::string TextOf(const SavedState& state, std::string_view key) {
+    const auto it = state.find(key);
+    return it != state.end() && it->second.type == Prefs::ValueType::Text ? it->second.text : "";
+}
+
+int32_t IntOf(const SavedState& state, std::string_view key, int32_t defaultValue) {
+    const auto it = state.find(key);
+    return it != state.end() && it->second.type == Prefs::ValueType::Int ? it->second.number
+                                                                         : defaultValue;
+}
+
+std::vector<std::string> BoardProblems(const SavedState& state) {
+    std::vector<std::string> problems;
+    if (state.empty()) {
+        return problems;
+    }
+    if (const int32_t coins = IntOf(state, "BalanceCoins"); coins < 0) {
+        problems.push_back("BalanceCoins is " + std::to_string(coins) + ", below 0");
+    }
+    int filling[kTiles + 1] = {};
+    std::string joined;
+    for (int k = 1; k <= kSlots; ++k) {
+        const std::string letter = TextOf(state, AnswerLetterKey(k));
+        joined += letter;
+        if (letter.empty()) {
+            continue;
+        }
+        const std::string origin = TextOf(state, AnswerPositionKey(k));
+        const int tile = TileNumber(origin);
+        if (tile == 0) {
+            problems.push_back("slot " + std::to_string(k) + " holds \"" + letter + "\" from \"" +
+                               origin + "\", which is no tile");
+            continue;
+        }
+        if (TextOf(state, OptionStateKey(tile)) != "inactive") {
+            problems.push_back("slot " + std::to_string(k) + " holds tile " + std::to_string(tile) +
+                               ", which is \"" + TextOf(state, OptionStateKey(tile)) +
+                               "\", not inactive");
+        }
+        if (++filling[tile] == 2) {
+            problems.push_back("tile " + std::to_string(tile) + " fills two slots");
+        }
+    }
+    // A tile the remove booster took away is inactive without being in the answer.
+    const bool removedTiles = TextOf(state, "IsRemoveBoosterUsed") == "true";
+    for (int n = 1; n <= kTiles; ++n) {
+        if (!removedTiles && filling[n] == 0 && TextOf(state, OptionStateKey(n)) == "inactive") {
+            problems.push_back("tile " + std::to_string(n) + " is inactive but in no slot");
+        }
+    }
+    if (TextOf(state, "UserFullAnswer") != joined) {
+        problems.push_back("UserFullAnswer is \"" + TextOf(state, "UserFullAnswer") +
+                           "\", the slots hold \"" + joined + "\"");
+    }
+    if (Dealt(state)) {
+        for (int n = 1; n <= kTiles; ++n) {
+            if (TextOf(state, OptionLetterKey(n)).empty()) {
+                problems.push_back("the dealt level has no letter on tile " + std::to_string(n));
+            }
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> ProgressProblems(const SavedState& before, const SavedState& after) {
+    std::vector<std::string> problems;
+    if (before.empty()) {
+        return problems;
+    }
+    const int32_t from = IntOf(before, "LevelNumberSaved");
+    const int32_t to = IntOf(after, "LevelNumberSaved");
+    const std::string levels = " from level " + std::to_string(from) + " to " + std::to_string(to);
+    if (to < from) {
+        problems.push_back("the level went back" + levels);
+    } else if (to > from + 1) {
+        problems.push_back("the level jumped" + levels);
+    } else if (to == from + 1 && TextOf(before, "IsLevelCompleted") != "true") {
+        problems.push_back("the level moved on without a win" + levels);
+    } else if (to == from && Dealt(before) && Dealt(after) && Letters(before) != Letters(after)) {
+        problems.push_back("the letters of level " + std::to_string(from) + " changed from " +
+                           Letters(before) + " to " + Letters(after));
+    }
+    return problems;
+}
+
+std::string DescribeBoard(const SavedState& state) {
+    std::string answer;
+    for (int k = 1; k <= kSlots; ++k) {
+        const std::string letter = TextOf(state, AnswerLetterKey(k));
+        answer += (k > 1 ? "·" : "") + (letter.empty() ? "_" : letter);
+    }
+    std::string tiles;
+    for (int n = 1; n <= kTiles; ++n) {
+        tiles += (n > 1 ? " " : "") + TextOf(state, OptionLetterKey(n)) +
+                 (TextOf(state, OptionStateKey(n)) == "inactive" ? "-" : "");
+    }
+    return "level " + std::to_string(IntOf(state, "LevelNumberSaved")) + ", word " +
+           TextOf(state, "RightWord") + ", won " + TextOf(state, "IsLevelCompleted") + ", coins " +
+           std::to_string(IntOf(state, "BalanceCoins")) + ", answer " + answer + ", tiles " + tiles;
+}
+
+}  // namespace lumika
