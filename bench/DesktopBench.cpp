@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/scene/Tween.h"
 #include "platform/sdl/SdlSceneRenderer.h"
+#include "platform/sim/SimServices.h"
 
 namespace lumika {
 namespace {
@@ -43,6 +44,7 @@ struct OffscreenTarget {
 std::unique_ptr<Engine> BootGame() {
     EngineOptions options;
     options.registerComponents = RegisterGameComponents;
+    SimServices().Provide(options);
     auto engine = std::make_unique<Engine>(std::move(options));
     engine->Boot();
     return engine;

@@ -9,6 +9,7 @@
 
 #include "game/GameComponents.h"
 #include "platform/Engine.h"
+#include "platform/sim/SimServices.h"
 
 namespace lumika {
 namespace {
@@ -32,6 +33,7 @@ EngineOptions GameOptions(const std::filesystem::path& saveDir) {
     options.startUtcTicks = 638448804000000000;  // 2024-03-01 09:00 UTC
     options.utcOffsetMinutes = 180;
     options.registerComponents = RegisterGameComponents;
+    SimServices().Provide(options);
     return options;
 }
 

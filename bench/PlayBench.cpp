@@ -18,6 +18,7 @@
 #include "game/LevelsDic.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
+#include "platform/sim/SimServices.h"
 
 namespace lumika {
 namespace {
@@ -47,6 +48,7 @@ public:
         options.startUtcTicks = 638448804000000000;  // 2024-03-01 09:00 UTC
         options.utcOffsetMinutes = 180;
         options.registerComponents = RegisterGameComponents;
+        SimServices().Provide(options);
         engine_ = std::make_unique<Engine>(std::move(options));
         engine_->Boot();
         level_ = engine_->scene().FindComponent<LevelVariables>();

@@ -24,10 +24,9 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 class AnalyticsTest : public GameFixture {
 protected:
-    EngineOptions Manual() const {
-        EngineOptions options = Options();
-        options.analyticsMode = AnalyticsMode::Manual;
-        return options;
+    EngineOptions Manual() {
+        analyticsMode_ = AnalyticsMode::Manual;
+        return Options();
     }
 
     // Auto mode: the check comes back at the end of frame 1 and takes effect in frame 2.
@@ -119,7 +118,7 @@ protected:
 // callback has run there; a check never answered is abandoned when the service goes.
 TEST(SimParamAnalyticsTest, CheckAnswersOnAnotherThreadBeforeCompleteReturns) {
     EffectRecorder effects;
-    AnalyticsOutbox outbox(effects, std::nullopt);
+    auto outbox = std::make_shared<AnalyticsOutbox>(effects, std::nullopt);
     auto analytics = std::make_unique<SimParamAnalytics>(outbox);
     std::thread::id answeredOn;
     std::optional<DependencyStatus> answer;
@@ -167,7 +166,7 @@ TEST_F(AnalyticsTest, HeldReportsGoOutAtReadinessWithTheGlobalsOfThatMoment) {
 
     prefs().SetInt("LevelNumberSaved", 12);
     prefs().SetInt("BalanceCoins", 340);
-    ASSERT_EQ(engine_->simParamAnalytics().Complete(DependencyStatus::Available), 1u);
+    ASSERT_EQ(services_->paramAnalytics()->Complete(DependencyStatus::Available), 1u);
     // The answer came on the service's thread; the game takes it up on its next frame.
     EXPECT_TRUE(AnalyticsEffects().empty());
     EXPECT_FALSE(engine_->graphVariables().GetBool("AnalyticsIsReady").value_or(false));
@@ -348,7 +347,7 @@ TEST_F(AnalyticsTest, OwnParametersAreReadWhenTheEventIsSent) {
     prefs().SetString("Sounds", "false");
     prefs().SetString("Event_rewarded_ad_timer", "true");
     prefs().SetString("RightWord", "ДОМ");
-    engine_->simParamAnalytics().Complete(DependencyStatus::Available);
+    services_->paramAnalytics()->Complete(DependencyStatus::Available);
     engine_->Frame(1.0 / 60);
     for (const SourceCase& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -391,7 +390,7 @@ TEST_F(AnalyticsTest, ValuesAreEscapedSoTheTextIsAlwaysJson) {
 
 TEST_F(AnalyticsTest, FailedCheckLogsAndNothingIsEverSent) {
     Launch(Manual());
-    Driver driver(*engine_, std::cout);
+    Driver driver(*engine_, std::cout, services_.get());
     EXPECT_EQ(driver.Run("analytics fail")["ok"], true);
     EXPECT_EQ(driver.Run("wait 1.5")["ok"], true);
     // Reports keep being held; past the bound they are dropped, with one line saying so.
@@ -419,13 +418,13 @@ TEST_F(AnalyticsTest, FailedCheckLogsAndNothingIsEverSent) {
 
 TEST_F(AnalyticsTest, DriverAnswersTheCheckOnlyInManualMode) {
     LaunchReady();
-    Driver automatic(*engine_, std::cout);
+    Driver automatic(*engine_, std::cout, services_.get());
     const json refused = automatic.Run("analytics ready");
     EXPECT_EQ(refused["ok"], false);
     EXPECT_NE(refused["error"].get<std::string>().find("manual"), std::string::npos);
 
     Boot(Manual());
-    Driver manual(*engine_, std::cout);
+    Driver manual(*engine_, std::cout, services_.get());
     EXPECT_EQ(manual.Run("analytics ready")["ok"], false);  // not asked before the first frame
     EXPECT_EQ(manual.Run("analytics maybe")["ok"], false);
     EXPECT_EQ(manual.Run("frame")["ok"], true);
@@ -435,10 +434,10 @@ TEST_F(AnalyticsTest, DriverAnswersTheCheckOnlyInManualMode) {
 }
 
 TEST_F(AnalyticsTest, SimulatorOptionPicksTheMode) {
-    EXPECT_EQ(ParseSimArguments({}).analyticsMode, AnalyticsMode::Auto);
-    EXPECT_EQ(ParseSimArguments({"--analytics", "manual"}).analyticsMode, AnalyticsMode::Manual);
-    EXPECT_EQ(ParseSimArguments({"--analytics", "auto"}).analyticsMode, AnalyticsMode::Auto);
-    EXPECT_THROW(ParseSimArguments({"--analytics", "later"}), std::invalid_argument);
+    EXPECT_EQ(ParseSimCommandLine({}).analyticsMode, AnalyticsMode::Auto);
+    EXPECT_EQ(ParseSimCommandLine({"--analytics", "manual"}).analyticsMode, AnalyticsMode::Manual);
+    EXPECT_EQ(ParseSimCommandLine({"--analytics", "auto"}).analyticsMode, AnalyticsMode::Auto);
+    EXPECT_THROW(ParseSimCommandLine({"--analytics", "later"}), std::invalid_argument);
 }
 
 TEST_F(AnalyticsTest, OutboxHoldsEveryReportOfTheRun) {

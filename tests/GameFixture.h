@@ -13,12 +13,13 @@
 #include "game/LevelVariables.h"
 #include "game/LevelsDic.h"
 #include "platform/Engine.h"
+#include "platform/sim/SimServices.h"
 
 namespace lumika::testing {
 
 // A save folder of its own per test, and launches of the real game on the shipped scene.
 class GameFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
         root_ = std::filesystem::temp_directory_path() /
@@ -58,9 +59,12 @@ class GameFixture : public ::testing::Test {
         return options;
     }
 
-    // Boots the game (creation of every component) without running a frame.
+    // Boots the game (creation of every component) without running a frame, on the
+    // simulated services.
     Engine& Boot(EngineOptions options) {
         engine_.reset();
+        services_ = std::make_unique<SimServices>(analyticsMode_);
+        services_->Provide(options);
         engine_ = std::make_unique<Engine>(std::move(options));
         engine_->Boot();
         return *engine_;
@@ -93,6 +97,8 @@ class GameFixture : public ::testing::Test {
 
     std::filesystem::path root_;
     std::filesystem::path levels_ = LUMIKA_SOURCE_DATA_DIR "/levels.json";
+    AnalyticsMode analyticsMode_ = AnalyticsMode::Auto;  // of the next Boot
+    std::unique_ptr<SimServices> services_;
     std::unique_ptr<Engine> engine_;
 };
 

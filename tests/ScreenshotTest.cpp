@@ -17,6 +17,7 @@
 #include "game/LevelVariables.h"
 #include "platform/Engine.h"
 #include "platform/scene/Layout.h"
+#include "platform/sim/SimServices.h"
 
 namespace lumika {
 namespace {
@@ -79,6 +80,7 @@ protected:
         // The same scene laid out in process, to know where each element is.
         EngineOptions options;
         options.registerComponents = RegisterGameComponents;
+        SimServices().Provide(options);
         engine_ = std::make_unique<Engine>(std::move(options));
         engine_->Boot();
         engine_->Frame(1.0 / 60);

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/sim/Driver.h"
 #include "platform/sim/SimOptions.h"
+#include "platform/sim/SimServices.h"
 
 int main(int argc, char** argv) {
     using namespace lumika;
@@ -23,9 +24,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     commandLine.engine.registerComponents = RegisterGameComponents;
+    SimServices services(commandLine.analyticsMode);
+    services.Provide(commandLine.engine);
     try {
         Engine engine(std::move(commandLine.engine));
-        Driver driver(engine, std::cout);
+        Driver driver(engine, std::cout, &services);
         if (commandLine.commitEvents) {
             driver.EnableCommitEvents();
         }

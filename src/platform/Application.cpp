@@ -1,9 +1,13 @@
 #include "platform/Application.h"
 
-#include "platform/Effects.h"
+#include "platform/sdk/UrlOpener.h"
 
 namespace lumika {
 
-void Application::OpenURL(const std::string& url) { effects_.Record({"url", {{"url", url}}}); }
+void Application::OpenURL(const std::string& url) {
+    if (urls_) {
+        urls_->Open(url);
+    }
+}
 
 }  // namespace lumika

@@ -1,20 +1,19 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace lumika {
 
-class EffectRecorder;
+class UrlOpener;
 
 enum class Reachability { None, Mobile, Wifi };
 
 // What the game asks of the device: its identity, the network, and opening links.
-// The host fills the identity; opening a URL is an outward effect ("url").
+// The host fills the identity and hands in the service that opens links.
 class Application {
 public:
-    explicit Application(EffectRecorder& effects) : effects_(effects) {}
-
     std::string version;
     std::string operatingSystem;
     std::string deviceModel;
@@ -23,9 +22,10 @@ public:
     Reachability internetReachability = Reachability::Wifi;
 
     void OpenURL(const std::string& url);
+    void SetUrlOpener(std::shared_ptr<UrlOpener> opener) { urls_ = std::move(opener); }
 
 private:
-    EffectRecorder& effects_;
+    std::shared_ptr<UrlOpener> urls_;
 };
 
 }  // namespace lumika

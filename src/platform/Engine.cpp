@@ -12,6 +12,11 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       audio_(effects_, resources_, options_.audioBackend),
       random_(options_.seed) {
+    if (options_.services) {
+        services_ = options_.services(effects_);
+    }
+    services_.FillAbsent();
+    application_.SetUrlOpener(services_.urls);
     if (options_.startUtcTicks != 0) {
         wallClock_.SetUtc(options_.startUtcTicks);
     } else {
@@ -24,8 +29,6 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-    // The check threads go first: their callbacks point into the scene.
-    paramAnalytics_.Shutdown();
     Log::SetRecorder(nullptr);
 }
 
@@ -124,8 +127,8 @@ void Engine::Frame(double deltaSeconds, const std::function<void()>& draw) {
     }
     scheduler_.RunEndOfFrame();
     prefs_->Commit();
-    if (options_.analyticsMode == AnalyticsMode::Auto) {
-        paramAnalytics_.Complete(DependencyStatus::Available);
+    if (services_.afterFrame) {
+        services_.afterFrame();
     }
 }
 

@@ -17,18 +17,13 @@
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
 #include "platform/Sequence.h"
+#include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
-#include "platform/sim/SimJsonAnalytics.h"
-#include "platform/sim/SimParamAnalytics.h"
 
 namespace lumika {
-
-// How the simulated analytics service answers its dependency check. Auto: Available, at the
-// end of the frame that asked. Manual: when the host says (the driver's `analytics ready|fail`).
-enum class AnalyticsMode { Auto, Manual };
 
 // Everything a run of the game is started with. The hosts (desktop, driver, tests) fill it.
 struct EngineOptions {
@@ -45,10 +40,12 @@ struct EngineOptions {
     // "Component.field" = value, applied over the scene's values before creation.
     std::vector<std::pair<std::string, nlohmann::json>> fieldOverrides;
     std::function<void(ComponentRegistry&)> registerComponents;
-    AnalyticsMode analyticsMode = AnalyticsMode::Auto;
     std::string deviceUniqueIdentifier = "lumika-sim-device";
     // Plays the scene's sounds; null: the silent backend (sounds exist only as effects).
     std::shared_ptr<AudioBackend> audioBackend;
+    // Makes the outside services (analytics, adverts, notifications...); null, or a slot
+    // left empty: that service is absent.
+    ServiceFactory services;
 };
 
 // The engine layer of one run: the loaded scene with its components, the clocks, the random
@@ -93,10 +90,13 @@ public:
     Resources& resources() { return resources_; }
     const Settings& settings() const { return settings_; }
     Application& application() { return application_; }
-    JsonAnalytics& jsonAnalytics() { return jsonAnalytics_; }
-    ParamAnalytics& paramAnalytics() { return paramAnalytics_; }
-    // The simulated service itself, for hosts that decide its dependency check.
-    SimParamAnalytics& simParamAnalytics() { return paramAnalytics_; }
+    JsonAnalytics& jsonAnalytics() { return *services_.jsonAnalytics; }
+    ParamAnalytics& paramAnalytics() { return *services_.paramAnalytics; }
+    RewardedAds& rewardedAds() { return *services_.rewardedAds; }
+    NotificationService& notifications() { return *services_.notifications; }
+    ShareSheet& shareSheet() { return *services_.shareSheet; }
+    StoreReview& storeReview() { return *services_.storeReview; }
+    OffscreenCapture& capture() { return *services_.capture; }
     AudioOutput& audio() { return audio_; }
 
 private:
@@ -107,13 +107,10 @@ private:
 
     EngineOptions options_;
     EffectRecorder effects_;
+    // Before the scene, so they go after it: a late answer finds no component gone.
+    EngineServices services_;
     Settings settings_;
-    Application application_{effects_};
-    AnalyticsOutbox analyticsOutbox_{
-        effects_,
-        options_.saveDir ? std::optional(*options_.saveDir / "analytics.jsonl") : std::nullopt};
-    SimJsonAnalytics jsonAnalytics_{analyticsOutbox_};
-    SimParamAnalytics paramAnalytics_{analyticsOutbox_};
+    Application application_;
     ComponentRegistry registry_;
     Resources resources_;
     AudioOutput audio_;

@@ -29,6 +29,7 @@
 #include "platform/Utf8.h"
 #include "platform/scene/Layout.h"
 #include "platform/sim/Driver.h"
+#include "platform/sim/SimServices.h"
 #include "support/BoardInvariants.h"
 #include "support/SplitMix.h"
 
@@ -106,6 +107,7 @@ private:
         options.startUtcTicks = utcTicks;
         options.utcOffsetMinutes = utcOffsetMinutes;
         options.registerComponents = RegisterGameComponents;
+        SimServices().Provide(options);
         engine_ = std::make_unique<Engine>(std::move(options));
         driver_ = std::make_unique<Driver>(*engine_, out_);
         engine_->SetCommitListener([this] {

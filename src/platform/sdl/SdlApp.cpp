@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlSceneRenderer.h"
 #include "platform/sim/Driver.h"
 #include "platform/sim/SimOptions.h"
+#include "platform/sim/SimServices.h"
 
 namespace lumika {
 
@@ -63,13 +64,13 @@ struct SdlSession {
     }
 };
 
-void RunScript(Engine& engine, const std::filesystem::path& script,
+void RunScript(Engine& engine, SimServices& services, const std::filesystem::path& script,
                const std::function<void()>& draw) {
     std::ifstream in(script);
     if (!in) {
         throw std::invalid_argument("--script " + script.string() + " cannot be read");
     }
-    Driver driver(engine, std::cout);
+    Driver driver(engine, std::cout, &services);
     driver.SetDrawHook(draw);
     driver.FlushEvents();
     for (std::string line; std::getline(in, line);) {
@@ -147,13 +148,16 @@ int RunScreenshot(DesktopOptions options) {
     if (!surface || !renderer) {
         throw std::runtime_error(SDL_GetError());
     }
+    SimServices services;
+    services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     engine.Boot();
     SdlSceneRenderer sceneRenderer(renderer.get(), engine.resources());
     TweenPlayer tweens;
     if (options.script) {
         // Every scripted frame is drawn, so the animations are where they would be on screen.
-        RunScript(engine, *options.script, [&] { Render(engine, tweens, sceneRenderer); });
+        RunScript(engine, services, *options.script,
+                  [&] { Render(engine, tweens, sceneRenderer); });
     }
     for (int i = 0; i < options.frames; ++i) {
         engine.Frame(Driver::kFrameSeconds, [&] { Render(engine, tweens, sceneRenderer); });
@@ -195,6 +199,9 @@ int RunWindow(DesktopOptions options) {
     }
     auto audio = std::make_shared<SdlAudio>();
     options.engine.audioBackend = audio;
+    // Analytics and links stay simulated on the desktop until it has real services for them.
+    SimServices services;
+    services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     engine.effects().SetKeepRecorded(false);
     engine.Boot();

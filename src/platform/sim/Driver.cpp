@@ -10,6 +10,7 @@
 
 #include "platform/Engine.h"
 #include "platform/scene/Layout.h"
+#include "platform/sim/SimServices.h"
 
 namespace lumika {
 
@@ -103,7 +104,8 @@ json DescribeObject(const GameObject& object) {
     return state;
 }
 
-Driver::Driver(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+Driver::Driver(Engine& engine, std::ostream& out, SimServices* services)
+    : engine_(engine), out_(out), services_(services) {}
 
 Driver::~Driver() {
     if (commitEvents_) {
@@ -372,10 +374,13 @@ json Driver::RunAnalytics(std::string_view args) {
     if (args != "ready" && args != "fail") {
         return Fail("usage: analytics ready|fail");
     }
-    if (engine_.Options().analyticsMode != AnalyticsMode::Manual) {
+    if (services_ == nullptr || services_->paramAnalytics() == nullptr) {
+        return Fail("this game runs on no simulated analytics");
+    }
+    if (services_->analyticsMode() != AnalyticsMode::Manual) {
         return Fail("the analytics check answers by itself; start with --analytics manual");
     }
-    const size_t ended = engine_.simParamAnalytics().Complete(
+    const size_t ended = services_->paramAnalytics()->Complete(
         args == "ready" ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
     if (ended == 0) {
         return Fail("no analytics dependency check is pending");

@@ -10,6 +10,7 @@
 namespace lumika {
 
 class Engine;
+class SimServices;
 
 // The line protocol of lumika-sim: one command in, exactly one JSON reply line out, with the
 // effects the command caused printed before the reply as event lines.
@@ -17,7 +18,9 @@ class Driver {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
-    Driver(Engine& engine, std::ostream& out);
+    // `services`: the host's simulated services that commands such as `analytics ready`
+    // steer; null when the host has none.
+    Driver(Engine& engine, std::ostream& out, SimServices* services = nullptr);
     ~Driver();
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
@@ -56,6 +59,7 @@ private:
 
     Engine& engine_;
     std::ostream& out_;
+    SimServices* services_;
     bool quit_ = false;
     bool commitEvents_ = false;
     std::function<void()> drawHook_;

@@ -3,7 +3,7 @@
 namespace lumika {
 
 void SimJsonAnalytics::ReportEvent(const std::string& name, const std::string& jsonText) {
-    outbox_.Send({"analytics.json", {{"name", name}, {"json", jsonText}}});
+    outbox_->Send({"analytics.json", {{"name", name}, {"json", jsonText}}});
 }
 
 void SimJsonAnalytics::ReportUserProfile(const Attributes& attributes) {
@@ -11,7 +11,7 @@ void SimJsonAnalytics::ReportUserProfile(const Attributes& attributes) {
     for (const auto& [key, value] : attributes) {
         list.push_back({key, value});
     }
-    outbox_.Send({"analytics.profile", {{"attributes", std::move(list)}}});
+    outbox_->Send({"analytics.profile", {{"attributes", std::move(list)}}});
 }
 
 }  // namespace lumika

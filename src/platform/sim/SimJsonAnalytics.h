@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/sdk/JsonAnalytics.h"
 #include "platform/sim/AnalyticsOutbox.h"
 
@@ -9,13 +11,14 @@ namespace lumika {
 // "analytics.profile" {attributes: [[name, value], ...]} per profile report.
 class SimJsonAnalytics final : public JsonAnalytics {
 public:
-    explicit SimJsonAnalytics(AnalyticsOutbox& outbox) : outbox_(outbox) {}
+    explicit SimJsonAnalytics(std::shared_ptr<AnalyticsOutbox> outbox)
+        : outbox_(std::move(outbox)) {}
 
     void ReportEvent(const std::string& name, const std::string& jsonText) override;
     void ReportUserProfile(const Attributes& attributes) override;
 
 private:
-    AnalyticsOutbox& outbox_;
+    std::shared_ptr<AnalyticsOutbox> outbox_;
 };
 
 }  // namespace lumika

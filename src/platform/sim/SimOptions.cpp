@@ -37,7 +37,8 @@ uint64_t ParseSeed(const std::string& text) {
 }
 
 // `commitEvents` null: the host has no driver, and --commit-events is unknown.
-EngineOptions ParseOptions(const std::vector<std::string>& args, bool* commitEvents) {
+EngineOptions ParseOptions(const std::vector<std::string>& args, bool* commitEvents,
+                           AnalyticsMode* analyticsMode) {
     EngineOptions options;
     std::optional<int64_t> nowLocal;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -80,7 +81,9 @@ EngineOptions ParseOptions(const std::vector<std::string>& args, bool* commitEve
             if (value != "auto" && value != "manual") {
                 throw std::invalid_argument("--analytics needs auto or manual, not " + value);
             }
-            options.analyticsMode = value == "auto" ? AnalyticsMode::Auto : AnalyticsMode::Manual;
+            if (analyticsMode != nullptr) {
+                *analyticsMode = value == "auto" ? AnalyticsMode::Auto : AnalyticsMode::Manual;
+            }
         } else if (flag == "--set") {
             const auto eq = value.find('=');
             if (eq == std::string::npos) {
@@ -112,12 +115,12 @@ EngineOptions ParseOptions(const std::vector<std::string>& args, bool* commitEve
 
 SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
     SimCommandLine line;
-    line.engine = ParseOptions(args, &line.commitEvents);
+    line.engine = ParseOptions(args, &line.commitEvents, &line.analyticsMode);
     return line;
 }
 
 EngineOptions ParseSimArguments(const std::vector<std::string>& args) {
-    return ParseOptions(args, nullptr);
+    return ParseOptions(args, nullptr, nullptr);
 }
 
 }  // namespace lumika

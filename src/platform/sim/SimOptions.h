@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/sim/SimServices.h"
 
 namespace lumika {
 
 // The command line of lumika-sim: the engine's options and the driver's own.
 struct SimCommandLine {
     EngineOptions engine;
+    AnalyticsMode analyticsMode = AnalyticsMode::Auto;  // --analytics auto|manual
     bool commitEvents = false;  // --commit-events: an event line after every store commit
 };
 

@@ -76,11 +76,11 @@ void SimParamAnalytics::Shutdown() {
 }
 
 void SimParamAnalytics::SetReportUncaughtExceptionsAsFatal(bool fatal) {
-    outbox_.Send({"analytics.crash", {{"fatal", fatal}}});
+    outbox_->Send({"analytics.crash", {{"fatal", fatal}}});
 }
 
 void SimParamAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
-    outbox_.Send({"analytics.collection", {{"enabled", enabled}}});
+    outbox_->Send({"analytics.collection", {{"enabled", enabled}}});
 }
 
 void SimParamAnalytics::LogEvent(const std::string& name, const Params& params) {
@@ -88,15 +88,15 @@ void SimParamAnalytics::LogEvent(const std::string& name, const Params& params) 
     for (const auto& [key, value] : params) {
         list.push_back({key, value});
     }
-    outbox_.Send({"analytics.param", {{"name", name}, {"params", std::move(list)}}});
+    outbox_->Send({"analytics.param", {{"name", name}, {"params", std::move(list)}}});
 }
 
 void SimParamAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
-    outbox_.Send({"analytics.userprop", {{"name", name}, {"value", value}}});
+    outbox_->Send({"analytics.userprop", {{"name", name}, {"value", value}}});
 }
 
 void SimParamAnalytics::SetCrashReportingUserId(const std::string& id) {
-    outbox_.Send({"analytics.crash", {{"userId", id}}});
+    outbox_->Send({"analytics.crash", {{"userId", id}}});
 }
 
 }  // namespace lumika

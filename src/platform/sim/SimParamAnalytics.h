@@ -21,7 +21,8 @@ namespace lumika {
 // decides its outcome with Complete; the callback then runs on that thread.
 class SimParamAnalytics final : public ParamAnalytics {
 public:
-    explicit SimParamAnalytics(AnalyticsOutbox& outbox) : outbox_(outbox) {}
+    explicit SimParamAnalytics(std::shared_ptr<AnalyticsOutbox> outbox)
+        : outbox_(std::move(outbox)) {}
     ~SimParamAnalytics() override;
     SimParamAnalytics(const SimParamAnalytics&) = delete;
     SimParamAnalytics& operator=(const SimParamAnalytics&) = delete;
@@ -50,7 +51,7 @@ private:
     };
     void Wait(Check& check);
 
-    AnalyticsOutbox& outbox_;
+    std::shared_ptr<AnalyticsOutbox> outbox_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::unique_ptr<Check>> checks_;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/sim/SimParamAnalytics.h"
+
+namespace lumika {
+
+// How the simulated analytics service answers its dependency check. Auto: Available, at the
+// end of the frame that asked. Manual: when the host says (the driver's `analytics ready|fail`).
+enum class AnalyticsMode { Auto, Manual };
+
+// The simulated outside services: what the headless game, the tests and (where it has no real
+// ones yet) the desktop run on. Analytics go to the outbox (effects, and `analytics.jsonl` in
+// the save folder); opened links become "url" effects.
+class SimServices {
+public:
+    explicit SimServices(AnalyticsMode mode = AnalyticsMode::Auto);
+
+    // Has the engine about to start with `options` make its services here.
+    void Provide(EngineOptions& options);
+
+    AnalyticsMode analyticsMode() const;
+    // The simulated ParamAnalytics of the engine last started; null before.
+    SimParamAnalytics* paramAnalytics() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace lumika
