@@ -1,5 +1,11 @@
 #include "platform/scene/ComponentRegistry.h"
 
+#include <charconv>
+#include <set>
+#include <stdexcept>
+
+#include "platform/scene/Scene.h"
+
 namespace lumika {
 
 const OperationBinding* ComponentType::FindOperation(std::string_view op) const {
@@ -21,6 +27,21 @@ const FieldBinding* ComponentType::FindField(std::string_view field) const {
 }
 
 void ComponentRegistry::Register(ComponentType type) {
+    if (Find(type.name) != nullptr) {
+        throw std::logic_error("component type " + type.name + " is registered twice");
+    }
+    std::set<std::string_view> names;
+    for (const auto& o : type.operations) {
+        if (!names.insert(o.name).second) {
+            throw std::logic_error(type.name + " has two operations " + o.name);
+        }
+    }
+    names.clear();
+    for (const auto& f : type.fields) {
+        if (!names.insert(f.name).second) {
+            throw std::logic_error(type.name + " has two fields " + f.name);
+        }
+    }
     types_.push_back(std::move(type));
 }
 
@@ -31,6 +52,81 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
         }
     }
     return nullptr;
+}
+
+std::optional<MemberName> MemberName::Parse(std::string_view text, bool allowArgument) {
+    const auto dot = text.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == text.size()) {
+        return std::nullopt;
+    }
+    MemberName name{std::string(text.substr(0, dot)), std::string(text.substr(dot + 1)), {}};
+    const auto paren = name.member.find('(');
+    if (paren == std::string::npos) {
+        return name;
+    }
+    const std::string_view inside =
+        std::string_view(name.member).substr(paren + 1, name.member.size() - paren - 2);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(inside.data(), inside.data() + inside.size(), value);
+    if (!allowArgument || paren == 0 || name.member.back() != ')' || ec != std::errc() ||
+        end != inside.data() + inside.size()) {
+        return std::nullopt;
+    }
+    name.argument = value;
+    name.member.resize(paren);
+    return name;
+}
+
+namespace {
+
+// The component a name's type reaches, or the reason there is none.
+Component* ComponentNamed(const Scene& scene, const MemberName& name, std::string& error) {
+    Component* component = scene.FindComponentByType(name.type);
+    if (component == nullptr) {
+        error = "no " + name.type + " in the scene";
+    }
+    return component;
+}
+
+}  // namespace
+
+OperationRef ResolveOperation(const Scene& scene, std::string_view text, bool allowArgument) {
+    OperationRef ref;
+    const auto name = MemberName::Parse(text, allowArgument);
+    if (!name) {
+        ref.error = "\"" + std::string(text) + "\" is not " +
+                    (allowArgument ? "Component.Operation or Component.Operation(INT)"
+                                   : "Component.Operation");
+        return ref;
+    }
+    ref.component = ComponentNamed(scene, *name, ref.error);
+    if (ref.component == nullptr) {
+        return ref;
+    }
+    ref.operation = ref.component->Type().FindOperation(name->member);
+    ref.argument = name->argument;
+    if (ref.operation == nullptr) {
+        ref.error = name->type + " has no operation " + name->member;
+    }
+    return ref;
+}
+
+FieldRef ResolveField(const Scene& scene, std::string_view text) {
+    FieldRef ref;
+    const auto name = MemberName::Parse(text);
+    if (!name) {
+        ref.error = "\"" + std::string(text) + "\" is not Component.field";
+        return ref;
+    }
+    ref.component = ComponentNamed(scene, *name, ref.error);
+    if (ref.component == nullptr) {
+        return ref;
+    }
+    ref.field = ref.component->Type().FindField(name->member);
+    if (ref.field == nullptr) {
+        ref.error = name->type + " has no field " + name->member;
+    }
+    return ref;
 }
 
 }  // namespace lumika

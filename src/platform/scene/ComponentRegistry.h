@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,6 +38,57 @@ struct ComponentType {
 
     const OperationBinding* FindOperation(std::string_view op) const;
     const FieldBinding* FindField(std::string_view field) const;
+};
+
+// The slice of a component's table that one of its feature units adds: its operations and
+// fields, reached through the owner. A unit lists them in its static Describe(UnitTable&).
+template <class Unit>
+class UnitTable {
+public:
+    using UnitOf = std::function<Unit&(Component&)>;
+
+    UnitTable(ComponentType& type, UnitOf unitOf) : type_(type), unitOf_(std::move(unitOf)) {}
+
+    UnitTable& Operation(std::string name, void (Unit::*method)()) {
+        type_.operations.push_back(
+            {std::move(name), false,
+             [of = unitOf_, method](Component& c, int) { (of(c).*method)(); }});
+        return *this;
+    }
+
+    UnitTable& Operation(std::string name, void (Unit::*method)(int)) {
+        type_.operations.push_back(
+            {std::move(name), true,
+             [of = unitOf_, method](Component& c, int arg) { (of(c).*method)(arg); }});
+        return *this;
+    }
+
+    template <class F>
+    UnitTable& Field(std::string name, F Unit::*member) {
+        type_.fields.push_back({std::move(name),
+                                [of = unitOf_, member](const Component& c) {
+                                    return nlohmann::json(of(const_cast<Component&>(c)).*member);
+                                },
+                                [of = unitOf_, member](Component& c, const nlohmann::json& v) {
+                                    of(c).*member = v.template get<F>();
+                                }});
+        return *this;
+    }
+
+    template <class Getter>
+    UnitTable& ReadOnlyField(std::string name, Getter getter) {
+        type_.fields.push_back({std::move(name),
+                                [of = unitOf_, getter](const Component& c) {
+                                    const Unit& unit = of(const_cast<Component&>(c));
+                                    return nlohmann::json(getter(unit));
+                                },
+                                nullptr});
+        return *this;
+    }
+
+private:
+    ComponentType& type_;
+    UnitOf unitOf_;
 };
 
 // Builds a ComponentType from member pointers, so a component's table reads as a list.
@@ -85,14 +137,64 @@ public:
         return *this;
     }
 
+    // An operation that is no member function of the component (one that starts a sequence).
+    template <class F>
+    requires std::is_invocable_v<F, T&> ComponentTypeBuilder& Operation(std::string name, F call) {
+        type_.operations.push_back(
+            {std::move(name), false, [call](Component& c, int) { call(static_cast<T&>(c)); }});
+        return *this;
+    }
+
+    // Adds the operations and fields of a feature unit the component owns as `member`.
+    template <class U>
+    ComponentTypeBuilder& AddUnit(U T::*member) {
+        UnitTable<U> table(type_,
+                           [member](Component& c) -> U& { return static_cast<T&>(c).*member; });
+        U::Describe(table);
+        return *this;
+    }
+
     ComponentType Build() { return std::move(type_); }
 
 private:
     ComponentType type_;
 };
 
+class Scene;
+
+// A "Type.member" name: how scene bindings, the driver and the analytics catalogue name what
+// they reach ("LevelVariables.Word", "LevelVariables.OptionLetterClick(4)").
+struct MemberName {
+    std::string type;
+    std::string member;
+    std::optional<int> argument;
+
+    // nullopt when the text is no such name; "(INT)" after the member only when allowed.
+    static std::optional<MemberName> Parse(std::string_view text, bool allowArgument = false);
+};
+
+// What a name reaches in a loaded scene: the first component of the type and its operation
+// or field. When it reaches nothing, `error` says why, naming the text.
+struct OperationRef {
+    Component* component = nullptr;
+    const OperationBinding* operation = nullptr;
+    std::optional<int> argument;
+    std::string error;
+    explicit operator bool() const { return operation != nullptr; }
+};
+struct FieldRef {
+    Component* component = nullptr;
+    const FieldBinding* field = nullptr;
+    std::string error;
+    explicit operator bool() const { return field != nullptr; }
+};
+OperationRef ResolveOperation(const Scene& scene, std::string_view text, bool allowArgument);
+FieldRef ResolveField(const Scene& scene, std::string_view text);
+
 class ComponentRegistry {
 public:
+    // Throws std::logic_error when the type's name is taken or two of its operations or
+    // fields share a name (two units offering the same one).
     void Register(ComponentType type);
     const ComponentType* Find(std::string_view name) const;
 
