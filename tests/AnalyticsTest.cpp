@@ -10,6 +10,7 @@
 
 #include "GameFixture.h"
 #include "analytics/AnalyticsSetup.h"
+#include "analytics/EventCatalogue.h"
 #include "analytics/EventsAnalytics.h"
 #include "platform/sim/AnalyticsOutbox.h"
 #include "platform/sim/Driver.h"
@@ -143,6 +144,38 @@ struct HeldCall {
     const char* operation;
     const char* event;
 };
+
+// A catalogue value read from a component field that no component has would be an empty text
+// in every report, silently; only the components still to come may be missing.
+TEST(EventCatalogueTest, ComponentFieldsMustExistOnceTheirComponentIsRegistered) {
+    ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    EXPECT_EQ(CheckComponentFields(EventCatalogue(), registry), std::vector<std::string>{});
+
+    struct Case {
+        const char* from;
+        bool fine;
+    };
+    const Case cases[] = {
+        {"LevelVariables.Word", true},
+        {"LocalNotifications.TappedNotificationTitle", true},  // still to come
+        {"LevelVariables.NoSuchField", false},
+        {"LocalNotification.TappedNotificationTitle", false},  // a typo, not a component to come
+        {"LevelVariablesWord", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        const std::vector<EventRow> rows = {{"Event_probe",
+                                             "probe",
+                                             EventChannels::Both,
+                                             {{"x", ValueSource::ComponentField, c.from}}}};
+        const auto problems = CheckComponentFields(rows, registry);
+        EXPECT_EQ(problems.empty(), c.fine);
+        if (!problems.empty()) {
+            EXPECT_NE(problems[0].find("Event_probe"), std::string::npos) << problems[0];
+        }
+    }
+}
 
 TEST_F(AnalyticsTest, HeldReportsGoOutAtReadinessWithTheGlobalsOfThatMoment) {
     Launch(Manual());  // launch (Awake) and level_start (frame 1) are held already

@@ -418,6 +418,23 @@ TEST_F(SceneTest, MalformedBindingsDoNotResolve) {
     }
 }
 
+// Two feature units of one component could offer the same name; the table must not shadow one.
+TEST_F(SceneTest, RegistryRefusesTypesWithTwoMembersOfOneName) {
+    ComponentRegistry registry;
+    EXPECT_THROW(registry.Register(ComponentTypeBuilder<Probe>("Twice")
+                                       .Operation("Press", &Probe::Press)
+                                       .Operation("Press", &Probe::Press)
+                                       .Build()),
+                 std::logic_error);
+    EXPECT_THROW(registry.Register(ComponentTypeBuilder<Probe>("Twice")
+                                       .Field("Pressed", &Probe::Pressed)
+                                       .Field("Pressed", &Probe::Pressed)
+                                       .Build()),
+                 std::logic_error);
+    registry.Register(ComponentTypeBuilder<Probe>("Once").Build());
+    EXPECT_THROW(registry.Register(ComponentTypeBuilder<Probe>("Once").Build()), std::logic_error);
+}
+
 TEST_F(SceneTest, LoadReportsEveryProblemInOneError) {
     json game = ProbeHolder();
     game["children"] = {{{"name", "ProbeTitle"}}};  // no text part, and no ProbePanel at all

@@ -1,8 +1,11 @@
 // Every analytics event of the game, one row each.
 #include "analytics/EventCatalogue.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
+
+#include "platform/scene/ComponentRegistry.h"
 
 namespace lumika {
 
@@ -173,6 +176,35 @@ const EventRow* FindEventRow(std::string_view operation) {
     }();
     const auto it = byOperation.find(operation);
     return it == byOperation.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> CheckComponentFields(const std::vector<EventRow>& rows,
+                                              const ComponentRegistry& registry) {
+    std::vector<std::string> problems;
+    for (const EventRow& row : rows) {
+        for (const EventParam& param : row.params) {
+            if (param.source != ValueSource::ComponentField) {
+                continue;
+            }
+            const std::string where = row.operation + " \"" + std::string(param.name) + "\": ";
+            const auto name = MemberName::Parse(param.from);
+            if (!name) {
+                problems.push_back(where + "\"" + std::string(param.from) +
+                                   "\" is not Component.field");
+                continue;
+            }
+            const ComponentType* type = registry.Find(name->type);
+            const bool toCome =
+                std::find(std::begin(kComponentsToCome), std::end(kComponentsToCome), name->type) !=
+                std::end(kComponentsToCome);
+            if (type == nullptr && !toCome) {
+                problems.push_back(where + "no component type " + name->type);
+            } else if (type != nullptr && type->FindField(name->member) == nullptr) {
+                problems.push_back(where + name->type + " has no field " + name->member);
+            }
+        }
+    }
+    return problems;
 }
 
 }  // namespace lumika

@@ -6,6 +6,8 @@
 
 namespace lumika {
 
+class ComponentRegistry;
+
 // Where a parameter's value comes from. Every value is read when the event is sent, not when
 // it is reported: a report held until analytics is ready carries the values of that moment.
 enum class ValueSource {
@@ -51,5 +53,14 @@ struct EventRow {
 const std::vector<EventRow>& EventCatalogue();
 // Null when no row has that operation.
 const EventRow* FindEventRow(std::string_view operation);
+
+// Components whose fields rows read before the game has them; until they come, those values
+// are empty texts.
+inline constexpr std::string_view kComponentsToCome[] = {"LocalNotifications", "PicsTap"};
+
+// What is wrong with the component fields the rows read: a name that is not "Type.field", a
+// type that is neither registered nor still to come, a registered type without the field.
+std::vector<std::string> CheckComponentFields(const std::vector<EventRow>& rows,
+                                              const ComponentRegistry& registry);
 
 }  // namespace lumika

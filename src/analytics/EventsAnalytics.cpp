@@ -104,16 +104,14 @@ std::string StoredText(const Prefs& prefs, std::string_view key, std::string_vie
     return std::string(missing);
 }
 
-// "Type.field" of the first such component in the scene, read through its table.
+// "Type.field" of the first such component in the scene, read through its table; empty while
+// the scene has none.
 std::string ComponentFieldText(const Scene& scene, std::string_view target) {
-    const auto dot = target.find('.');
-    const Component* component = scene.FindComponentByType(target.substr(0, dot));
-    const FieldBinding* field =
-        component != nullptr ? component->Type().FindField(target.substr(dot + 1)) : nullptr;
-    if (field == nullptr) {
+    const FieldRef ref = ResolveField(scene, target);
+    if (!ref) {
         return "";
     }
-    const nlohmann::json value = field->get(*component);
+    const nlohmann::json value = ref.field->get(*ref.component);
     if (value.is_string()) {
         return value.get<std::string>();
     }
@@ -146,6 +144,9 @@ ComponentType EventsAnalytics::Describe() {
 
 void EventsAnalytics::Bind(SceneBinder& binder) {
     analyticsSetup = binder.ComponentOf<AnalyticsSetup>("AnalyticsObject", "AnalyticsSetup");
+    for (const std::string& problem : CheckComponentFields(EventCatalogue(), engine().registry())) {
+        binder.Problem("catalogue", problem);
+    }
 }
 
 #define LUMIKA_DEFINE_EVENT(operation)  \

@@ -83,16 +83,15 @@ void Engine::LoadScene() {
 
 void Engine::ApplyFieldOverrides() {
     for (const auto& [target, value] : options_.fieldOverrides) {
-        const auto dot = target.find('.');
-        Component* component =
-            dot == std::string::npos ? nullptr : scene_.FindComponentByType(target.substr(0, dot));
-        const FieldBinding* field =
-            component != nullptr ? component->Type().FindField(target.substr(dot + 1)) : nullptr;
-        if (field == nullptr || !field->set) {
-            throw DataError("--set " + target + ": no such settable field");
+        const FieldRef ref = ResolveField(scene_, target);
+        if (!ref) {
+            throw DataError("--set " + target + ": " + ref.error);
+        }
+        if (!ref.field->set) {
+            throw DataError("--set " + target + ": the field cannot be set");
         }
         try {
-            field->set(*component, value);
+            ref.field->set(*ref.component, value);
         } catch (const std::exception& e) {
             throw DataError("--set " + target + ": " + e.what());
         }

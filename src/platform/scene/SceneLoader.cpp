@@ -1,7 +1,6 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <array>
-#include <charconv>
 #include <optional>
 #include <set>
 
@@ -320,39 +319,21 @@ void SceneLoader::LoadComponents(const json& node, GameObject& object, const std
 
 std::function<void()> SceneLoader::ResolveBinding(const Scene& scene, std::string_view binding,
                                                   std::string& error) {
-    const auto dot = binding.find('.');
-    if (dot == std::string_view::npos) {
-        error = "binding \"" + std::string(binding) + "\" is not Component.Operation";
+    const OperationRef ref = ResolveOperation(scene, binding, true);
+    if (ref && ref.operation->takesInt != ref.argument.has_value()) {
+        error = "binding \"" + std::string(binding) + "\": " + ref.component->Type().name + "." +
+                ref.operation->name +
+                (ref.operation->takesInt ? " takes one integer" : " takes no argument");
         return {};
     }
-    const std::string_view typeName = binding.substr(0, dot);
-    std::string_view op = binding.substr(dot + 1);
-    std::optional<int> argument;
-    if (const auto paren = op.find('('); paren != std::string_view::npos) {
-        const std::string_view inside = op.substr(paren + 1, op.size() - paren - 2);
-        int value = 0;
-        const auto [end, ec] = std::from_chars(inside.data(), inside.data() + inside.size(), value);
-        if (op.back() != ')' || ec != std::errc() || end != inside.data() + inside.size()) {
-            error = "binding \"" + std::string(binding) + "\" has a bad argument";
-            return {};
-        }
-        argument = value;
-        op = op.substr(0, paren);
-    }
-    Component* component = scene.FindComponentByType(typeName);
-    if (component == nullptr) {
-        error = "binding \"" + std::string(binding) + "\": no " + std::string(typeName) +
-                " in the scene";
+    if (!ref) {
+        error = "binding \"" + std::string(binding) + "\": " + ref.error;
         return {};
     }
-    const OperationBinding* operation = component->Type().FindOperation(op);
-    if (operation == nullptr || operation->takesInt != argument.has_value()) {
-        error = "binding \"" + std::string(binding) + "\": " + std::string(typeName) +
-                " has no operation " + std::string(op) + (argument ? "(int)" : "()");
-        return {};
-    }
-    const int arg = argument.value_or(0);
-    return [component, operation, arg] { operation->call(*component, arg); };
+    const int arg = ref.argument.value_or(0);
+    return [component = ref.component, operation = ref.operation, arg] {
+        operation->call(*component, arg);
+    };
 }
 
 void SceneLoader::ResolveButtons(const Scene& scene) {

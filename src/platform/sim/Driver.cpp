@@ -265,23 +265,17 @@ json Driver::RunCall(std::string_view args) {
     if (words.empty() || words.size() > 2) {
         return Fail("usage: call Component.Method [INT]");
     }
-    const auto dot = words[0].find('.');
-    Component* component = dot == std::string::npos
-                               ? nullptr
-                               : engine_.scene().FindComponentByType(words[0].substr(0, dot));
-    if (component == nullptr) {
-        return Fail("no component for " + words[0]);
-    }
-    const OperationBinding* op = component->Type().FindOperation(words[0].substr(dot + 1));
-    if (op == nullptr) {
-        return Fail("no operation " + words[0]);
+    const OperationRef ref = ResolveOperation(engine_.scene(), words[0], false);
+    if (!ref) {
+        return Fail(ref.error);
     }
     int argument = 0;
-    if (op->takesInt != (words.size() == 2) ||
+    if (ref.operation->takesInt != (words.size() == 2) ||
         (words.size() == 2 && !ParseNumber(std::string_view(words[1]), argument))) {
-        return Fail(words[0] + (op->takesInt ? " takes one integer" : " takes no argument"));
+        return Fail(words[0] +
+                    (ref.operation->takesInt ? " takes one integer" : " takes no argument"));
     }
-    op->call(*component, argument);
+    ref.operation->call(*ref.component, argument);
     return Ok();
 }
 
@@ -403,18 +397,12 @@ json Driver::RunNet(std::string_view args) {
 }
 
 json Driver::RunField(std::string_view args) {
-    const std::string target(args);
-    const auto dot = target.find('.');
-    Component* component = dot == std::string::npos
-                               ? nullptr
-                               : engine_.scene().FindComponentByType(target.substr(0, dot));
-    const FieldBinding* field =
-        component != nullptr ? component->Type().FindField(target.substr(dot + 1)) : nullptr;
-    if (field == nullptr) {
-        return Fail("no field " + target);
+    const FieldRef ref = ResolveField(engine_.scene(), args);
+    if (!ref) {
+        return Fail(ref.error);
     }
     json reply = Ok();
-    reply["value"] = field->get(*component);
+    reply["value"] = ref.field->get(*ref.component);
     return reply;
 }
 
