@@ -91,17 +91,33 @@ TEST_F(AnswerInputTest, FullAnswerOrUsedTileChangesNothing) {
     EXPECT_TRUE(Sounds().empty());
 }
 
-// Clearing the level's board data empties the joined answer with the slots, or a stale full
-// answer would make every tile tap return at once.
-TEST_F(AnswerInputTest, ClearedBoardTakesLettersAgain) {
+// The board reset frees the tiles and the slots and nothing else: the joined answer, the dealt
+// letters, the slots' origins and the won flag stay, and the deal that follows it writes them.
+TEST_F(AnswerInputTest, BoardResetFreesTilesAndSlotsOnly) {
     StartBoard();
     Tap(1);
     Tap(3);
     Tap(5);  // АБВ: full and wrong
+    prefs().SetString(AnswerColorKey(2), "green");
+    prefs().SetString("IsLevelCompleted", "true");
     engine_->scene().FindComponent<LevelsDic>()->ClearPrefsLevelData();
+    for (int n = 1; n <= 12; ++n) {
+        EXPECT_EQ(prefs().GetString(OptionStateKey(n)), "active") << n;
+    }
+    for (int k = 1; k <= 8; ++k) {
+        EXPECT_EQ(prefs().GetString(AnswerLetterKey(k)), "") << k;
+        EXPECT_EQ(prefs().GetString(AnswerColorKey(k)), "white") << k;
+    }
+    EXPECT_EQ(prefs().GetString("UserFullAnswer"), "АБВ");
+    EXPECT_EQ(prefs().GetString(OptionLetterKey(1)), "А");
+    EXPECT_EQ(prefs().GetString(OptionLetterKey(12)), "И");
+    EXPECT_EQ(prefs().GetString(AnswerPositionKey(1)), "1");
+    EXPECT_EQ(prefs().GetString(AnswerPositionKey(3)), "5");
+    EXPECT_EQ(prefs().GetString("IsLevelCompleted"), "true");
+
+    level().LevelGenerateData();
     EXPECT_EQ(prefs().GetString("UserFullAnswer"), "");
-    Tap(4);
-    EXPECT_EQ(prefs().GetString(AnswerLetterKey(1)), "К");
+    Tap(1);
     EXPECT_EQ(prefs().GetString("UserFullAnswer"), "К");
 }
 

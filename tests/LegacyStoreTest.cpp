@@ -34,11 +34,24 @@ protected:
     fs::path file_;
 };
 
-TEST_F(LegacyStoreTest, NeverPlayedDeclaresOnlyTheStartingValues) {
+TEST_F(LegacyStoreTest, NeverPlayedDeclaresTheStartingValues) {
     const GraphVariables store = GraphVariables::NeverPlayed();
-    EXPECT_EQ(store.GetInt("LevelNumberSaved"), 1);
-    EXPECT_EQ(store.GetInt("BalanceCoins"), 300);
-    EXPECT_FALSE(store.IsDeclared("SoundOn"));
+    for (const auto& [name, value] : {std::pair{"LevelNumberSaved", 1},
+                                      {"BalanceCoins", 300},
+                                      {"FreeRevealBoosterLeft", 2},
+                                      {"FreeRemoveBoosterLeft", 2},
+                                      {"ad_rewarded_viewed", 0},
+                                      {"RewardWhenItWillBeOfferedNextTime", 12}}) {
+        EXPECT_EQ(store.GetInt(name), value) << name;
+    }
+    for (const char* name :
+         {"IsRemoveBoosterUsed", "IsTutorInputCompleted", "IsTutorRevealCompleted",
+          "IsTutorRemoveBoosterCompleted", "IsTutorRemoveLetterCompleted"}) {
+        EXPECT_EQ(store.GetBool(name), false) << name;
+    }
+    EXPECT_EQ(store.GetBool("Sounds"), true);
+    // The custom user id is made on the first run.
+    EXPECT_FALSE(store.IsDeclared("Custom_user_id"));
     EXPECT_FALSE(store.IsDeclared("levelnumbersaved"));
 }
 

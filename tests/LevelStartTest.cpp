@@ -48,16 +48,59 @@ TEST_F(MigrationTest, FreshInstallWritesTheStartingValues) {
                          {"FreeRevealBoosterLeft", 2},
                          {"FreeRemoveBoosterLeft", 2},
                          {"IsRemoveBoosterUsed", "false"},
+                         {"IsTutorInputCompleted", "false"},
                          {"IsTutorRevealCompleted", "false"},
                          {"IsTutorRemoveBoosterCompleted", "false"},
+                         {"IsTutorRemoveLetterCompleted", "false"},
                          {"Sounds", "true"},
                          {"NumWelcomeBack", 0}});
     ExpectBoardReset(prefs());
-    // The never-played store holds no tutorial flags and no advert count, so none are written.
-    for (const char* key :
-         {"IsTutorInputCompleted", "IsTutorRemoveLetterCompleted", "ad_rewarded_viewed",
-          "sysString", "ShopRewordTimeBlockFinish", "NextClassicLevelNumRewardButton"}) {
+    // The first run never writes the advert count; the rest are written by their owners later.
+    for (const char* key : {"ad_rewarded_viewed", "sysString", "ShopRewordTimeBlockFinish",
+                            "NextClassicLevelNumRewardButton"}) {
         EXPECT_FALSE(prefs().HasKey(key)) << key;
+    }
+}
+
+// A tutorial starts only on "false", on its own level (input 1, reveal 4, remove booster 9;
+// a wrong letter on any level), and a booster stays locked until its tutorial was played.
+TEST_F(MigrationTest, TutorialFlagsTheOldStoreLacksFollowTheLevel) {
+    struct Case {
+        const char* legacy;
+        const char* input;
+        const char* reveal;
+        const char* removeBooster;
+        const char* removeLetter;
+    };
+    const Case cases[] = {
+        // The starting values only: the first-run column.
+        {R"({"LevelNumberSaved": 1, "BalanceCoins": 300})", "false", "false", "false", "false"},
+        // No level: level 1.
+        {R"({"BalanceCoins": 80})", "false", "false", "false", "false"},
+        {R"({"LevelNumberSaved": 2})", "true", "false", "false", "false"},
+        {R"({"LevelNumberSaved": 4})", "true", "false", "false", "false"},
+        {R"({"LevelNumberSaved": 5})", "true", "true", "false", "false"},
+        {R"({"LevelNumberSaved": 9})", "true", "true", "false", "false"},
+        {R"({"LevelNumberSaved": 10})", "true", "true", "true", "false"},
+        {R"({"LevelNumberSaved": 50})", "true", "true", "true", "false"},
+        // What the old store holds wins, past the level or not.
+        {R"({"LevelNumberSaved": 50, "IsTutorRevealCompleted": false,
+             "IsTutorRemoveLetterCompleted": true})",
+         "true", "false", "true", "true"},
+        {R"({"LevelNumberSaved": 2, "IsTutorRemoveBoosterCompleted": true})", "true", "false",
+         "true", "false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legacy);
+        std::filesystem::remove_all(root_ / "save");
+        auto options = Options();
+        options.legacyFile = WriteFile("legacy.json", c.legacy);
+        Boot(options);
+        ExpectKeys(prefs(), {{"IsTutorInputCompleted", c.input},
+                             {"IsTutorRevealCompleted", c.reveal},
+                             {"IsTutorRemoveBoosterCompleted", c.removeBooster},
+                             {"IsTutorRemoveLetterCompleted", c.removeLetter}});
+        engine_.reset();
     }
 }
 

@@ -13,8 +13,6 @@ void ResetOptionsAndAnswerSlots(Prefs& prefs) {
         prefs.SetString(AnswerLetterKey(k), "");
         prefs.SetString(AnswerColorKey(k), "white");
     }
-    // The joined answer follows the slots, or a stale full answer would lock the tiles.
-    prefs.SetString("UserFullAnswer", "");
 }
 
 }  // namespace lumika

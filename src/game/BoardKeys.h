@@ -23,7 +23,8 @@ inline std::string AnswerPositionKey(int k) {
     return AnswerLetterKey(k) + "Position";
 }
 
-// Every option tile back on offer, every answer slot free and white, the answer empty.
+// Every option tile back on offer, every answer slot free and white. The joined answer, the
+// dealt letters and the slots' origins stay: the level is dealt right after, which writes them.
 void ResetOptionsAndAnswerSlots(Prefs& prefs);
 
 }  // namespace lumika

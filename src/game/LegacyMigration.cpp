@@ -34,6 +34,29 @@ void CopyBool(Prefs& prefs, const GraphVariables& legacy, const char* key,
     }
 }
 
+// The tutorials and the level each starts on (0: any level). A booster stays locked until its
+// tutorial has been played, and a tutorial starts only on its own level.
+struct Tutorial {
+    const char* key;
+    int32_t level;
+};
+constexpr Tutorial kTutorials[] = {
+    {"IsTutorInputCompleted", 1},
+    {"IsTutorRevealCompleted", 4},
+    {"IsTutorRemoveBoosterCompleted", 9},
+    {"IsTutorRemoveLetterCompleted", 0},
+};
+
+// Every tutorial flag is written. One the old store lacks counts as played once the player is
+// past its level: it could never start again, and its booster would stay locked for good.
+// Otherwise it is "false" and the tutorial still shows.
+void CopyTutorials(Prefs& prefs, const GraphVariables& legacy, int32_t level) {
+    for (const Tutorial& tutorial : kTutorials) {
+        const bool passed = tutorial.level > 0 && level > tutorial.level;
+        CopyBool(prefs, legacy, tutorial.key, passed);
+    }
+}
+
 void ResetBoard(Prefs& prefs) {
     ResetOptionsAndAnswerSlots(prefs);
     prefs.SetString("IsLevelCompleted", "false");
@@ -50,10 +73,11 @@ void WriteFreshInstall(Prefs& prefs, const GraphVariables& legacy) {
     prefs.SetInt("FreeRevealBoosterLeft", 2);
     prefs.SetInt("FreeRemoveBoosterLeft", 2);
     prefs.SetString("IsRemoveBoosterUsed", "false");
-    CopyBool(prefs, legacy, "IsTutorInputCompleted", std::nullopt);
+    // A tutorial starts only on "false", so a flag the old store lacks is written "false".
+    CopyBool(prefs, legacy, "IsTutorInputCompleted", false);
     prefs.SetString("IsTutorRevealCompleted", "false");
     prefs.SetString("IsTutorRemoveBoosterCompleted", "false");
-    CopyBool(prefs, legacy, "IsTutorRemoveLetterCompleted", std::nullopt);
+    CopyBool(prefs, legacy, "IsTutorRemoveLetterCompleted", false);
     prefs.SetString("Sounds", "true");
     prefs.SetInt("NumWelcomeBack", 0);
     ResetBoard(prefs);
@@ -61,16 +85,14 @@ void WriteFreshInstall(Prefs& prefs, const GraphVariables& legacy) {
 
 void WriteLegacyUpgrade(Prefs& prefs, const GraphVariables& legacy) {
     prefs.SetString("NoCodeDataMigrated", "true");
-    CopyInt(prefs, legacy, "LevelNumberSaved", 1);
+    const int32_t level = legacy.GetInt("LevelNumberSaved").value_or(1);
+    prefs.SetInt("LevelNumberSaved", level);
     prefs.SetString("LevelVariablesSet", "false");
     CopyInt(prefs, legacy, "BalanceCoins", 300);
     CopyInt(prefs, legacy, "FreeRevealBoosterLeft", 2);
     CopyInt(prefs, legacy, "FreeRemoveBoosterLeft", 2);
     CopyBool(prefs, legacy, "IsRemoveBoosterUsed", false);
-    CopyBool(prefs, legacy, "IsTutorInputCompleted", std::nullopt);
-    CopyBool(prefs, legacy, "IsTutorRevealCompleted", false);
-    CopyBool(prefs, legacy, "IsTutorRemoveBoosterCompleted", false);
-    CopyBool(prefs, legacy, "IsTutorRemoveLetterCompleted", std::nullopt);
+    CopyTutorials(prefs, legacy, level);
     CopyBool(prefs, legacy, "Sounds", true);
     CopyInt(prefs, legacy, "ad_rewarded_viewed", std::nullopt);
     ResetBoard(prefs);

@@ -105,9 +105,17 @@ private:
 }  // namespace
 
 GraphVariables GraphVariables::NeverPlayed() {
+    // Every name the migration and the later readers look up, as the earlier version held them
+    // for a player who never played; no custom user id, which is made on the first run.
     GraphVariables store;
-    store.values_.emplace("LevelNumberSaved", int32_t{1});
-    store.values_.emplace("BalanceCoins", int32_t{300});
+    store.values_ = {
+        {"LevelNumberSaved", int32_t{1}},        {"BalanceCoins", int32_t{300}},
+        {"FreeRevealBoosterLeft", int32_t{2}},   {"FreeRemoveBoosterLeft", int32_t{2}},
+        {"IsRemoveBoosterUsed", false},          {"IsTutorInputCompleted", false},
+        {"IsTutorRevealCompleted", false},       {"IsTutorRemoveBoosterCompleted", false},
+        {"IsTutorRemoveLetterCompleted", false}, {"Sounds", true},
+        {"ad_rewarded_viewed", int32_t{0}},      {"RewardWhenItWillBeOfferedNextTime", int32_t{12}},
+    };
     return store;
 }
 

@@ -15,7 +15,8 @@ namespace lumika {
 // a text. Read once when the player upgrades; nothing here is ever written back to disk.
 class GraphVariables {
 public:
-    // What the earlier version declared for a player who never played.
+    // What the earlier version declared for a player who never played: the level, coins,
+    // free boosters, tutorial flags, sound, advert count and first reward offer level.
     static GraphVariables NeverPlayed();
     // One flat JSON object of names to integers (int32), booleans or strings.
     // Throws DataError naming the file and the offending name on anything else.

@@ -166,7 +166,13 @@ private:
         if (developerPhase_ && roll < 250) {
             // Past the first call of the phase the scene may disagree with the store.
             progressHeld_ = true;
-            return Execute(CallOperation());
+            const std::string command = CallOperation();
+            // The board reset on its own leaves the joined answer to the deal that normally
+            // follows it; until the answer is redrawn it may be stale.
+            if (command == "call LevelsDic.ClearPrefsLevelData") {
+                staleAnswer_ = true;
+            }
+            return Execute(command);
         }
         std::string command;
         if (roll < 120) {
@@ -267,7 +273,10 @@ private:
     void Check(const std::string& when) {
         const SavedState state = ReadBoard(engine_->prefs());
         ++checks_;
-        for (const std::string& problem : BoardProblems(state)) {
+        if (staleAnswer_ && AnswerFollowsSlots(state)) {
+            staleAnswer_ = false;  // redrawn
+        }
+        for (const std::string& problem : BoardProblems(state, {.staleAnswer = staleAnswer_})) {
             problems_.push_back(when + ": " + problem);
         }
         if (!progressHeld_) {
@@ -436,6 +445,7 @@ private:
     SavedState failedBefore_;
     bool failedState_ = false;
     bool progressHeld_ = false;
+    bool staleAnswer_ = false;
     bool developerPhase_ = false;
     int64_t phaseLeft_ = 0;
     std::vector<std::string> problems_;

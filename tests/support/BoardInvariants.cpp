@@ -25,6 +25,14 @@ bool Dealt(const SavedState& state) {
     return TextOf(state, "LevelVariablesSet") == "true";
 }
 
+std::string JoinedSlots(const SavedState& state) {
+    std::string joined;
+    for (int k = 1; k <= kSlots; ++k) {
+        joined += TextOf(state, AnswerLetterKey(k));
+    }
+    return joined;
+}
+
 std::string Letters(const SavedState& state) {
     std::string out;
     for (int n = 1; n <= kTiles; ++n) {
@@ -117,7 +125,11 @@ int32_t IntOf(const SavedState& state, std::string_view key, int32_t defaultValu
                                                                          : defaultValue;
 }
 
-std::vector<std::string> BoardProblems(const SavedState& state) {
+bool AnswerFollowsSlots(const SavedState& state) {
+    return TextOf(state, "UserFullAnswer") == JoinedSlots(state);
+}
+
+std::vector<std::string> BoardProblems(const SavedState& state, BoardAllowance allowance) {
     std::vector<std::string> problems;
     if (state.empty()) {
         return problems;
@@ -126,10 +138,8 @@ std::vector<std::string> BoardProblems(const SavedState& state) {
         problems.push_back("BalanceCoins is " + std::to_string(coins) + ", below 0");
     }
     int filling[kTiles + 1] = {};
-    std::string joined;
     for (int k = 1; k <= kSlots; ++k) {
         const std::string letter = TextOf(state, AnswerLetterKey(k));
-        joined += letter;
         if (letter.empty()) {
             continue;
         }
@@ -156,7 +166,9 @@ std::vector<std::string> BoardProblems(const SavedState& state) {
             problems.push_back("tile " + std::to_string(n) + " is inactive but in no slot");
         }
     }
-    if (TextOf(state, "UserFullAnswer") != joined) {
+    const std::string joined = JoinedSlots(state);
+    const bool staleAfterReset = allowance.staleAnswer && joined.empty();
+    if (!AnswerFollowsSlots(state) && !staleAfterReset) {
         problems.push_back("UserFullAnswer is \"" + TextOf(state, "UserFullAnswer") +
                            "\", the slots hold \"" + joined + "\"");
     }

@@ -29,13 +29,24 @@ std::string DigestText(uint64_t digest);
 std::string TextOf(const SavedState& state, std::string_view key);
 int32_t IntOf(const SavedState& state, std::string_view key, int32_t defaultValue = 0);
 
+// What a caller from outside may have done to the board that a player cannot.
+struct BoardAllowance {
+    // The board reset ("LevelsDic.ClearPrefsLevelData") was called on its own and the answer
+    // has not been redrawn since: "UserFullAnswer" may still hold the answer from before it,
+    // as long as every slot is empty, as the reset left them.
+    bool staleAnswer = false;
+};
+
 // Problems of one state; none for a proper board (or a store never written):
 // - the balance is not below 0;
 // - every filled answer slot names its tile, 1..12, and that tile is inactive;
 // - every inactive tile fills exactly one slot (unless the remove booster was used);
-// - "UserFullAnswer" is the eight slots joined;
+// - "UserFullAnswer" is the eight slots joined (but see BoardAllowance);
 // - a dealt level ("LevelVariablesSet" true) has all twelve letters.
-std::vector<std::string> BoardProblems(const SavedState& state);
+std::vector<std::string> BoardProblems(const SavedState& state, BoardAllowance allowance = {});
+
+// Whether "UserFullAnswer" is the eight slots joined, as every redraw of the answer leaves it.
+bool AnswerFollowsSlots(const SavedState& state);
 
 // Problems of going from `before` to the later state `after`: the level never goes back and
 // moves on only by one and only from a won level ("IsLevelCompleted" true); while it stays, the

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -120,6 +121,12 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
         }
     }
     options.engine = ParseSimArguments(engineArgs);
+    if (std::find(args.begin(), args.end(), "--seed") == args.end()) {
+        // Unlike the headless game, a player's game must not repeat: every install and every
+        // play deals its own boards and makes its own custom user id.
+        std::random_device entropy;
+        options.engine.seed = (uint64_t{entropy()} << 32) ^ entropy();
+    }
     if (std::find(args.begin(), args.end(), "--save") == args.end()) {
         // The platform's own per-user folder for the game (on Linux the same folder as the
         // headless game's default).

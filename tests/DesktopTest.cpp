@@ -1,0 +1,81 @@
+// The real desktop game lumika as a child process, beyond what its screenshots show.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace lumika {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        root_ = fs::temp_directory_path() /
+                ("lumika-desktop-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(root_);
+        std::ofstream(root_ / "script.txt") << "frame 2\nfield LevelVariables.RandomLetters\n";
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // The filler letters level 1 deals on a fresh save of its own, with the extra options.
+    std::string FillerLetters(bool desktop, const std::string& options) {
+        const fs::path save = root_ / ("save" + std::to_string(runs_));
+        const fs::path out = root_ / ("out" + std::to_string(runs_++) + ".txt");
+        const fs::path script = root_ / "script.txt";
+        const std::string command = desktop ? std::string(LUMIKA_DESKTOP_BINARY) + " --save " +
+                                                  save.string() + " --size 645x1398 --script " +
+                                                  script.string() + " --screenshot " +
+                                                  (root_ / "shot.png").string() + options
+                                            : std::string(LUMIKA_SIM_BINARY) + " --save " +
+                                                  save.string() + options + " < " + script.string();
+        EXPECT_EQ(std::system((command + " > " + out.string() + " 2>/dev/null").c_str()), 0);
+        std::ifstream in(out);
+        std::string line;
+        std::string letters;
+        while (std::getline(in, line)) {
+            const auto reply = nlohmann::json::parse(line, nullptr, false);
+            if (reply.is_object() && reply.contains("value")) {
+                letters = reply["value"].get<std::string>();
+            }
+        }
+        EXPECT_FALSE(letters.empty()) << command;
+        return letters;
+    }
+
+    fs::path root_;
+    int runs_ = 0;
+};
+
+// Every install of the desktop game deals its own boards (and makes its own custom user id);
+// a given --seed, and the headless game's fixed default, repeat a run.
+TEST_F(DesktopTest, BoardsDifferPerPlayUnlessASeedIsGiven) {
+    struct Case {
+        const char* name;
+        bool desktop;
+        const char* options;
+        bool same;
+    };
+    const Case cases[] = {
+        {"desktop without --seed", true, "", false},
+        {"desktop with --seed 5", true, " --seed 5", true},
+        {"headless without --seed", false, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string first = FillerLetters(c.desktop, c.options);
+        const std::string second = FillerLetters(c.desktop, c.options);
+        EXPECT_EQ(first == second, c.same) << first << " / " << second;
+    }
+}
+
+}  // namespace
+}  // namespace lumika
