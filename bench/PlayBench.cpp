@@ -12,13 +12,13 @@
 #include <memory>
 #include <string>
 
-#include "game/BoardKeys.h"
 #include "game/GameComponents.h"
 #include "game/LevelVariables.h"
 #include "game/LevelsDic.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 #include "platform/sim/SimServices.h"
+#include "state/SavedKeys.h"
 
 namespace lumika {
 namespace {
@@ -65,22 +65,22 @@ public:
         const int32_t number = prefs.GetInt("LevelNumberSaved");
         for (const std::string& letter : SplitLetters(prefs.GetString("RightWord"))) {
             int tile = 0;
-            for (int n = 1; n <= LevelVariables::kOptionSlots && tile == 0; ++n) {
-                if (prefs.GetString(OptionStateKey(n)) == "active" &&
-                    prefs.GetString(OptionLetterKey(n)) == letter) {
+            for (int n = 1; n <= keys::kOptionSlots && tile == 0; ++n) {
+                if (prefs.GetString(keys::OptionState(n).name) == "active" &&
+                    prefs.GetString(keys::OptionLetter(n).name) == letter) {
                     tile = n;
                 }
             }
             if (tile == 0) {
                 return "level " + std::to_string(number) + " offers no tile " + letter;
             }
-            level_->OptionLetterClick(tile);
+            level_->answer.OptionLetterClick(tile);
             Frame();
         }
         if (prefs.GetString("IsLevelCompleted") != "true") {
             return "level " + std::to_string(number) + " is not won after its word";
         }
-        level_->YellowBtnWinScreenClick();
+        level_->winScreen.YellowBtnWinScreenClick();
         int frames = 0;
         while (prefs.GetInt("LevelNumberSaved") == number) {
             if (++frames > kFrameLimit) {
@@ -88,7 +88,7 @@ public:
             }
             Frame();
         }
-        while (level_->BlockScreenAfterAnimationFull->ActiveSelf()) {
+        while (level_->winScreen.BlockScreenAfterAnimationFull->ActiveSelf()) {
             if (++frames > kFrameLimit) {
                 return "the board after level " + std::to_string(number) + " stays blocked";
             }
@@ -99,7 +99,7 @@ public:
 
     // True once the pack has no level left to play.
     bool PackFinished() const {
-        return static_cast<int64_t>(level_->levelsDic->LevelsList.Count()) <
+        return static_cast<int64_t>(level_->peers.levelsDic->LevelsList.Count()) <
                engine_->prefs().GetInt("LevelNumberSaved");
     }
     int64_t frames() const { return frames_; }

@@ -1,7 +1,7 @@
 // Building the answer from the tiles, taking letters back, and judging it.
 #include "GameFixture.h"
-#include "game/BoardKeys.h"
 #include "platform/Utf8.h"
+#include "state/SavedKeys.h"
 
 #include <algorithm>
 
@@ -29,12 +29,12 @@ protected:
             p.SetString("Sounds", "true");
             const char* letters[] = {"А", "Т", "Б", "К", "В", "Г", "Д", "Е", "О", "Ж", "Ш", "И"};
             for (int n = 1; n <= 12; ++n) {
-                p.SetString(OptionLetterKey(n), letters[n - 1]);
-                p.SetString(OptionStateKey(n), "active");
+                p.SetString(keys::OptionLetter(n).name, letters[n - 1]);
+                p.SetString(keys::OptionState(n).name, "active");
             }
             for (int k = 1; k <= 8; ++k) {
-                p.SetString(AnswerLetterKey(k), "");
-                p.SetString(AnswerColorKey(k), "white");
+                p.SetString(keys::AnswerLetter(k).name, "");
+                p.SetString(keys::AnswerColor(k).name, "white");
             }
             p.SetString("IsLevelCompleted", "false");
         });
@@ -42,7 +42,7 @@ protected:
         engine_->effects().Drain();
     }
 
-    void Tap(int tile) { level().OptionLetterClick(tile); }
+    void Tap(int tile) { level().answer.OptionLetterClick(tile); }
     std::vector<std::string> Sounds() {
         std::vector<std::string> ops;
         for (const Effect& e : engine_->effects().Drain()) {
@@ -64,10 +64,10 @@ TEST_F(AnswerInputTest, RightLettersFillTheSlotsAndOpenTheWinScreen) {
     Tap(2);
     EXPECT_EQ(prefs().GetString("UserFullAnswer"), "КОТ");
     for (int n : {4, 9, 2}) {
-        EXPECT_EQ(prefs().GetString(OptionStateKey(n)), "inactive") << n;
+        EXPECT_EQ(prefs().GetString(keys::OptionState(n).name), "inactive") << n;
     }
-    EXPECT_EQ(prefs().GetString(AnswerPositionKey(1)), "4");
-    EXPECT_EQ(prefs().GetString(AnswerPositionKey(3)), "2");
+    EXPECT_EQ(prefs().GetString(keys::AnswerPosition(1).name), "4");
+    EXPECT_EQ(prefs().GetString(keys::AnswerPosition(3).name), "2");
     EXPECT_EQ(prefs().GetString("IsLevelCompleted"), "true");
     EXPECT_TRUE(Object("WinscreenBack").image->enabled);
     EXPECT_EQ(Object("WinRightWord").text->text, "КОТ");
@@ -87,7 +87,7 @@ TEST_F(AnswerInputTest, FullAnswerOrUsedTileChangesNothing) {
     Sounds();
     Tap(5);
     EXPECT_EQ(prefs().GetString("UserFullAnswer"), full);
-    EXPECT_EQ(prefs().GetString(OptionStateKey(5)), "active");
+    EXPECT_EQ(prefs().GetString(keys::OptionState(5).name), "active");
     EXPECT_TRUE(Sounds().empty());
 }
 
@@ -98,24 +98,24 @@ TEST_F(AnswerInputTest, BoardResetFreesTilesAndSlotsOnly) {
     Tap(1);
     Tap(3);
     Tap(5);  // АБВ: full and wrong
-    prefs().SetString(AnswerColorKey(2), "green");
+    prefs().SetString(keys::AnswerColor(2).name, "green");
     prefs().SetString("IsLevelCompleted", "true");
     engine_->scene().FindComponent<LevelsDic>()->ClearPrefsLevelData();
     for (int n = 1; n <= 12; ++n) {
-        EXPECT_EQ(prefs().GetString(OptionStateKey(n)), "active") << n;
+        EXPECT_EQ(prefs().GetString(keys::OptionState(n).name), "active") << n;
     }
     for (int k = 1; k <= 8; ++k) {
-        EXPECT_EQ(prefs().GetString(AnswerLetterKey(k)), "") << k;
-        EXPECT_EQ(prefs().GetString(AnswerColorKey(k)), "white") << k;
+        EXPECT_EQ(prefs().GetString(keys::AnswerLetter(k).name), "") << k;
+        EXPECT_EQ(prefs().GetString(keys::AnswerColor(k).name), "white") << k;
     }
     EXPECT_EQ(prefs().GetString("UserFullAnswer"), "АБВ");
-    EXPECT_EQ(prefs().GetString(OptionLetterKey(1)), "А");
-    EXPECT_EQ(prefs().GetString(OptionLetterKey(12)), "И");
-    EXPECT_EQ(prefs().GetString(AnswerPositionKey(1)), "1");
-    EXPECT_EQ(prefs().GetString(AnswerPositionKey(3)), "5");
+    EXPECT_EQ(prefs().GetString(keys::OptionLetter(1).name), "А");
+    EXPECT_EQ(prefs().GetString(keys::OptionLetter(12).name), "И");
+    EXPECT_EQ(prefs().GetString(keys::AnswerPosition(1).name), "1");
+    EXPECT_EQ(prefs().GetString(keys::AnswerPosition(3).name), "5");
     EXPECT_EQ(prefs().GetString("IsLevelCompleted"), "true");
 
-    level().LevelGenerateData();
+    level().generation.LevelGenerateData();
     EXPECT_EQ(prefs().GetString("UserFullAnswer"), "");
     Tap(1);
     EXPECT_EQ(prefs().GetString("UserFullAnswer"), "К");
@@ -124,7 +124,7 @@ TEST_F(AnswerInputTest, BoardResetFreesTilesAndSlotsOnly) {
 TEST_F(AnswerInputTest, WrongAnswerTurnsRedAndRevealedLettersTurnGreenAfterHalfASecond) {
     StartBoard();
     // К was revealed by a booster: it sits green and fixed in slot 1.
-    prefs().SetString(AnswerColorKey(1), "green");
+    prefs().SetString(keys::AnswerColor(1).name, "green");
     Tap(4);
     Tap(9);
     Sounds();
@@ -152,28 +152,28 @@ TEST_F(AnswerInputTest, TakingALetterBackLeavesAGapTheNextTapFills) {
     Tap(9);
     Tap(11);  // КОШ, wrong
     Sounds();
-    level().AnswerLetterClick(2);
-    EXPECT_EQ(prefs().GetString(AnswerLetterKey(2)), "");
-    EXPECT_EQ(prefs().GetString(OptionStateKey(9)), "active");
+    level().answer.AnswerLetterClick(2);
+    EXPECT_EQ(prefs().GetString(keys::AnswerLetter(2).name), "");
+    EXPECT_EQ(prefs().GetString(keys::OptionState(9).name), "active");
     EXPECT_EQ(prefs().GetString("UserFullAnswer"), "КШ");
     EXPECT_EQ(Object("GridLayoutAnswer").image->sprite, "anwerback");
     EXPECT_FALSE(Object("AnswerBox").animator->GetBool("IsAnswerWrong"));
     EXPECT_EQ(Object("UserAnswerLetter1Txt").text->color, kWhite);
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"Play_AnswerLetterClick"}));
     Tap(2);
-    EXPECT_EQ(prefs().GetString(AnswerLetterKey(2)), "Т");
-    EXPECT_EQ(prefs().GetString(AnswerLetterKey(4)), "");
+    EXPECT_EQ(prefs().GetString(keys::AnswerLetter(2).name), "Т");
+    EXPECT_EQ(prefs().GetString(keys::AnswerLetter(4).name), "");
 }
 
 TEST_F(AnswerInputTest, RevealedAndFreeSlotsCannotBeTakenBack) {
     StartBoard();
-    prefs().SetString(AnswerColorKey(1), "green");
+    prefs().SetString(keys::AnswerColor(1).name, "green");
     Tap(4);
     Sounds();
-    level().AnswerLetterClick(1);  // green
-    level().AnswerLetterClick(2);  // free
-    EXPECT_EQ(prefs().GetString(AnswerLetterKey(1)), "К");
-    EXPECT_EQ(prefs().GetString(OptionStateKey(4)), "inactive");
+    level().answer.AnswerLetterClick(1);  // green
+    level().answer.AnswerLetterClick(2);  // free
+    EXPECT_EQ(prefs().GetString(keys::AnswerLetter(1).name), "К");
+    EXPECT_EQ(prefs().GetString(keys::OptionState(4).name), "inactive");
     EXPECT_TRUE(Sounds().empty());
 }
 
@@ -181,10 +181,10 @@ TEST_F(AnswerInputTest, SilentRemovalRestoresTheSoundFlag) {
     StartBoard();
     Tap(4);
     Sounds();
-    level().IsPlayAnswerSound = false;
-    level().AnswerLetterClick(1);
+    level().answer.IsPlayAnswerSound = false;
+    level().answer.AnswerLetterClick(1);
     EXPECT_TRUE(Sounds().empty());
-    EXPECT_TRUE(level().IsPlayAnswerSound);
+    EXPECT_TRUE(level().answer.IsPlayAnswerSound);
 }
 
 TEST_F(AnswerInputTest, KilledOnTheWinScreenReopensItWithoutTheEntrance) {
@@ -236,9 +236,9 @@ protected:
     void Solve() {
         for (const std::string& letter : SplitLetters(prefs().GetString("RightWord"))) {
             for (int n = 1; n <= 12; ++n) {
-                if (prefs().GetString(OptionStateKey(n)) == "active" &&
-                    prefs().GetString(OptionLetterKey(n)) == letter) {
-                    level().OptionLetterClick(n);
+                if (prefs().GetString(keys::OptionState(n).name) == "active" &&
+                    prefs().GetString(keys::OptionLetter(n).name) == letter) {
+                    level().answer.OptionLetterClick(n);
                     break;
                 }
             }

@@ -15,9 +15,9 @@
 #include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
-#include "game/BoardKeys.h"
 #include "platform/DateTimeCodec.h"
 #include "platform/sim/Driver.h"
+#include "state/SavedKeys.h"
 
 extern char** environ;
 
@@ -264,9 +264,9 @@ TEST_F(BadInputTest, SavedKeysOfTheWrongTypeOrWithGarbageAreSurvived) {
     // Level 1 deals КОТ on tiles 1 to 3; four seconds of frames pay the coins and move on.
     const auto solveAndContinue = [this] {
         for (int tile = 1; tile <= 3; ++tile) {
-            level().OptionLetterClick(tile);
+            level().answer.OptionLetterClick(tile);
         }
-        level().YellowBtnWinScreenClick();
+        level().winScreen.YellowBtnWinScreenClick();
         for (int i = 0; i < 240; ++i) {
             engine_->Frame(1.0 / 60);
         }
@@ -277,7 +277,7 @@ TEST_F(BadInputTest, SavedKeysOfTheWrongTypeOrWithGarbageAreSurvived) {
             EXPECT_EQ(prefs().TypeOf("LevelNumberSaved"), Prefs::ValueType::Int);
             EXPECT_EQ(prefs().GetInt("LevelNumberSaved"), 1);
             EXPECT_EQ(prefs().GetString("RightWord"), "КОТ");
-            EXPECT_EQ(prefs().GetString(OptionLetterKey(1)), "К");
+            EXPECT_EQ(prefs().GetString(keys::OptionLetter(1).name), "К");
             EXPECT_EQ(Object("LevelNumUI").text->text, "УРОВЕНЬ 1");
             EXPECT_EQ(prefs().GetInt("BalanceCoins"), 450);
         };
@@ -335,7 +335,7 @@ TEST_F(BadInputTest, SavedKeysOfTheWrongTypeOrWithGarbageAreSurvived) {
          [](Prefs& p) { p.SetInt("word_formed__attempts_used_count", INT_MAX); },
          [this] {
              for (int tile : {3, 2, 1}) {
-                 level().OptionLetterClick(tile);
+                 level().answer.OptionLetterClick(tile);
              }
              engine_->Frame(1.0 / 60);
          },
@@ -391,25 +391,26 @@ TEST_F(BadInputTest, LetterWhoseOriginIsNoTileLeavesItsSlotWithoutABogusKey) {
             p.SetString("RightWord", "КОТ");
             const char* letters[] = {"А", "Т", "Б", "К", "В", "Г", "Д", "Е", "О", "Ж", "Ш", "И"};
             for (int n = 1; n <= 12; ++n) {
-                p.SetString(OptionLetterKey(n), letters[n - 1]);
-                p.SetString(OptionStateKey(n), n == 4 ? "inactive" : "active");
+                p.SetString(keys::OptionLetter(n).name, letters[n - 1]);
+                p.SetString(keys::OptionState(n).name, n == 4 ? "inactive" : "active");
             }
             for (int k = 1; k <= 8; ++k) {
-                p.SetString(AnswerLetterKey(k), k == 1 ? "К" : "");
-                p.SetString(AnswerColorKey(k), "white");
+                p.SetString(keys::AnswerLetter(k).name, k == 1 ? "К" : "");
+                p.SetString(keys::AnswerColor(k).name, "white");
             }
-            p.SetString(AnswerPositionKey(1), origin);
+            p.SetString(keys::AnswerPosition(1).name, origin);
         });
         Launch();
         Logged();
-        level().AnswerLetterClick(1);
+        level().answer.AnswerLetterClick(1);
 
-        EXPECT_EQ(prefs().GetString(AnswerLetterKey(1)), "");
+        EXPECT_EQ(prefs().GetString(keys::AnswerLetter(1).name), "");
         EXPECT_EQ(prefs().GetString("UserFullAnswer"), "");
         EXPECT_EQ(Object("UserAnswerLetter1Txt").text->text, "");
         EXPECT_TRUE(AnyContains(Logged(), std::string("from \"") + origin + "\""));
         for (int n = 1; n <= 12; ++n) {
-            EXPECT_EQ(prefs().GetString(OptionStateKey(n)), n == 4 ? "inactive" : "active") << n;
+            EXPECT_EQ(prefs().GetString(keys::OptionState(n).name), n == 4 ? "inactive" : "active")
+                << n;
         }
         std::vector<std::string> stateKeys;
         prefs().ForEach([&](std::string_view key, Prefs::ValueType, std::string_view, int32_t) {
@@ -423,7 +424,7 @@ TEST_F(BadInputTest, LetterWhoseOriginIsNoTileLeavesItsSlotWithoutABogusKey) {
 
 TEST_F(BadInputTest, SlotNumbersOutOfRangeThroughTheDriverDoNothing) {
     Launch();
-    level().OptionLetterClick(1);  // a letter in answer slot 1, so taking back has something
+    level().answer.OptionLetterClick(1);  // a letter in answer slot 1, so taking back has something
     engine_->Frame(1.0 / 60);
     engine_->effects().Drain();
     const auto snapshot = [this] {
@@ -449,7 +450,8 @@ TEST_F(BadInputTest, SlotNumbersOutOfRangeThroughTheDriverDoNothing) {
         EXPECT_EQ(printed.str(), "{\"ok\":true}\n");  // no sound, report or log before it
         EXPECT_EQ(snapshot(), before);
     }
-    EXPECT_EQ(Object("UserAnswerLetter1Txt").text->text, prefs().GetString(OptionLetterKey(1)));
+    EXPECT_EQ(Object("UserAnswerLetter1Txt").text->text,
+              prefs().GetString(keys::OptionLetter(1).name));
 }
 
 struct BrokenDataCase {

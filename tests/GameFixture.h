@@ -93,7 +93,7 @@ protected:
 
     Prefs& prefs() { return engine_->prefs(); }
     LevelVariables& level() { return *engine_->scene().FindComponent<LevelVariables>(); }
-    GameObject& Object(const std::string& name) { return *engine_->scene().Find(name); }
+    GameObject& Object(std::string_view name) { return *engine_->scene().Find(name); }
 
     std::filesystem::path root_;
     std::filesystem::path levels_ = LUMIKA_SOURCE_DATA_DIR "/levels.json";

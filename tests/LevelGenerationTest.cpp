@@ -4,9 +4,9 @@
 
 #include "GameFixture.h"
 #include "game/Alphabet.h"
-#include "game/BoardKeys.h"
 #include "platform/Errors.h"
 #include "platform/Utf8.h"
+#include "state/SavedKeys.h"
 
 namespace lumika::testing {
 namespace {
@@ -16,7 +16,7 @@ using LevelGenerationTest = GameFixture;
 std::vector<std::string> DealtLetters(Prefs& prefs) {
     std::vector<std::string> out;
     for (int n = 1; n <= 12; ++n) {
-        out.push_back(prefs.GetString(OptionLetterKey(n)));
+        out.push_back(prefs.GetString(keys::OptionLetter(n).name));
     }
     return out;
 }
@@ -26,15 +26,15 @@ TEST_F(LevelGenerationTest, LevelOneSpellsItsWordThenTheFillersInDrawingOrder) {
     const LevelVariables& lv = level();
     const auto dealt = DealtLetters(prefs());
     EXPECT_EQ(JoinLetters({dealt.begin(), dealt.begin() + 3}), "КОТ");
-    EXPECT_EQ(lv.RandomLetters, JoinLetters({dealt.begin() + 3, dealt.end()}));
-    EXPECT_EQ(lv.WordAndRandomLettersDefault, "КОТ" + lv.RandomLetters);
-    EXPECT_EQ(lv.WordAndRandomLetters, "");
-    EXPECT_EQ(lv.LetterNum, 13);
-    EXPECT_EQ(lv.WordLen, 3);
-    EXPECT_EQ(LetterCount(lv.RandomLetters), 9u);
+    EXPECT_EQ(lv.generation.RandomLetters, JoinLetters({dealt.begin() + 3, dealt.end()}));
+    EXPECT_EQ(lv.generation.WordAndRandomLettersDefault, "КОТ" + lv.generation.RandomLetters);
+    EXPECT_EQ(lv.generation.WordAndRandomLetters, "");
+    EXPECT_EQ(lv.generation.LetterNum, 13);
+    EXPECT_EQ(lv.generation.WordLen, 3);
+    EXPECT_EQ(LetterCount(lv.generation.RandomLetters), 9u);
     for (int n = 1; n <= 12; ++n) {
         EXPECT_TRUE(IsAlphabetLetter(dealt[n - 1])) << n;
-        EXPECT_EQ(Object(OptionLetterKey(n)).text->text, dealt[n - 1]);
+        EXPECT_EQ(Object(keys::OptionLetter(n).name).text->text, dealt[n - 1]);
     }
 }
 
@@ -53,9 +53,9 @@ TEST_F(LevelGenerationTest, LaterLevelsDealWordAndFillersAsOneMultiset) {
         const LevelVariables& lv = level();
         auto dealt = DealtLetters(prefs());
         distinctDeals.insert(dealt);
-        auto expected = SplitLetters("КОЛОКОЛА" + lv.RandomLetters);
-        ASSERT_EQ(LetterCount(lv.RandomLetters), 4u);
-        for (const auto& f : SplitLetters(lv.RandomLetters)) {
+        auto expected = SplitLetters("КОЛОКОЛА" + lv.generation.RandomLetters);
+        ASSERT_EQ(LetterCount(lv.generation.RandomLetters), 4u);
+        for (const auto& f : SplitLetters(lv.generation.RandomLetters)) {
             fillersSeen.insert(f);
         }
         std::sort(dealt.begin(), dealt.end());
@@ -77,7 +77,7 @@ TEST_F(LevelGenerationTest, AnswerBoxFitsEveryWordLength) {
     Launch();
     for (const Case& c : cases) {
         prefs().SetString("RightWord", c.word);
-        level().SetUserAnswerLetterNum();
+        level().board.SetUserAnswerLetterNum();
         const size_t length = LetterCount(c.word);
         EXPECT_EQ(Object("AnswerGridPosition").rectTransform().sizeDelta, (Vec2{c.width, 256}))
             << c.word;
@@ -88,17 +88,17 @@ TEST_F(LevelGenerationTest, AnswerBoxFitsEveryWordLength) {
     }
     // A length the box has no size for leaves the size as it was.
     prefs().SetString("RightWord", "КОЛОКОЛЬНЯ");
-    level().SetUserAnswerLetterNum();
+    level().board.SetUserAnswerLetterNum();
     EXPECT_EQ(Object("AnswerGridPosition").rectTransform().sizeDelta, (Vec2{1340, 256}));
 }
 
 TEST_F(LevelGenerationTest, AnswerTextJoinsFilledSlotsAndRedrawClearsRed) {
     Launch();
-    prefs().SetString(AnswerLetterKey(1), "К");
-    prefs().SetString(AnswerLetterKey(3), "Т");
-    prefs().SetString(AnswerColorKey(3), "green");
+    prefs().SetString(keys::AnswerLetter(1).name, "К");
+    prefs().SetString(keys::AnswerLetter(3).name, "Т");
+    prefs().SetString(keys::AnswerColor(3).name, "green");
     Object("UserAnswerLetter1Txt").text->color = {0.99215686f, 0.17254902f, 0.22745098f, 1};
-    level().UpdUserAnswerLettersTxt();
+    level().board.UpdUserAnswerLettersTxt();
     EXPECT_EQ(prefs().GetString("UserFullAnswer"), "КТ");
     EXPECT_EQ(Object("UserAnswerLetter1Txt").text->color, (Color{1, 1, 1, 1}));
     EXPECT_EQ(Object("UserAnswerLetter3Txt").text->color, (Color{0.5882353f, 0.81960785f, 0, 1}));
@@ -108,7 +108,7 @@ TEST_F(LevelGenerationTest, PicturesComeFromTheWordsResourcesOrStayEmpty) {
     Launch();
     EXPECT_EQ(Object("Pic2").image->sprite, "_LevelsImages/КОТ_2");
     prefs().SetString("RightWord", "НЕТТАКОГО");
-    level().PastPics();
+    level().board.PastPics();
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(Object("Pic" + std::to_string(i)).image->sprite, "") << i;
     }

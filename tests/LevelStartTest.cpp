@@ -2,8 +2,8 @@
 #include <map>
 
 #include "GameFixture.h"
-#include "game/BoardKeys.h"
 #include "platform/DateTimeCodec.h"
+#include "state/SavedKeys.h"
 
 namespace lumika::testing {
 namespace {
@@ -24,12 +24,12 @@ void ExpectKeys(Prefs& prefs, const Expected& expected) {
 
 void ExpectBoardReset(Prefs& prefs) {
     for (int n = 1; n <= 12; ++n) {
-        EXPECT_EQ(prefs.GetString(OptionStateKey(n)), "active") << n;
+        EXPECT_EQ(prefs.GetString(keys::OptionState(n).name), "active") << n;
     }
     for (int k = 1; k <= 8; ++k) {
-        EXPECT_EQ(prefs.TypeOf(AnswerLetterKey(k)), Prefs::ValueType::Text) << k;
-        EXPECT_EQ(prefs.GetString(AnswerLetterKey(k)), "") << k;
-        EXPECT_EQ(prefs.GetString(AnswerColorKey(k)), "white") << k;
+        EXPECT_EQ(prefs.TypeOf(keys::AnswerLetter(k).name), Prefs::ValueType::Text) << k;
+        EXPECT_EQ(prefs.GetString(keys::AnswerLetter(k).name), "") << k;
+        EXPECT_EQ(prefs.GetString(keys::AnswerColor(k).name), "white") << k;
     }
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(prefs.GetString("Revealed" + std::to_string(i) + "Letter"), "false");
@@ -127,7 +127,7 @@ TEST_F(MigrationTest, LegacyPlayerKeepsProgressAndGetsTheLevelAnew) {
                          {"LevelVariablesSet", "true"}});
     EXPECT_FALSE(prefs().HasKey("NumWelcomeBack"));
     // The saved level is generated afresh on the first frame.
-    EXPECT_EQ(prefs().GetString("RightWord"), *level().levelsDic->LevelsList.WordOfLevel(7));
+    EXPECT_EQ(prefs().GetString("RightWord"), *level().peers.levelsDic->LevelsList.WordOfLevel(7));
 }
 
 TEST_F(MigrationTest, LegacyStoreMissingNamesFallsBackToStartingValues) {
@@ -169,7 +169,7 @@ TEST_F(LevelDecisionTest, FreshInstallGeneratesLevelOne) {
     Launch();
     EXPECT_EQ(prefs().GetString("RightWord"), "КОТ");
     EXPECT_EQ(prefs().GetString("LevelVariablesSet"), "true");
-    EXPECT_TRUE(level().StartFlowFinishedLevelDic);
+    EXPECT_TRUE(level().startup.StartFlowFinishedLevelDic);
     EXPECT_EQ(Object("LevelNumUI").text->text, "УРОВЕНЬ 1");
     EXPECT_FALSE(Object("PopUpComingSoon").ActiveSelf());
 }
@@ -178,39 +178,39 @@ TEST_F(LevelDecisionTest, SavedBoardIsRestoredAsItWas) {
     Launch();
     std::vector<std::string> letters;
     for (int n = 1; n <= 12; ++n) {
-        letters.push_back(prefs().GetString(OptionLetterKey(n)));
+        letters.push_back(prefs().GetString(keys::OptionLetter(n).name));
     }
-    prefs().SetString(OptionStateKey(2), "inactive");
-    prefs().SetString(AnswerLetterKey(1), letters[1]);
-    prefs().SetString(AnswerColorKey(1), "green");
+    prefs().SetString(keys::OptionState(2).name, "inactive");
+    prefs().SetString(keys::AnswerLetter(1).name, letters[1]);
+    prefs().SetString(keys::AnswerColor(1).name, "green");
     Close();
 
     Launch(Options(/*seed=*/99));
     for (int n = 1; n <= 12; ++n) {
-        EXPECT_EQ(prefs().GetString(OptionLetterKey(n)), letters[n - 1]) << n;
-        EXPECT_EQ(Object(OptionLetterKey(n)).text->text, letters[n - 1]) << n;
+        EXPECT_EQ(prefs().GetString(keys::OptionLetter(n).name), letters[n - 1]) << n;
+        EXPECT_EQ(Object(keys::OptionLetter(n).name).text->text, letters[n - 1]) << n;
     }
-    EXPECT_EQ(prefs().GetString(OptionStateKey(2)), "inactive");
+    EXPECT_EQ(prefs().GetString(keys::OptionState(2).name), "inactive");
     EXPECT_EQ(Object("LetterElement2").image->sprite, "OptionLetterBack");
     EXPECT_EQ(Object("UserAnswerLetter1Txt").text->text, letters[1]);
     EXPECT_EQ(Object("UserAnswerLetter1Txt").text->color, (Color{0.5882353f, 0.81960785f, 0, 1}));
     EXPECT_EQ(prefs().GetString("UserFullAnswer"), letters[1]);
-    EXPECT_TRUE(level().StartFlowFinishedLevelDic);
+    EXPECT_TRUE(level().startup.StartFlowFinishedLevelDic);
 }
 
 TEST_F(LevelDecisionTest, ChangedCatalogueWordDropsTheSavedBoard) {
     levels_ = WriteLevels({"КОТ", "ДОМ"});
     Launch();
-    prefs().SetString(OptionStateKey(1), "inactive");
-    prefs().SetString(AnswerLetterKey(1), "К");
+    prefs().SetString(keys::OptionState(1).name, "inactive");
+    prefs().SetString(keys::AnswerLetter(1).name, "К");
     Close();
 
     levels_ = WriteLevels({"СЫР", "ДОМ"}, "levels-updated.json");
     Launch();
     EXPECT_EQ(prefs().GetString("RightWord"), "СЫР");
-    EXPECT_EQ(prefs().GetString(OptionLetterKey(1)), "С");
-    EXPECT_EQ(prefs().GetString(OptionStateKey(1)), "active");
-    EXPECT_EQ(prefs().GetString(AnswerLetterKey(1)), "");
+    EXPECT_EQ(prefs().GetString(keys::OptionLetter(1).name), "С");
+    EXPECT_EQ(prefs().GetString(keys::OptionState(1).name), "active");
+    EXPECT_EQ(prefs().GetString(keys::AnswerLetter(1).name), "");
     EXPECT_EQ(Object("PopUpComingSoon").ActiveSelf(), false);
 }
 
@@ -227,7 +227,7 @@ TEST_F(LevelDecisionTest, PastTheLastLevelShowsTheNoNewLevelsPopup) {
     EXPECT_FALSE(prefs().HasKey("Letter1Saved"));
     EXPECT_FALSE(prefs().HasKey("RightWord"));
     EXPECT_EQ(prefs().GetString("LevelVariablesSet"), "false");
-    EXPECT_TRUE(level().StartFlowFinishedLevelDic);
+    EXPECT_TRUE(level().startup.StartFlowFinishedLevelDic);
 }
 
 TEST_F(LevelDecisionTest, MissingGeneratedFlagWithTheRightWordRestores) {
@@ -239,14 +239,14 @@ TEST_F(LevelDecisionTest, MissingGeneratedFlagWithTheRightWordRestores) {
         p.SetString("RightWord", "КОТ");
         const char* letters[] = {"Т", "О", "К", "А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И"};
         for (int n = 1; n <= 12; ++n) {
-            p.SetString(OptionLetterKey(n), letters[n - 1]);
+            p.SetString(keys::OptionLetter(n).name, letters[n - 1]);
             if (n != 5) {
-                p.SetString(OptionStateKey(n), "active");
+                p.SetString(keys::OptionState(n).name, "active");
             }
         }
     });
     Launch();
-    EXPECT_EQ(prefs().GetString(OptionLetterKey(1)), "Т");
+    EXPECT_EQ(prefs().GetString(keys::OptionLetter(1).name), "Т");
     EXPECT_FALSE(prefs().HasKey("LevelVariablesSet"));
     // Slot 5 has no state key at all: it is drawn as inactive.
     const GameObject& tile = Object("LetterElement5");
@@ -307,15 +307,15 @@ TEST_F(FrameLoopTest, EnableEventSystemTurnsInputBackOn) {
     Launch();
     EventSystem& dispatcher = *Object("EventSystemObject").eventSystem;
     dispatcher.enabled = false;
-    level().EnableEventSystem();
+    level().press.EnableEventSystem();
     EXPECT_TRUE(dispatcher.enabled);
-    EXPECT_FALSE(level().IsBlocked());
+    EXPECT_FALSE(level().press.IsBlocked());
 }
 
 TEST_F(FrameLoopTest, ShopBlockInThePastClearsTheTimerFlag) {
     Seed([](Prefs& p) { p.SetString("ShopRewordTimeBlockFinish", "2000-01-01 01:00:00"); });
     Launch();
-    EXPECT_EQ(level().ShopRewordTimeBlockFinish, "2000-01-01 01:00:00");
+    EXPECT_EQ(level().startup.ShopRewordTimeBlockFinish, "2000-01-01 01:00:00");
     EXPECT_EQ(prefs().GetString("Event_rewarded_ad_timer"), "false");
 }
 

@@ -149,7 +149,7 @@ TEST_F(ScreenshotTest, SolvedLevelShowsTheWinScreen) {
     // Solve it in process too, so the win screen's elements are laid out where they are drawn.
     auto* level = engine_->scene().FindComponent<LevelVariables>();
     for (int n = 1; n <= 3; ++n) {
-        level->OptionLetterClick(n);
+        level->answer.OptionLetterClick(n);
     }
     ApplyLayout(engine_->scene());
     // The yellow continue button and the word in large white letters.

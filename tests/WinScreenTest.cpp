@@ -1,8 +1,8 @@
 // The win screen: continue buttons, coin count-ups, the next level, and the difficulty look.
 #include "GameFixture.h"
-#include "game/BoardKeys.h"
 #include "game/WinScreenLogic.h"
 #include "platform/Utf8.h"
+#include "state/SavedKeys.h"
 
 namespace lumika::testing {
 namespace {
@@ -44,9 +44,9 @@ protected:
         const std::string word = prefs().GetString("RightWord");
         for (const std::string& letter : SplitLetters(word)) {
             for (int n = 1; n <= 12; ++n) {
-                if (prefs().GetString(OptionStateKey(n)) == "active" &&
-                    prefs().GetString(OptionLetterKey(n)) == letter) {
-                    level().OptionLetterClick(n);
+                if (prefs().GetString(keys::OptionState(n).name) == "active" &&
+                    prefs().GetString(keys::OptionLetter(n).name) == letter) {
+                    level().answer.OptionLetterClick(n);
                     break;
                 }
             }
@@ -91,7 +91,7 @@ TEST_F(WinScreenTest, YellowContinuePaysTheBaseCoinsInStepsThenStartsTheNextLeve
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         WinLevel(c.level);
-        level().YellowBtnWinScreenClick();
+        level().winScreen.YellowBtnWinScreenClick();
         const auto steps = BalanceSteps(140);
         ASSERT_EQ(steps.size(), 4u);
         for (int i = 0; i < 4; ++i) {
@@ -106,12 +106,12 @@ TEST_F(WinScreenTest, YellowContinuePaysTheBaseCoinsInStepsThenStartsTheNextLeve
 
 TEST_F(WinScreenTest, YellowContinueMovesOnAndBlocksASecondPress) {
     WinLevel(2);
-    level().YellowBtnWinScreenClick();
-    EXPECT_TRUE(level().IsBlocked());
+    level().winScreen.YellowBtnWinScreenClick();
+    EXPECT_TRUE(level().press.IsBlocked());
     EXPECT_FALSE(Object("EventSystemObject").eventSystem->enabled);
-    level().YellowBtnWinScreenClick();  // ignored while blocked
-    engine_->Frame(kFrame);             // the delayed EnableEventSystem
-    EXPECT_FALSE(level().IsBlocked());
+    level().winScreen.YellowBtnWinScreenClick();  // ignored while blocked
+    engine_->Frame(kFrame);                       // the delayed EnableEventSystem
+    EXPECT_FALSE(level().press.IsBlocked());
     EXPECT_TRUE(Object("EventSystemObject").eventSystem->enabled);
     // 0.2 + 1.2 + 5 × 0.1 + 0.5 s after the press the level number rises.
     EXPECT_NEAR(FramesUntilLevel(3, 300), 144 - 1, 2);
@@ -120,8 +120,8 @@ TEST_F(WinScreenTest, YellowContinueMovesOnAndBlocksASecondPress) {
     EXPECT_EQ(prefs().GetString("LevelVariablesSet"), "true");
     EXPECT_EQ(prefs().GetInt("BalanceCoins"), 104);
     for (int k = 1; k <= 8; ++k) {
-        EXPECT_EQ(prefs().GetString(AnswerLetterKey(k)), "") << k;
-        EXPECT_EQ(prefs().GetString(AnswerPositionKey(k)), "") << k;
+        EXPECT_EQ(prefs().GetString(keys::AnswerLetter(k).name), "") << k;
+        EXPECT_EQ(prefs().GetString(keys::AnswerPosition(k).name), "") << k;
     }
     EXPECT_FALSE(Object("WinScreenBackground").ActiveSelf());
     EXPECT_FALSE(Object("WinscreenBack").image->enabled);
@@ -135,7 +135,7 @@ TEST_F(WinScreenTest, YellowContinueMovesOnAndBlocksASecondPress) {
 
 TEST_F(WinScreenTest, WhiteContinuePaysTheSameAmountWithTheCoinAnimation) {
     WinLevel(2);
-    level().WhiteBtnWinScreenClick();
+    level().winScreen.WhiteBtnWinScreenClick();
     engine_->Frame(kFrame);
     EXPECT_TRUE(Object("BlockButtonsWinScreen").ActiveSelf());
     const auto steps = BalanceSteps(160);
@@ -149,7 +149,7 @@ TEST_F(WinScreenTest, WhiteContinuePaysTheSameAmountWithTheCoinAnimation) {
 
 TEST_F(WinScreenTest, WinningTheLastLevelShowsTheNoNewLevelsPopup) {
     WinLevel(3, 3);
-    level().YellowBtnWinScreenClick();
+    level().winScreen.YellowBtnWinScreenClick();
     for (int i = 0; i < 200; ++i) {
         engine_->Frame(kFrame);
     }
@@ -166,7 +166,7 @@ TEST_F(WinScreenTest, WinningTheLastLevelShowsTheNoNewLevelsPopup) {
         return false;
     };
     EXPECT_TRUE(reported("coming_soon_popup"));
-    level().CoomingSoonRateUs_Click();
+    level().nextLevel.CoomingSoonRateUs_Click();
     const auto effects = engine_->effects().Recorded();
     ASSERT_FALSE(effects.empty());
     EXPECT_EQ(effects.back().kind, "url");
@@ -201,8 +201,8 @@ TEST_F(WinScreenTest, DifficultyLookFollowsTheScenesLevelLists) {
         });
         Launch(ListedOptions());
         EXPECT_EQ(prefs().GetString("EventLevelDifficulty"), c.difficulty);
-        EXPECT_EQ(level().ClassicLevelPlusCoins, c.coins);
-        EXPECT_EQ(level().ClussicLevelAndRewardPlusCoins, c.reward);
+        EXPECT_EQ(level().difficulty.ClassicLevelPlusCoins, c.coins);
+        EXPECT_EQ(level().difficulty.ClussicLevelAndRewardPlusCoins, c.reward);
         EXPECT_EQ(Object("WinCaruselImg").image->sprite, c.wheel);
         EXPECT_EQ(Object("PlusCoinsTxt").text->text, c.plus);
         EXPECT_EQ(Object("WinCongratsHardLevel").ActiveSelf(), c.line);

@@ -1,18 +1,32 @@
-// The player's own analytics identifier: six Latin letters and the moment it was made.
+#include "analytics/CustomUserId.h"
+
 #include <cctype>
 
 #include "analytics/AnalyticsSetup.h"
-#include "game/LevelVariables.h"
+#include "game/Alphabet.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "state/SavedKeys.h"
 
 namespace lumika {
 
-namespace {
-constexpr std::string_view kCustomUserIdKey = "Custom_user_id";
+CustomUserId::CustomUserId(Component& owner)
+    : FeatureUnit(owner), AlphabetEN(kLatinAlphabet.begin(), kLatinAlphabet.end()) {}
+
+void CustomUserId::Describe(UnitTable<CustomUserId>& table) {
+    table.Operation("Generate_custom_user_id", &CustomUserId::Generate_custom_user_id)
+        .ReadOnlyField("AlphabetEN", [](const CustomUserId& c) { return c.AlphabetEN; });
 }
 
-Sequence LevelVariables::SetCustomUserIdSequence() {
+void CustomUserId::Bind(SceneBinder& binder) {
+    AnalyticsObject = binder.Object("AnalyticsObject");
+}
+
+void CustomUserId::Start() {
+    StartSequence(SetCustomUserIdSequence());
+}
+
+Sequence CustomUserId::SetCustomUserIdSequence() {
     const AnalyticsSetup* setup = AnalyticsObject->GetComponent<AnalyticsSetup>();
     if (setup == nullptr) {
         Log::Line("SetCustomUserIdSequence: AnalyticsObject has no AnalyticsSetup");
@@ -20,10 +34,10 @@ Sequence LevelVariables::SetCustomUserIdSequence() {
     }
     co_await WaitUntil([setup] { return setup->AnalyticsIsReadyNew.load(); });
     Prefs& store = prefs();
-    if (!store.HasKey(kCustomUserIdKey)) {
+    if (!keys::Custom_user_id.Exists(store)) {
         // A player of the earlier version keeps the identifier it already registered.
-        if (const auto legacy = engine().graphVariables().GetText(kCustomUserIdKey)) {
-            store.SetString(kCustomUserIdKey, *legacy);
+        if (const auto legacy = engine().graphVariables().GetText(keys::Custom_user_id.name)) {
+            keys::Custom_user_id.Set(store, *legacy);
         } else {
             Generate_custom_user_id();
         }
@@ -31,10 +45,11 @@ Sequence LevelVariables::SetCustomUserIdSequence() {
     co_await WaitSeconds(1);
 }
 
-void LevelVariables::Generate_custom_user_id() {
+void CustomUserId::Generate_custom_user_id() {
     Prefs& store = prefs();
     Random& random = engine().random();
-    store.SetString(kCustomUserIdKey, "");
+    const TextKey& key = keys::Custom_user_id;
+    key.Set(store, "");
     for (int i = 0; i < 6; ++i) {
         const bool upper = random.Range(0, 2) == 0;
         std::string letter = AlphabetEN[random.Range(0, static_cast<int32_t>(AlphabetEN.size()))];
@@ -42,13 +57,12 @@ void LevelVariables::Generate_custom_user_id() {
             c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
                                         : std::tolower(static_cast<unsigned char>(c)));
         }
-        store.SetString(kCustomUserIdKey, store.GetString(kCustomUserIdKey) + letter);
+        key.Set(store, key.Get(store) + letter);
     }
     const int64_t unixTicks = engine().wallClock().UtcTicks() - kUnixEpochTicks;
-    store.SetString(kCustomUserIdKey,
-                    store.GetString(kCustomUserIdKey) + std::to_string(unixTicks));
+    key.Set(store, key.Get(store) + std::to_string(unixTicks));
 
-    const std::string id = store.GetString(kCustomUserIdKey);
+    const std::string id = key.Get(store);
     const std::string& deviceId = engine().application().deviceUniqueIdentifier;
     ParamAnalytics& params = engine().paramAnalytics();
     params.SetCrashReportingUserId(id);

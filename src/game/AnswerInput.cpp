@@ -1,19 +1,21 @@
-// Building the answer from the option tiles, taking letters back, and judging the answer.
+#include "game/AnswerInput.h"
+
 #include <charconv>
 
 #include "analytics/EventsAnalytics.h"
-#include "game/BoardKeys.h"
-#include "game/LevelVariables.h"
+#include "game/BoardView.h"
+#include "game/Colors.h"
+#include "game/LevelStartup.h"
+#include "game/WinScreen.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
+#include "state/SavedKeys.h"
 #include "ui/SoundsManager.h"
 
 namespace lumika {
 
 namespace {
-constexpr Color kRed{0.99215686f, 0.17254902f, 0.22745098f, 1};
-constexpr Color kGreen{0.5882353f, 0.81960785f, 0, 1};
 
 bool IsBlank(const std::string& text) {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
@@ -24,120 +26,155 @@ int TileNumber(const std::string& text) {
     int tile = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), tile);
     const bool whole = ec == std::errc() && end == text.data() + text.size();
-    return whole && tile >= 1 && tile <= LevelVariables::kOptionSlots ? tile : 0;
+    return whole && tile >= 1 && tile <= keys::kOptionSlots ? tile : 0;
 }
+
+// Milestone levels get a report of their own when they are solved.
+constexpr std::pair<int32_t, void (EventsAnalytics::*)()> kMilestones[] = {
+    {1, &EventsAnalytics::Event_level_finish_1},
+    {5, &EventsAnalytics::Event_level_finish_5},
+    {10, &EventsAnalytics::Event_level_finish_10},
+    {20, &EventsAnalytics::Event_level_finish_20},
+    {50, &EventsAnalytics::Event_level_finish_50}};
+
 }  // namespace
 
-void LevelVariables::OptionLetterClick(int n) {
-    if (n < 1 || n > kOptionSlots) {
+void AnswerInput::Describe(UnitTable<AnswerInput>& table) {
+    table.Operation("OptionLetterClick", &AnswerInput::OptionLetterClick)
+        .Operation("AnswerLetterClick", &AnswerInput::AnswerLetterClick)
+        .Operation("CheckTheAnswer", &AnswerInput::CheckTheAnswer)
+        .Operation("NotFullAnswer", &AnswerInput::NotFullAnswer)
+        .Operation("WrongAnswer", &AnswerInput::WrongAnswer)
+        .Field("IsPlayAnswerSound", &AnswerInput::IsPlayAnswerSound);
+}
+
+void AnswerInput::Bind(SceneBinder& binder) {
+    GridLayoutAnswer = binder.ImageOf("GridLayoutAnswer");
+    AnswerBox = binder.AnimatorOf("AnswerBox");
+}
+
+void AnswerInput::OptionLetterClick(int n) {
+    if (n < 1 || n > keys::kOptionSlots) {
         return;
     }
     Prefs& store = prefs();
-    if (store.GetString(OptionStateKey(n)) != "active") {
+    if (!keys::OptionState(n).Is(store, "active")) {
         return;
     }
-    if (LetterCount(store.GetString("UserFullAnswer")) ==
-        LetterCount(store.GetString("RightWord"))) {
+    if (LetterCount(keys::UserFullAnswer.Get(store)) == LetterCount(keys::RightWord.Get(store))) {
         return;
     }
     int slot = 0;
-    for (int k = 1; k <= kAnswerSlots && slot == 0; ++k) {
-        if (store.GetString(AnswerLetterKey(k)).empty() && ObjAnswerLetters[k - 1]->ActiveSelf()) {
+    for (int k = 1; k <= keys::kAnswerSlots && slot == 0; ++k) {
+        if (keys::AnswerLetter(k).Get(store).empty() &&
+            board_.ObjAnswerLetters[k - 1]->ActiveSelf()) {
             slot = k;
         }
     }
     if (slot != 0) {
-        store.SetString(AnswerLetterKey(slot), store.GetString(OptionLetterKey(n)));
-        store.SetString(AnswerPositionKey(slot), std::to_string(n));
-        store.SetString(OptionStateKey(n), "inactive");
-        if (store.GetString(AnswerColorKey(slot)) != "green") {
+        keys::AnswerLetter(slot).Set(store, keys::OptionLetter(n).Get(store));
+        keys::AnswerPosition(slot).Set(store, std::to_string(n));
+        keys::OptionState(n).Set(store, "inactive");
+        if (!keys::AnswerColor(slot).Is(store, "green")) {
             // A revealed letter lands in a slot already marked green, without the tap sound.
-            PlaySound(&SoundsManager::Play_OptionLetterClick);
+            peers_.Play(&SoundsManager::Play_OptionLetterClick);
         }
-        store.SetString("word_formed", "false");
+        keys::word_formed.Set(store, false);
     }
-    PasteOptionLettersUI();
-    UpdUserAnswerLettersTxt();
+    board_.PasteOptionLettersUI();
+    board_.UpdUserAnswerLettersTxt();
     CheckTheAnswer();
 }
 
-void LevelVariables::AnswerLetterClick(int k) {
-    if (k >= 1 && k <= kAnswerSlots) {
+void AnswerInput::AnswerLetterClick(int k) {
+    if (k >= 1 && k <= keys::kAnswerSlots) {
         Prefs& store = prefs();
-        const std::string letter = store.GetString(AnswerLetterKey(k));
-        if (!IsBlank(letter) && store.GetString(AnswerColorKey(k)) != "green") {
+        const std::string letter = keys::AnswerLetter(k).Get(store);
+        if (!IsBlank(letter) && !keys::AnswerColor(k).Is(store, "green")) {
             // The tile the letter came from gets it back. An origin that names no tile (a
             // damaged save) writes no key: the letter still leaves the slot.
-            const std::string origin = store.GetString(AnswerPositionKey(k));
+            const std::string origin = keys::AnswerPosition(k).Get(store);
             if (const int tile = TileNumber(origin); tile != 0) {
-                store.SetString(OptionStateKey(tile), "active");
+                keys::OptionState(tile).Set(store, "active");
             } else {
                 Log::Line("AnswerLetterClick: slot " + std::to_string(k) +
                           " holds a letter from \"" + origin +
                           "\", which is no tile; no tile gets it back");
             }
-            store.SetString(AnswerLetterKey(k), "");
+            keys::AnswerLetter(k).Set(store, "");
             if (IsPlayAnswerSound) {
-                PlaySound(&SoundsManager::Play_AnswerLetterClick);
+                peers_.Play(&SoundsManager::Play_AnswerLetterClick);
             }
-            store.SetString("word_formed", "false");
-            PasteOptionLettersUI();
-            UpdUserAnswerLettersTxt();
+            keys::word_formed.Set(store, false);
+            board_.PasteOptionLettersUI();
+            board_.UpdUserAnswerLettersTxt();
             NotFullAnswer();
         }
     }
     IsPlayAnswerSound = true;
 }
 
-void LevelVariables::CheckTheAnswer() {
+void AnswerInput::CheckTheAnswer() {
     Prefs& store = prefs();
-    const std::string answer = store.GetString("UserFullAnswer");
-    const std::string word = store.GetString("RightWord");
+    const std::string answer = keys::UserFullAnswer.Get(store);
+    const std::string word = keys::RightWord.Get(store);
     if (answer == word) {
-        WinScreenActivate();
-        if (StartFlowFinishedLevelDic) {
+        winScreen_.WinScreenActivate();
+        if (startup_.StartFlowFinishedLevelDic) {
             ReportLevelFinished();
         }
     } else if (LetterCount(answer) != LetterCount(word)) {
         NotFullAnswer();
     } else {
         WrongAnswer();
-        if (StartFlowFinishedLevelDic) {
-            Report(&EventsAnalytics::Event_word_formed);
+        if (startup_.StartFlowFinishedLevelDic) {
+            peers_.Report(&EventsAnalytics::Event_word_formed);
         }
     }
 }
 
-void LevelVariables::NotFullAnswer() {
+void AnswerInput::ReportLevelFinished() {
+    peers_.Report(&EventsAnalytics::Event_word_formed);
+    peers_.Report(&EventsAnalytics::Event_win_screen);
+    peers_.Report(&EventsAnalytics::Event_level_finish);
+    const int32_t level = keys::LevelNumberSaved.Get(prefs());
+    for (const auto& [milestone, report] : kMilestones) {
+        if (level == milestone) {
+            peers_.Report(report);
+        }
+    }
+}
+
+void AnswerInput::NotFullAnswer() {
     GridLayoutAnswer->sprite = "anwerback";
-    WinSettingsHeader->SetActive(true);
-    for (GameObject* slot : ObjAnswerLetters) {
+    winScreen_.WinSettingsHeader->SetActive(true);
+    for (GameObject* slot : board_.ObjAnswerLetters) {
         slot->image->sprite = "answers_letter";
     }
     AnswerBox->SetBool("IsAnswerWrong", false);
 }
 
-void LevelVariables::WrongAnswer() {
-    if (prefs().GetString("word_formed") != "false") {
+void AnswerInput::WrongAnswer() {
+    if (!keys::word_formed.IsFalse(prefs())) {
         return;
     }
     GridLayoutAnswer->sprite = "answerback_wrongword6";
-    for (GameObject* slot : ObjAnswerLetters) {
+    for (GameObject* slot : board_.ObjAnswerLetters) {
         slot->image->sprite = "wrong_letter_2";
     }
-    for (Text* text : UserAnswerLetterTxts) {
+    for (Text* text : board_.UserAnswerLetterTxts) {
         text->color = kRed;
     }
     StartSequence(RevealedLettersReturnBackToGreen());
     AnswerBox->SetBool("IsAnswerWrong", true);
-    PlaySound(&SoundsManager::Play_WrongWordEntered);
+    peers_.Play(&SoundsManager::Play_WrongWordEntered);
 }
 
-Sequence LevelVariables::RevealedLettersReturnBackToGreen() {
+Sequence AnswerInput::RevealedLettersReturnBackToGreen() {
     co_await WaitSeconds(0.5);
-    for (int k = 1; k <= kAnswerSlots; ++k) {
-        if (prefs().GetString(AnswerColorKey(k)) == "green") {
-            UserAnswerLetterTxts[k - 1]->color = kGreen;
+    for (int k = 1; k <= keys::kAnswerSlots; ++k) {
+        if (keys::AnswerColor(k).Is(prefs(), "green")) {
+            board_.UserAnswerLetterTxts[k - 1]->color = kGreen;
         }
     }
 }

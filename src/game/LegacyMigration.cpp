@@ -1,50 +1,48 @@
-// The one-time move of an earlier version's saved variables into Prefs.
+#include "game/LegacyMigration.h"
+
 #include <optional>
 #include <string>
 
-#include "game/BoardKeys.h"
-#include "game/LevelVariables.h"
 #include "platform/Engine.h"
+#include "state/BoardResets.h"
+#include "state/SavedKeys.h"
 
 namespace lumika {
 
 namespace {
 
-const char* BoolText(bool value) {
-    return value ? "true" : "false";
-}
-
 // Writes the legacy value when the old store has one, else the fresh-install value when there
 // is one, else nothing: a store missing a name must not leave the player without a level.
-void CopyInt(Prefs& prefs, const GraphVariables& legacy, const char* key,
+// The old store used the same names as the save store.
+void CopyInt(Prefs& prefs, const GraphVariables& legacy, const IntKey& key,
              std::optional<int32_t> fallback) {
-    if (auto value = legacy.GetInt(key)) {
-        prefs.SetInt(key, *value);
+    if (auto value = legacy.GetInt(key.name)) {
+        key.Set(prefs, *value);
     } else if (fallback) {
-        prefs.SetInt(key, *fallback);
+        key.Set(prefs, *fallback);
     }
 }
 
-void CopyBool(Prefs& prefs, const GraphVariables& legacy, const char* key,
+void CopyBool(Prefs& prefs, const GraphVariables& legacy, const FlagKey& key,
               std::optional<bool> fallback) {
-    if (auto value = legacy.GetBool(key)) {
-        prefs.SetString(key, BoolText(*value));
+    if (auto value = legacy.GetBool(key.name)) {
+        key.Set(prefs, *value);
     } else if (fallback) {
-        prefs.SetString(key, BoolText(*fallback));
+        key.Set(prefs, *fallback);
     }
 }
 
 // The tutorials and the level each starts on (0: any level). A booster stays locked until its
 // tutorial has been played, and a tutorial starts only on its own level.
 struct Tutorial {
-    const char* key;
+    FlagKey key;
     int32_t level;
 };
 constexpr Tutorial kTutorials[] = {
-    {"IsTutorInputCompleted", 1},
-    {"IsTutorRevealCompleted", 4},
-    {"IsTutorRemoveBoosterCompleted", 9},
-    {"IsTutorRemoveLetterCompleted", 0},
+    {keys::IsTutorInputCompleted, 1},
+    {keys::IsTutorRevealCompleted, 4},
+    {keys::IsTutorRemoveBoosterCompleted, 9},
+    {keys::IsTutorRemoveLetterCompleted, 0},
 };
 
 // Every tutorial flag is written. One the old store lacks counts as played once the player is
@@ -57,59 +55,50 @@ void CopyTutorials(Prefs& prefs, const GraphVariables& legacy, int32_t level) {
     }
 }
 
-void ResetBoard(Prefs& prefs) {
-    ResetOptionsAndAnswerSlots(prefs);
-    prefs.SetString("IsLevelCompleted", "false");
-    for (int i = 1; i <= 4; ++i) {
-        prefs.SetString("Revealed" + std::to_string(i) + "Letter", "false");
-    }
-}
-
 void WriteFreshInstall(Prefs& prefs, const GraphVariables& legacy) {
-    prefs.SetString("NoCodeDataMigrated", "true");
-    prefs.SetInt("LevelNumberSaved", 1);
-    prefs.SetString("LevelVariablesSet", "false");
-    prefs.SetInt("BalanceCoins", 300);
-    prefs.SetInt("FreeRevealBoosterLeft", 2);
-    prefs.SetInt("FreeRemoveBoosterLeft", 2);
-    prefs.SetString("IsRemoveBoosterUsed", "false");
+    keys::NoCodeDataMigrated.Set(prefs, true);
+    keys::LevelNumberSaved.Set(prefs, 1);
+    keys::LevelVariablesSet.Set(prefs, false);
+    keys::BalanceCoins.Set(prefs, 300);
+    keys::FreeRevealBoosterLeft.Set(prefs, 2);
+    keys::FreeRemoveBoosterLeft.Set(prefs, 2);
+    keys::IsRemoveBoosterUsed.Set(prefs, false);
     // A tutorial starts only on "false", so a flag the old store lacks is written "false".
-    CopyBool(prefs, legacy, "IsTutorInputCompleted", false);
-    prefs.SetString("IsTutorRevealCompleted", "false");
-    prefs.SetString("IsTutorRemoveBoosterCompleted", "false");
-    CopyBool(prefs, legacy, "IsTutorRemoveLetterCompleted", false);
-    prefs.SetString("Sounds", "true");
-    prefs.SetInt("NumWelcomeBack", 0);
-    ResetBoard(prefs);
+    CopyBool(prefs, legacy, keys::IsTutorInputCompleted, false);
+    keys::IsTutorRevealCompleted.Set(prefs, false);
+    keys::IsTutorRemoveBoosterCompleted.Set(prefs, false);
+    CopyBool(prefs, legacy, keys::IsTutorRemoveLetterCompleted, false);
+    keys::Sounds.Set(prefs, true);
+    keys::NumWelcomeBack.Set(prefs, 0);
+    ResetBoardForMigration(prefs);
 }
 
 void WriteLegacyUpgrade(Prefs& prefs, const GraphVariables& legacy) {
-    prefs.SetString("NoCodeDataMigrated", "true");
-    const int32_t level = legacy.GetInt("LevelNumberSaved").value_or(1);
-    prefs.SetInt("LevelNumberSaved", level);
-    prefs.SetString("LevelVariablesSet", "false");
-    CopyInt(prefs, legacy, "BalanceCoins", 300);
-    CopyInt(prefs, legacy, "FreeRevealBoosterLeft", 2);
-    CopyInt(prefs, legacy, "FreeRemoveBoosterLeft", 2);
-    CopyBool(prefs, legacy, "IsRemoveBoosterUsed", false);
+    keys::NoCodeDataMigrated.Set(prefs, true);
+    const int32_t level = legacy.GetInt(keys::LevelNumberSaved.name).value_or(1);
+    keys::LevelNumberSaved.Set(prefs, level);
+    keys::LevelVariablesSet.Set(prefs, false);
+    CopyInt(prefs, legacy, keys::BalanceCoins, 300);
+    CopyInt(prefs, legacy, keys::FreeRevealBoosterLeft, 2);
+    CopyInt(prefs, legacy, keys::FreeRemoveBoosterLeft, 2);
+    CopyBool(prefs, legacy, keys::IsRemoveBoosterUsed, false);
     CopyTutorials(prefs, legacy, level);
-    CopyBool(prefs, legacy, "Sounds", true);
-    CopyInt(prefs, legacy, "ad_rewarded_viewed", std::nullopt);
-    ResetBoard(prefs);
+    CopyBool(prefs, legacy, keys::Sounds, true);
+    CopyInt(prefs, legacy, keys::ad_rewarded_viewed, std::nullopt);
+    ResetBoardForMigration(prefs);
 }
 
 }  // namespace
 
-void LevelVariables::MigrateLegacyData() {
+void LegacyMigration::MigrateLegacyData() {
     Prefs& store = prefs();
     const GraphVariables& legacy = engine().graphVariables();
-    const bool migrated = store.GetString("NoCodeDataMigrated", "false") == "true";
-    if (migrated) {
+    if (keys::NoCodeDataMigrated.IsTrue(store)) {
         return;
     }
-    const bool neverPlayed =
-        legacy.GetInt("LevelNumberSaved") == 1 && legacy.GetInt("BalanceCoins") == 300;
-    if (!store.HasKey("LevelNumberSaved") && neverPlayed) {
+    const bool neverPlayed = legacy.GetInt(keys::LevelNumberSaved.name) == 1 &&
+                             legacy.GetInt(keys::BalanceCoins.name) == 300;
+    if (!keys::LevelNumberSaved.Exists(store) && neverPlayed) {
         WriteFreshInstall(store, legacy);
     } else {
         WriteLegacyUpgrade(store, legacy);

@@ -1,9 +1,10 @@
-// The look and the coins of normal, hard and very hard levels.
+#include "game/LevelDifficulty.h"
+
 #include <algorithm>
 
-#include "game/LevelVariables.h"
 #include "game/WinScreenLogic.h"
 #include "platform/Engine.h"
+#include "state/SavedKeys.h"
 
 namespace lumika {
 
@@ -61,19 +62,40 @@ bool Contains(const std::vector<int32_t>& levels, int32_t level) {
 
 }  // namespace
 
-void LevelVariables::HardLevelCheck() {
+void LevelDifficulty::Describe(UnitTable<LevelDifficulty>& table) {
+    table.Operation("HardLevelCheck", &LevelDifficulty::HardLevelCheck)
+        .Field("ClassicLevelPlusCoins", &LevelDifficulty::ClassicLevelPlusCoins)
+        .Field("ClussicLevelAndRewardPlusCoins", &LevelDifficulty::ClussicLevelAndRewardPlusCoins);
+}
+
+void LevelDifficulty::Bind(SceneBinder& b) {
+    const auto image = [&b](std::string_view name) {
+        return b.ObjectWith(name, &GameObject::image, "image");
+    };
+    PlusCoinsTxt = b.ObjectWith("PlusCoinsTxt", &GameObject::text, "text");
+    WinCaruselImg = image("WinCaruselImg");
+    WinCongratsHardLevel = b.ObjectWith("WinCongratsHardLevel", &GameObject::text, "text");
+    WinGridLayoutAnswer = b.ImageOf("WinGridLayoutAnswer");
+    for (size_t k = 1; k <= WinAnswerLetters.size(); ++k) {
+        WinAnswerLetters[k - 1] = image("WinAnswerLetter" + std::to_string(k));
+    }
+    HardLevelSmall = image("HardLevelSmall");
+    HardLevelBig = image("HardLevelBig");
+    HardLevelBigTxt = b.TextOf("HardLevelBigTxt");
+}
+
+void LevelDifficulty::HardLevelCheck() {
     Prefs& store = prefs();
-    const int32_t level = store.GetInt("LevelNumberSaved");
-    const DifficultyLook& look = Contains(winScreenLogic->HardLevels, level)        ? kHard
-                                 : Contains(winScreenLogic->SuperHardLevels, level) ? kSuperHard
-                                                                                    : kNormal;
+    const int32_t level = keys::LevelNumberSaved.Get(store);
+    const WinScreenLogic& lists = *peers_.winScreenLogic;
+    const DifficultyLook& look = Contains(lists.HardLevels, level)        ? kHard
+                                 : Contains(lists.SuperHardLevels, level) ? kSuperHard
+                                                                          : kNormal;
     ClassicLevelPlusCoins = look.continueCoins;
     ClussicLevelAndRewardPlusCoins = look.rewardCoins;
-    store.SetString("EventLevelDifficulty", look.eventName);
-    const std::string plusCoins = "+" + std::to_string(look.continueCoins);
-    PlusCoinsTxt->text->text = plusCoins;
+    keys::EventLevelDifficulty.Set(store, look.eventName);
+    PlusCoinsTxt->text->text = "+" + std::to_string(look.continueCoins);
     PlusCoinsTxt->rectTransform().sizeDelta.x = look.plusCoinsWidth;
-    PlusCoinsTxt->text->text = plusCoins;
     WinCaruselImg->image->sprite = look.wheel;
     WinCongratsHardLevel->SetActive(look.congratsText != nullptr);
     if (look.congratsText != nullptr) {
@@ -93,13 +115,13 @@ void LevelVariables::HardLevelCheck() {
     HardLevelSmall->image->sprite = look.badge;
     HardLevelBig->image->sprite = look.banner;
     HardLevelBigTxt->text = look.bannerText;
-    if (store.GetString("IsLevelCompleted") == "false") {
+    if (keys::IsLevelCompleted.IsFalse(store)) {
         HardLevelBig->SetActive(true);
         StartSequence(HardLevelSmallSequence());
     }
 }
 
-Sequence LevelVariables::HardLevelSmallSequence() {
+Sequence LevelDifficulty::HardLevelSmallSequence() {
     co_await WaitSeconds(2.5);
     HardLevelSmall->SetActive(true);
 }

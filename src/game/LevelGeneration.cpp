@@ -1,40 +1,73 @@
-// Generation of a level's twelve option letters.
+#include "game/LevelGeneration.h"
+
 #include <algorithm>
 
 #include "analytics/EventsAnalytics.h"
-#include "game/BoardKeys.h"
-#include "game/LevelVariables.h"
+#include "game/Alphabet.h"
+#include "game/BoardView.h"
+#include "game/LevelDifficulty.h"
 #include "game/LevelsDic.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
+#include "state/SavedKeys.h"
 
 namespace lumika {
 
-void LevelVariables::LevelGenerateData() {
+LevelGeneration::LevelGeneration(Component& owner, const LevelPeers& peers, BoardView& board,
+                                 LevelDifficulty& difficulty)
+    : FeatureUnit(owner),
+      AlphabetES(kRussianAlphabet.begin(), kRussianAlphabet.end()),
+      peers_(peers),
+      board_(board),
+      difficulty_(difficulty) {}
+
+void LevelGeneration::Describe(UnitTable<LevelGeneration>& table) {
+    table.Operation("LevelGenerateData", &LevelGeneration::LevelGenerateData)
+        .Field("Word", &LevelGeneration::Word)
+        .Field("WordLen", &LevelGeneration::WordLen)
+        .Field("RandomLetters", &LevelGeneration::RandomLetters)
+        .Field("WordAndRandomLettersDefault", &LevelGeneration::WordAndRandomLettersDefault)
+        .Field("WordAndRandomLetters", &LevelGeneration::WordAndRandomLetters)
+        .Field("LetterNum", &LevelGeneration::LetterNum)
+        .ReadOnlyField("AlphabetES", [](const LevelGeneration& g) { return g.AlphabetES; });
+}
+
+void LevelGeneration::LevelGenerateData() {
     Prefs& store = prefs();
     Random& random = engine().random();
-    const int32_t level = store.GetInt("LevelNumberSaved");
-    const auto word = levelsDic->LevelsList.WordOfLevel(level);
+    const int32_t level = keys::LevelNumberSaved.Get(store);
+    const auto word = peers_.levelsDic->LevelsList.WordOfLevel(level);
     if (!word) {
         Log::Line("LevelGenerateData: level " + std::to_string(level) + " is not in the catalogue");
         return;
     }
     Word = *word;
-    store.SetString("RightWord", Word);
-    const std::vector<std::string> wordLetters = SplitLetters(Word);
-    WordLen = static_cast<int32_t>(wordLetters.size());
+    keys::RightWord.Set(store, Word);
+    WordLen = static_cast<int32_t>(LetterCount(Word));
     RandomLetters.clear();
     WordAndRandomLetters.clear();
     WordAndRandomLettersDefault.clear();
-
-    for (int32_t i = 0; i < kOptionSlots - WordLen; ++i) {
+    for (int32_t i = 0; i < keys::kOptionSlots - WordLen; ++i) {
         RandomLetters += AlphabetES[random.Range(0, static_cast<int32_t>(AlphabetES.size()))];
     }
     WordAndRandomLettersDefault = Word + RandomLetters;
     WordAndRandomLetters = WordAndRandomLettersDefault;
     LetterNum = 1;
+    Deal(level);
 
+    peers_.Report(&EventsAnalytics::Event_level_start);
+    keys::LevelVariablesSet.Set(store, true);
+    board_.PasteOptionLettersUI();
+    board_.PastPics();
+    board_.PasteLevelNum();
+    board_.SetUserAnswerLetterNum();
+    board_.UpdUserAnswerLettersTxt();
+    difficulty_.HardLevelCheck();
+}
+
+void LevelGeneration::Deal(int32_t level) {
+    Random& random = engine().random();
     std::vector<std::string> left = SplitLetters(WordAndRandomLetters);
     const size_t total = left.size();
     for (size_t i = 0; i < total; ++i) {
@@ -48,18 +81,9 @@ void LevelVariables::LevelGenerateData() {
             left.erase(std::find(left.begin(), left.end(), letter));
         }
         WordAndRandomLetters = JoinLetters(left);
-        store.SetString(OptionLetterKey(LetterNum), letter);
+        keys::OptionLetter(LetterNum).Set(prefs(), letter);
         ++LetterNum;
     }
-
-    eventsAnalytics->Event_level_start();
-    store.SetString("LevelVariablesSet", "true");
-    PasteOptionLettersUI();
-    PastPics();
-    PasteLevelNum();
-    SetUserAnswerLetterNum();
-    UpdUserAnswerLettersTxt();
-    HardLevelCheck();
 }
 
 }  // namespace lumika

@@ -1,9 +1,10 @@
 #include "game/LevelsDic.h"
 
-#include "game/BoardKeys.h"
 #include "game/LevelVariables.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "state/BoardResets.h"
+#include "state/SavedKeys.h"
 
 namespace lumika {
 
@@ -11,11 +12,12 @@ namespace {
 
 // What a saved level number that is no level holds, for the log.
 std::string SavedLevelText(const Prefs& prefs) {
-    switch (prefs.TypeOf("LevelNumberSaved")) {
+    const std::string_view key = keys::LevelNumberSaved.name;
+    switch (prefs.TypeOf(key)) {
         case Prefs::ValueType::Int:
-            return std::to_string(prefs.GetInt("LevelNumberSaved"));
+            return std::to_string(prefs.GetInt(key));
         case Prefs::ValueType::Text:
-            return "the text \"" + prefs.GetString("LevelNumberSaved") + "\"";
+            return "the text \"" + prefs.GetString(key) + "\"";
         case Prefs::ValueType::Missing:
             break;
     }
@@ -47,44 +49,45 @@ void LevelsDic::Start() {
 void LevelsDic::DecideLevel() {
     Prefs& prefs = engine().prefs();
     LevelsList = newDict.ToDictionary();
-    int32_t level = prefs.GetInt("LevelNumberSaved");
+    int32_t level = keys::LevelNumberSaved.Get(prefs);
     const bool noLevel = level < 1;
     if (noLevel) {
         // No level comes before the first: a damaged save starts over at level 1, anew.
-        Log::Line("LevelsDic: \"LevelNumberSaved\" holds " + SavedLevelText(prefs) +
-                  ", which is no level; starting at level 1");
+        Log::Line("LevelsDic: \"" + std::string(keys::LevelNumberSaved.name) + "\" holds " +
+                  SavedLevelText(prefs) + ", which is no level; starting at level 1");
         level = 1;
-        prefs.SetInt("LevelNumberSaved", level);
+        keys::LevelNumberSaved.Set(prefs, level);
     }
     if (static_cast<int64_t>(LevelsList.Count()) < level) {
         ShowNoNewLevels();
-    } else if (noLevel || prefs.GetString("LevelVariablesSet") == "false" ||
-               LevelsList.WordOfLevel(level) != prefs.GetString("RightWord")) {
+    } else if (noLevel || keys::LevelVariablesSet.IsFalse(prefs) ||
+               LevelsList.WordOfLevel(level) != keys::RightWord.Get(prefs)) {
         ClearPrefsLevelData();
-        levelVariables->LevelGenerateData();
+        levelVariables->generation.LevelGenerateData();
     } else {
         RestoreSavedLevel();
     }
-    levelVariables->StartFlowFinishedLevelDic = true;
+    levelVariables->startup.StartFlowFinishedLevelDic = true;
 }
 
 void LevelsDic::ShowNoNewLevels() {
-    levelVariables->PopUpComingSoon->SetActive(true);
+    levelVariables->nextLevel.PopUpComingSoon->SetActive(true);
     Background->sprite = PopUpComingSoon->sprite;
 }
 
 void LevelsDic::RestoreSavedLevel() {
-    levelVariables->PasteOptionLettersUI();
-    levelVariables->PastPics();
-    levelVariables->PasteLevelNum();
-    levelVariables->SetUserAnswerLetterNum();
-    levelVariables->UpdUserAnswerLettersTxt();
-    levelVariables->CheckTheAnswer();
-    levelVariables->HardLevelCheck();
+    BoardView& board = levelVariables->board;
+    board.PasteOptionLettersUI();
+    board.PastPics();
+    board.PasteLevelNum();
+    board.SetUserAnswerLetterNum();
+    board.UpdUserAnswerLettersTxt();
+    levelVariables->answer.CheckTheAnswer();
+    levelVariables->difficulty.HardLevelCheck();
 }
 
 void LevelsDic::ClearPrefsLevelData() {
-    ResetOptionsAndAnswerSlots(engine().prefs());
+    ResetBoardForRegeneration(engine().prefs());
 }
 
 }  // namespace lumika

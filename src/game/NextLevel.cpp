@@ -1,97 +1,119 @@
-// Leaving a won level: back to the board, the next-level reset, and the next level or the end.
+#include "game/NextLevel.h"
+
 #include "analytics/EventsAnalytics.h"
-#include "game/BoardKeys.h"
-#include "game/LevelVariables.h"
+#include "game/BoardView.h"
+#include "game/Colors.h"
+#include "game/LevelDifficulty.h"
+#include "game/LevelGeneration.h"
 #include "game/LevelsDic.h"
+#include "game/WinScreen.h"
 #include "game/WinScreenLogic.h"
 #include "platform/Engine.h"
-#include "ui/SoundsManager.h"
+#include "state/BoardResets.h"
+#include "state/SavedKeys.h"
 
 namespace lumika {
 
-void LevelVariables::NextLevelEnableDiableObjects() {
-    for (GameObject* shown :
-         {Header_, AnswerBoxObject, GridLettersLine1, GridLettersLine2, Buttons}) {
+void NextLevel::Describe(UnitTable<NextLevel>& table) {
+    table.Operation("NextLevelEnableDiableObjects", &NextLevel::NextLevelEnableDiableObjects)
+        .Operation("NextLevelClearPreviousData", &NextLevel::NextLevelClearPreviousData)
+        .Operation("CheckDoesNextLevelExist", &NextLevel::CheckDoesNextLevelExist)
+        .Operation("CoomingSoonRateUs_Click", &NextLevel::CoomingSoonRateUs_Click);
+}
+
+void NextLevel::Bind(SceneBinder& b) {
+    Header_ = b.Object("Header_");
+    AnswerBox = b.Object("AnswerBox");
+    GridLettersLine1 = b.Object("GridLettersLine1");
+    GridLettersLine2 = b.Object("GridLettersLine2");
+    Buttons = b.Object("Buttons");
+    WinButtonNoReward = b.ObjectWith("WinButtonNoReward", &GameObject::image, "image");
+    WinButtonNoRewardCoinsImg = b.ImageOf("WinButtonNoRewardCoinsImg");
+    WinButtonNoRewardTxt = b.TextOf("WinButtonNoRewardTxt");
+    WinButtonNoRewardTxt2dLine = b.TextOf("WinButtonNoRewardTxt2dLine");
+    WinButtonRewordTxt = b.TextOf("WinButtonRewordTxt");
+    WinButtonRewardUIParticle = b.Object("WinButtonRewardUIParticle");
+    PopUpComingSoon = b.ObjectWith("PopUpComingSoon", &GameObject::image, "image");
+    Background = b.ImageOf("Background");
+}
+
+void NextLevel::RaiseLevelAndShowNext() {
+    keys::LevelNumberSaved.Set(prefs(), keys::LevelNumberSaved.Get(prefs()) + 1);
+    NextLevelEnableDiableObjects();
+    NextLevelClearPreviousData();
+    CheckDoesNextLevelExist();
+}
+
+void NextLevel::NextLevelEnableDiableObjects() {
+    const WinScreen& w = winScreen_;
+    for (GameObject* shown : {Header_, AnswerBox, GridLettersLine1, GridLettersLine2, Buttons}) {
         shown->SetActive(true);
     }
     for (GameObject* hidden :
-         {WinScreenBackground, WinCarusel, WinPicsBox, WinButtonReward, WinButtonNoReward,
-          WinButtonBoxAnim, WinAnswerLettersButtonsLayout}) {
+         {w.WinScreenBackground, w.WinCarusel, w.WinPicsBox, w.WinButtonReward, WinButtonNoReward,
+          w.WinButtonBoxAnim, w.WinAnswerLettersButtonsLayout}) {
         hidden->SetActive(false);
     }
     // All slots come back; drawing the next word hides the ones it does not need.
-    for (int k = 0; k < kAnswerSlots; ++k) {
-        ObjAnswerLetters[k]->SetActive(true);
-        WinAnswerLetters[k]->SetActive(true);
+    for (int k = 0; k < keys::kAnswerSlots; ++k) {
+        board_.ObjAnswerLetters[k]->SetActive(true);
+        w.WinAnswerLetters[k]->SetActive(true);
     }
-    for (GameObject* coin : WinAnimCoins) {
+    for (GameObject* coin : w.WinAnimCoins) {
         coin->SetActive(false);
     }
 }
 
-void LevelVariables::NextLevelClearPreviousData() {
-    Prefs& store = prefs();
-    for (int k = 1; k <= kAnswerSlots; ++k) {
-        store.SetString(AnswerLetterKey(k), "");
-        store.SetString(AnswerPositionKey(k), "");
-        store.SetString(AnswerColorKey(k), "white");
+void NextLevel::NextLevelClearPreviousData() {
+    const WinScreen& w = winScreen_;
+    ResetBoardForNextLevel(prefs());
+    for (size_t i = 0; i < w.WinAnimCoins.size(); ++i) {
+        w.WinAnimCoins[i]->animator->SetBool("WinButtonClickedCoin" + std::to_string(i + 1), false);
     }
-    store.SetString("UserFullAnswer", "");
-    store.SetString("IsLevelCompleted", "false");
-    for (int n = 1; n <= kOptionSlots; ++n) {
-        store.SetString(OptionStateKey(n), "active");
-    }
-    store.SetString("IsRemoveBoosterUsed", "false");
-
-    for (size_t i = 0; i < WinAnimCoins.size(); ++i) {
-        WinAnimCoins[i]->animator->SetBool("WinButtonClickedCoin" + std::to_string(i + 1), false);
-    }
-    constexpr Color kOpaqueWhite{1, 1, 1, 1};
-    WinButtonNoReward->image->color = kOpaqueWhite;
-    WinButtonNoRewardCoinsImg->color = kOpaqueWhite;
-    WinButtonReward->image->color = kOpaqueWhite;
-    WinButtonNoRewardTxt->color = kOpaqueWhite;
-    WinButtonNoRewardTxt2dLine->color = kOpaqueWhite;
-    WinButtonRewordTxt->color = kOpaqueWhite;
-
-    store.SetString("level_start", "false");
-    BlockButtonsWinScreen->SetActive(false);
-    HardLevelSmall->SetActive(false);
-    HardLevelBig->SetActive(false);
-    WinSettingsHeader->SetActive(true);
+    WinButtonNoReward->image->color = kWhite;
+    WinButtonNoRewardCoinsImg->color = kWhite;
+    w.WinButtonReward->image->color = kWhite;
+    WinButtonNoRewardTxt->color = kWhite;
+    WinButtonNoRewardTxt2dLine->color = kWhite;
+    WinButtonRewordTxt->color = kWhite;
+    w.BlockButtonsWinScreen->SetActive(false);
+    difficulty_.HardLevelSmall->SetActive(false);
+    difficulty_.HardLevelBig->SetActive(false);
+    w.WinSettingsHeader->SetActive(true);
     WinButtonRewardUIParticle->SetActive(true);
-    for (int i = 1; i <= 4; ++i) {
-        store.SetString("Revealed" + std::to_string(i) + "Letter", "false");
-    }
 }
 
-void LevelVariables::CheckDoesNextLevelExist() {
-    Prefs& store = prefs();
-    Animator& panel = *WinscreenBack->animator;
-    Animator& blocker = *BlockScreenAfterAnimationFull->animator;
-    if (static_cast<int64_t>(levelsDic->LevelsList.Count()) < store.GetInt("LevelNumberSaved")) {
-        PopUpComingSoon->SetActive(true);
-        Background->sprite = PopUpComingSoon->image->sprite;
-        store.SetString("LevelVariablesSet", "false");
-        panel.SetBool("isNewLevelLoaded", false);
-        panel.SetBool("isWinScreenCompleted", false);
-        BlockScreenAfterAnimation->SetActive(false);
-        WinCongratsImage->animator->SetBool("isWinScreenCompleted", false);
-        WinscreenBack->image->enabled = false;
-        BlockScreenAfterAnimationFull->SetActive(false);
-        Report(&EventsAnalytics::Event_coming_soon_popup);
+void NextLevel::CheckDoesNextLevelExist() {
+    const int64_t levels = static_cast<int64_t>(peers_.levelsDic->LevelsList.Count());
+    if (levels < keys::LevelNumberSaved.Get(prefs())) {
+        ShowNoNewLevels();
         return;
     }
     Background->sprite = "backgroundpurple";
-    store.SetString("LevelVariablesSet", "false");
-    LevelGenerateData();
-    winScreenLogic->WinScreenClassicLevelReward();
-    panel.SetBool("isNewLevelLoaded", true);
-    blocker.SetBool("isNewLevelLoaded", true);
+    keys::LevelVariablesSet.Set(prefs(), false);
+    generation_.LevelGenerateData();
+    peers_.winScreenLogic->WinScreenClassicLevelReward();
+    winScreen_.WinscreenBack->animator->SetBool("isNewLevelLoaded", true);
+    winScreen_.BlockScreenAfterAnimationFull->animator->SetBool("isNewLevelLoaded", true);
 }
 
-void LevelVariables::CoomingSoonRateUs_Click() {
-    Report(&EventsAnalytics::Event_coming_soon_popup_rate_us_tap);
+void NextLevel::ShowNoNewLevels() {
+    const WinScreen& w = winScreen_;
+    Animator& panel = *w.WinscreenBack->animator;
+    PopUpComingSoon->SetActive(true);
+    Background->sprite = PopUpComingSoon->image->sprite;
+    keys::LevelVariablesSet.Set(prefs(), false);
+    panel.SetBool("isNewLevelLoaded", false);
+    panel.SetBool("isWinScreenCompleted", false);
+    w.BlockScreenAfterAnimation->SetActive(false);
+    w.WinCongratsImage->animator->SetBool("isWinScreenCompleted", false);
+    w.WinscreenBack->image->enabled = false;
+    w.BlockScreenAfterAnimationFull->SetActive(false);
+    peers_.Report(&EventsAnalytics::Event_coming_soon_popup);
+}
+
+void NextLevel::CoomingSoonRateUs_Click() {
+    peers_.Report(&EventsAnalytics::Event_coming_soon_popup_rate_us_tap);
     engine().application().OpenURL("market://details?id=" + engine().settings().storeIdentifier);
 }
 

@@ -4,6 +4,7 @@
 
 #include "analytics/EventsAnalytics.h"
 #include "platform/Engine.h"
+#include "state/SavedKeys.h"
 #include "ui/SoundsManager.h"
 
 namespace lumika {
@@ -44,9 +45,10 @@ void WinScreenLogic::Start() {
     eventsanalytics = gameObject().GetComponent<EventsAnalytics>();
     soundsmanager = gameObject().GetComponent<SoundsManager>();
     Prefs& prefs = engine().prefs();
-    if (!prefs.HasKey("NextClassicLevelNumRewardButton")) {
-        const auto legacy = engine().graphVariables().GetInt("RewardWhenItWillBeOfferedNextTime");
-        prefs.SetInt("NextClassicLevelNumRewardButton", legacy.value_or(kFirstOfferLevel));
+    if (!keys::NextClassicLevelNumRewardButton.Exists(prefs)) {
+        const auto legacy =
+            engine().graphVariables().GetInt(legacy::RewardWhenItWillBeOfferedNextTime);
+        keys::NextClassicLevelNumRewardButton.Set(prefs, legacy.value_or(kFirstOfferLevel));
     }
 }
 
@@ -59,12 +61,12 @@ bool WinScreenLogic::IsHardOrVeryHard(int32_t level) const {
 
 void WinScreenLogic::WinScreenClassicLevelReward() {
     Prefs& prefs = engine().prefs();
-    const int32_t level = prefs.GetInt("LevelNumberSaved");
+    const int32_t level = keys::LevelNumberSaved.Get(prefs);
     if (level < 10) {
         return;
     }
     const int32_t lowest = level <= 21 ? 2 : level <= 31 ? 3 : level <= 51 ? 4 : 5;
-    const int32_t planned = prefs.GetInt("NextClassicLevelNumRewardButton");
+    const int32_t planned = keys::NextClassicLevelNumRewardButton.Get(prefs);
     if (level <= planned) {
         return;
     }
@@ -73,12 +75,12 @@ void WinScreenLogic::WinScreenClassicLevelReward() {
     // one step per level.
     NextClassicLevelNumRewardButton = planned + randomint;
     const int32_t next = NextClassicLevelNumRewardButton;
-    prefs.SetInt("NextClassicLevelNumRewardButton", IsHardOrVeryHard(next) ? next + 2 : next);
+    keys::NextClassicLevelNumRewardButton.Set(prefs, IsHardOrVeryHard(next) ? next + 2 : next);
 }
 
 void WinScreenLogic::WinScreenButtonsManagerUI() {
     Prefs& prefs = engine().prefs();
-    currentlevel = prefs.GetInt("LevelNumberSaved");
+    currentlevel = keys::LevelNumberSaved.Get(prefs);
     WinButtonBoxAnim->padding.left = 80;
     WinButtonBoxAnim->padding.right = 80;
     const bool hard =
@@ -89,7 +91,7 @@ void WinScreenLogic::WinScreenButtonsManagerUI() {
         WinRewardCoinsUI->text = hard ? "+36" : "+60";
         return;
     }
-    if (currentlevel == prefs.GetInt("NextClassicLevelNumRewardButton")) {
+    if (currentlevel == keys::NextClassicLevelNumRewardButton.Get(prefs)) {
         WinScreenRewardButton->SetActive(true);
         WinScreenNoRewardButton->SetActive(true);
         WinRewardCoinsUI->text = "+20";

@@ -84,11 +84,8 @@ void Engine::LoadScene() {
 void Engine::ApplyFieldOverrides() {
     for (const auto& [target, value] : options_.fieldOverrides) {
         const FieldRef ref = ResolveField(scene_, target);
-        if (!ref) {
-            throw DataError("--set " + target + ": " + ref.error);
-        }
-        if (!ref.field->set) {
-            throw DataError("--set " + target + ": the field cannot be set");
+        if (!ref || !ref.field->set) {
+            throw DataError("--set " + target + ": no such settable field");
         }
         try {
             ref.field->set(*ref.component, value);

@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "game/BoardKeys.h"
 #include "game/GameComponents.h"
 #include "game/LevelVariables.h"
 #include "platform/Engine.h"
@@ -30,6 +29,7 @@
 #include "platform/scene/Layout.h"
 #include "platform/sim/Driver.h"
 #include "platform/sim/SimServices.h"
+#include "state/SavedKeys.h"
 #include "support/BoardInvariants.h"
 #include "support/SplitMix.h"
 
@@ -329,8 +329,8 @@ private:
             const std::vector<std::string> word = SplitLetters(prefs.GetString("RightWord"));
             size_t filled = 0;
             bool wrong = false;
-            for (int k = 1; k <= LevelVariables::kAnswerSlots; ++k) {
-                const std::string letter = prefs.GetString(AnswerLetterKey(k));
+            for (int k = 1; k <= keys::kAnswerSlots; ++k) {
+                const std::string letter = prefs.GetString(keys::AnswerLetter(k).name);
                 if (!letter.empty()) {
                     wrong = wrong || filled >= word.size() || letter != word[filled];
                     filled = static_cast<size_t>(k);
@@ -339,10 +339,10 @@ private:
             if (wrong) {
                 target = "ObjAnswerLetter" + std::to_string(filled);
             }
-            for (int n = 1;
-                 n <= LevelVariables::kOptionSlots && target.empty() && filled < word.size(); ++n) {
-                if (prefs.GetString(OptionStateKey(n)) == "active" &&
-                    prefs.GetString(OptionLetterKey(n)) == word[filled]) {
+            for (int n = 1; n <= keys::kOptionSlots && target.empty() && filled < word.size();
+                 ++n) {
+                if (prefs.GetString(keys::OptionState(n).name) == "active" &&
+                    prefs.GetString(keys::OptionLetter(n).name) == word[filled]) {
                     target = "LetterElement" + std::to_string(n);
                 }
             }

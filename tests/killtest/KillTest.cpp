@@ -31,9 +31,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/BoardKeys.h"
 #include "platform/Time.h"
 #include "platform/Utf8.h"
+#include "state/SavedKeys.h"
 #include "support/BoardInvariants.h"
 #include "support/SplitMix.h"
 
@@ -443,7 +443,7 @@ private:
         size_t filled = 0;
         bool wrong = false;
         for (int k = 1; k <= kSlots; ++k) {
-            const std::string letter = TextOf(seen_, AnswerLetterKey(k));
+            const std::string letter = TextOf(seen_, keys::AnswerLetter(k).name);
             if (!letter.empty()) {
                 wrong = wrong || filled >= word.size() || letter != word[filled];
                 filled = static_cast<size_t>(k);
@@ -453,8 +453,8 @@ private:
             return "tap ObjAnswerLetter" + std::to_string(filled);
         }
         for (int n = 1; n <= kTiles && filled < word.size(); ++n) {
-            if (TextOf(seen_, OptionStateKey(n)) == "active" &&
-                TextOf(seen_, OptionLetterKey(n)) == word[filled]) {
+            if (TextOf(seen_, keys::OptionState(n).name) == "active" &&
+                TextOf(seen_, keys::OptionLetter(n).name) == word[filled]) {
                 return "tap LetterElement" + std::to_string(n);
             }
         }

@@ -3,15 +3,15 @@
 #include <charconv>
 #include <cstdio>
 
-#include "game/BoardKeys.h"
 #include "game/LevelVariables.h"
+#include "state/SavedKeys.h"
 
 namespace lumika {
 
 namespace {
 
-constexpr int kTiles = LevelVariables::kOptionSlots;
-constexpr int kSlots = LevelVariables::kAnswerSlots;
+constexpr int kTiles = keys::kOptionSlots;
+constexpr int kSlots = keys::kAnswerSlots;
 
 // The tile a position key names, or 0.
 int TileNumber(const std::string& text) {
@@ -28,7 +28,7 @@ bool Dealt(const SavedState& state) {
 std::string JoinedSlots(const SavedState& state) {
     std::string joined;
     for (int k = 1; k <= kSlots; ++k) {
-        joined += TextOf(state, AnswerLetterKey(k));
+        joined += TextOf(state, keys::AnswerLetter(k).name);
     }
     return joined;
 }
@@ -36,7 +36,7 @@ std::string JoinedSlots(const SavedState& state) {
 std::string Letters(const SavedState& state) {
     std::string out;
     for (int n = 1; n <= kTiles; ++n) {
-        out += (n > 1 ? " " : "") + TextOf(state, OptionLetterKey(n));
+        out += (n > 1 ? " " : "") + TextOf(state, keys::OptionLetter(n).name);
     }
     return out;
 }
@@ -55,18 +55,18 @@ SavedState ReadState(const Prefs& prefs) {
 
 const std::vector<std::string>& BoardKeyNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> keys = {
+        std::vector<std::string> board = {
             "LevelNumberSaved", "BalanceCoins",      "RightWord",          "UserFullAnswer",
             "IsLevelCompleted", "LevelVariablesSet", "IsRemoveBoosterUsed"};
         for (int n = 1; n <= kTiles; ++n) {
-            keys.push_back(OptionLetterKey(n));
-            keys.push_back(OptionStateKey(n));
+            board.emplace_back(keys::OptionLetter(n).name);
+            board.emplace_back(keys::OptionState(n).name);
         }
         for (int k = 1; k <= kSlots; ++k) {
-            keys.push_back(AnswerLetterKey(k));
-            keys.push_back(AnswerPositionKey(k));
+            board.emplace_back(keys::AnswerLetter(k).name);
+            board.emplace_back(keys::AnswerPosition(k).name);
         }
-        return keys;
+        return board;
     }();
     return names;
 }
@@ -139,20 +139,20 @@ std::vector<std::string> BoardProblems(const SavedState& state, BoardAllowance a
     }
     int filling[kTiles + 1] = {};
     for (int k = 1; k <= kSlots; ++k) {
-        const std::string letter = TextOf(state, AnswerLetterKey(k));
+        const std::string letter = TextOf(state, keys::AnswerLetter(k).name);
         if (letter.empty()) {
             continue;
         }
-        const std::string origin = TextOf(state, AnswerPositionKey(k));
+        const std::string origin = TextOf(state, keys::AnswerPosition(k).name);
         const int tile = TileNumber(origin);
         if (tile == 0) {
             problems.push_back("slot " + std::to_string(k) + " holds \"" + letter + "\" from \"" +
                                origin + "\", which is no tile");
             continue;
         }
-        if (TextOf(state, OptionStateKey(tile)) != "inactive") {
+        if (TextOf(state, keys::OptionState(tile).name) != "inactive") {
             problems.push_back("slot " + std::to_string(k) + " holds tile " + std::to_string(tile) +
-                               ", which is \"" + TextOf(state, OptionStateKey(tile)) +
+                               ", which is \"" + TextOf(state, keys::OptionState(tile).name) +
                                "\", not inactive");
         }
         if (++filling[tile] == 2) {
@@ -162,7 +162,8 @@ std::vector<std::string> BoardProblems(const SavedState& state, BoardAllowance a
     // A tile the remove booster took away is inactive without being in the answer.
     const bool removedTiles = TextOf(state, "IsRemoveBoosterUsed") == "true";
     for (int n = 1; n <= kTiles; ++n) {
-        if (!removedTiles && filling[n] == 0 && TextOf(state, OptionStateKey(n)) == "inactive") {
+        if (!removedTiles && filling[n] == 0 &&
+            TextOf(state, keys::OptionState(n).name) == "inactive") {
             problems.push_back("tile " + std::to_string(n) + " is inactive but in no slot");
         }
     }
@@ -174,7 +175,7 @@ std::vector<std::string> BoardProblems(const SavedState& state, BoardAllowance a
     }
     if (Dealt(state)) {
         for (int n = 1; n <= kTiles; ++n) {
-            if (TextOf(state, OptionLetterKey(n)).empty()) {
+            if (TextOf(state, keys::OptionLetter(n).name).empty()) {
                 problems.push_back("the dealt level has no letter on tile " + std::to_string(n));
             }
         }
@@ -206,13 +207,13 @@ std::vector<std::string> ProgressProblems(const SavedState& before, const SavedS
 std::string DescribeBoard(const SavedState& state) {
     std::string answer;
     for (int k = 1; k <= kSlots; ++k) {
-        const std::string letter = TextOf(state, AnswerLetterKey(k));
+        const std::string letter = TextOf(state, keys::AnswerLetter(k).name);
         answer += (k > 1 ? "·" : "") + (letter.empty() ? "_" : letter);
     }
     std::string tiles;
     for (int n = 1; n <= kTiles; ++n) {
-        tiles += (n > 1 ? " " : "") + TextOf(state, OptionLetterKey(n)) +
-                 (TextOf(state, OptionStateKey(n)) == "inactive" ? "-" : "");
+        tiles += (n > 1 ? " " : "") + TextOf(state, keys::OptionLetter(n).name) +
+                 (TextOf(state, keys::OptionState(n).name) == "inactive" ? "-" : "");
     }
     return "level " + std::to_string(IntOf(state, "LevelNumberSaved")) + ", word " +
            TextOf(state, "RightWord") + ", won " + TextOf(state, "IsLevelCompleted") + ", coins " +

@@ -94,6 +94,7 @@ OperationRef ResolveOperation(const Scene& scene, std::string_view text, bool al
     OperationRef ref;
     const auto name = MemberName::Parse(text, allowArgument);
     if (!name) {
+        ref.miss = MemberMiss::BadName;
         ref.error = "\"" + std::string(text) + "\" is not " +
                     (allowArgument ? "Component.Operation or Component.Operation(INT)"
                                    : "Component.Operation");
@@ -101,11 +102,13 @@ OperationRef ResolveOperation(const Scene& scene, std::string_view text, bool al
     }
     ref.component = ComponentNamed(scene, *name, ref.error);
     if (ref.component == nullptr) {
+        ref.miss = MemberMiss::NoComponent;
         return ref;
     }
     ref.operation = ref.component->Type().FindOperation(name->member);
     ref.argument = name->argument;
     if (ref.operation == nullptr) {
+        ref.miss = MemberMiss::NoMember;
         ref.error = name->type + " has no operation " + name->member;
     }
     return ref;
@@ -115,15 +118,18 @@ FieldRef ResolveField(const Scene& scene, std::string_view text) {
     FieldRef ref;
     const auto name = MemberName::Parse(text);
     if (!name) {
+        ref.miss = MemberMiss::BadName;
         ref.error = "\"" + std::string(text) + "\" is not Component.field";
         return ref;
     }
     ref.component = ComponentNamed(scene, *name, ref.error);
     if (ref.component == nullptr) {
+        ref.miss = MemberMiss::NoComponent;
         return ref;
     }
     ref.field = ref.component->Type().FindField(name->member);
     if (ref.field == nullptr) {
+        ref.miss = MemberMiss::NoMember;
         ref.error = name->type + " has no field " + name->member;
     }
     return ref;

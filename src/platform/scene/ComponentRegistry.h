@@ -174,17 +174,20 @@ struct MemberName {
 };
 
 // What a name reaches in a loaded scene: the first component of the type and its operation
-// or field. When it reaches nothing, `error` says why, naming the text.
+// or field. When it reaches nothing, `miss` says where it stopped and `error` says why.
+enum class MemberMiss { None, BadName, NoComponent, NoMember };
 struct OperationRef {
     Component* component = nullptr;
     const OperationBinding* operation = nullptr;
     std::optional<int> argument;
+    MemberMiss miss = MemberMiss::None;
     std::string error;
     explicit operator bool() const { return operation != nullptr; }
 };
 struct FieldRef {
     Component* component = nullptr;
     const FieldBinding* field = nullptr;
+    MemberMiss miss = MemberMiss::None;
     std::string error;
     explicit operator bool() const { return field != nullptr; }
 };

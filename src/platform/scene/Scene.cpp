@@ -1,5 +1,7 @@
 #include "platform/scene/Scene.h"
 
+#include <algorithm>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -62,12 +64,20 @@ std::vector<Component*> Scene::AllComponents() const {
     return out;
 }
 
+std::string SceneBinder::SeriesName(std::string_view prefix, size_t number,
+                                    std::string_view suffix) {
+    return std::string(prefix) + std::to_string(number) + std::string(suffix);
+}
+
+// Several parts of one component may drive the same element; a gap is named once.
 void SceneBinder::Miss(std::string_view name, std::string_view part) {
     std::string item = owner_ + ": " + std::string(name);
     if (!part.empty()) {
         item += " (" + std::string(part) + ")";
     }
-    missing_.push_back(std::move(item));
+    if (std::find(missing_.begin(), missing_.end(), item) == missing_.end()) {
+        missing_.push_back(std::move(item));
+    }
 }
 
 GameObject* SceneBinder::Object(std::string_view name) {

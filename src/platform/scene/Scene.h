@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,24 @@ public:
         return o;
     }
 
+    // A numbered series: prefix + 1 + suffix ... prefix + N + suffix.
+    template <size_t N>
+    std::array<GameObject*, N> Series(std::string_view prefix, std::string_view suffix = "") {
+        std::array<GameObject*, N> out{};
+        for (size_t i = 0; i < N; ++i) {
+            out[i] = Object(SeriesName(prefix, i + 1, suffix));
+        }
+        return out;
+    }
+    template <size_t N>
+    std::array<Text*, N> TextSeries(std::string_view prefix, std::string_view suffix = "") {
+        std::array<Text*, N> out{};
+        for (size_t i = 0; i < N; ++i) {
+            out[i] = TextOf(SeriesName(prefix, i + 1, suffix));
+        }
+        return out;
+    }
+
     template <class T>
     T* ComponentOf(std::string_view objectName, std::string_view typeName) {
         GameObject* o = Object(objectName);
@@ -104,6 +123,7 @@ public:
     const std::vector<std::string>& Problems() const { return problems_; }
 
 private:
+    static std::string SeriesName(std::string_view prefix, size_t number, std::string_view suffix);
     void Miss(std::string_view name, std::string_view part);
 
     const Scene& scene_;

@@ -267,7 +267,8 @@ json Driver::RunCall(std::string_view args) {
     }
     const OperationRef ref = ResolveOperation(engine_.scene(), words[0], false);
     if (!ref) {
-        return Fail(ref.error);
+        return Fail((ref.miss == MemberMiss::NoMember ? "no operation " : "no component for ") +
+                    words[0]);
     }
     int argument = 0;
     if (ref.operation->takesInt != (words.size() == 2) ||
@@ -399,7 +400,7 @@ json Driver::RunNet(std::string_view args) {
 json Driver::RunField(std::string_view args) {
     const FieldRef ref = ResolveField(engine_.scene(), args);
     if (!ref) {
-        return Fail(ref.error);
+        return Fail("no field " + std::string(args));
     }
     json reply = Ok();
     reply["value"] = ref.field->get(*ref.component);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/LevelPeers.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FeatureUnit.h"
+
+namespace lumika {
+
+class BoardView;
+class LevelDifficulty;
+
+// Deals the current level: its word and filler letters onto the twelve tiles, saved, then
+// drawn. The fields hold the last deal; they mean something only while it runs.
+class LevelGeneration : public FeatureUnit {
+public:
+    LevelGeneration(Component& owner, const LevelPeers& peers, BoardView& board,
+                    LevelDifficulty& difficulty);
+    static void Describe(UnitTable<LevelGeneration>& table);
+
+    void LevelGenerateData();
+
+    std::vector<std::string> AlphabetES;  // the filler letters' pool
+    std::string Word;
+    int32_t WordLen = 0;
+    std::string RandomLetters;
+    std::string WordAndRandomLettersDefault;
+    std::string WordAndRandomLetters;
+    int32_t LetterNum = 0;
+
+private:
+    // Deals the twelve letters onto the tiles, from LetterNum on.
+    void Deal(int32_t level);
+
+    const LevelPeers& peers_;
+    BoardView& board_;
+    LevelDifficulty& difficulty_;
+};
+
+}  // namespace lumika
