@@ -15,10 +15,6 @@ namespace {
 constexpr Color kRed{0.99215686f, 0.17254902f, 0.22745098f, 1};
 constexpr Color kGreen{0.5882353f, 0.81960785f, 0, 1};
 
-bool IsBlank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
 // The tile number 1..12 a position key holds, or 0 when it holds anything else.
 int TileNumber(const std::string& text) {
     int tile = 0;
@@ -65,7 +61,7 @@ void LevelVariables::AnswerLetterClick(int k) {
     if (k >= 1 && k <= kAnswerSlots) {
         Prefs& store = prefs();
         const std::string letter = store.GetString(AnswerLetterKey(k));
-        if (!IsBlank(letter) && store.GetString(AnswerColorKey(k)) != "green") {
+        if (!IsEmptyOrWhiteSpace(letter) && store.GetString(AnswerColorKey(k)) != "green") {
             // The tile the letter came from gets it back. An origin that names no tile (a
             // damaged save) writes no key: the letter still leaves the slot.
             const std::string origin = store.GetString(AnswerPositionKey(k));
