@@ -177,6 +177,42 @@ TEST_F(AnswerInputTest, RevealedAndFreeSlotsCannotBeTakenBack) {
     EXPECT_TRUE(Sounds().empty());
 }
 
+// A slot gives its letter back unless it is empty or Unicode white space; a text that only
+// looks blank, or a stray byte, is a letter.
+TEST_F(AnswerInputTest, WhiteSpaceInASlotIsNoLetterToTakeBack) {
+    const std::pair<const char*, bool> cases[] = {
+        {"К", true},
+        {"", false},
+        {" ", false},
+        {"\t\r\n", false},
+        {"\v", false},             // vertical tab
+        {"\f", false},             // form feed
+        {"\u00A0", false},         // no-break space
+        {"\u0085", false},         // next line
+        {"\u2003\u202F", false},   // em space, narrow no-break space
+        {"\u3000", false},         // ideographic space
+        {"\u2028 \u2029", false},  // line and paragraph separators
+        {"\u200B", true},          // zero-width space: not white space
+        {"\xC2", true},            // a stray byte
+        {"\xC2\xA0\x80", true},    // no-break space and a stray byte
+        {" К ", true},
+    };
+    for (const auto& [text, taken] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+        StartBoard();
+        prefs().SetString(keys::AnswerLetter(1).name, text);
+        prefs().SetString(keys::AnswerPosition(1).name, "4");
+        prefs().SetString(keys::OptionState(4).name, "inactive");
+        level().answer.AnswerLetterClick(1);
+        EXPECT_EQ(prefs().GetString(keys::AnswerLetter(1).name), taken ? "" : text);
+        EXPECT_EQ(prefs().GetString(keys::OptionState(4).name), taken ? "active" : "inactive");
+        EXPECT_EQ(Sounds(), taken ? std::vector<std::string>{"Play_AnswerLetterClick"}
+                                  : std::vector<std::string>{});
+        Close();
+        std::filesystem::remove_all(root_ / "save");
+    }
+}
+
 TEST_F(AnswerInputTest, SilentRemovalRestoresTheSoundFlag) {
     StartBoard();
     Tap(4);

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <iterator>
@@ -486,7 +487,7 @@ TEST_F(BadInputTest, BrokenDataFileStopsWithStatus2AndLeavesTheSaveAlone) {
     ASSERT_TRUE(saved.contains("prefs.db"));
 
     const fs::path legacy = root_ / "legacy.json";
-    WriteBytes(legacy, R"({"LevelNumberSaved": {"value": 7}, "BalanceCoins": 450})");
+    WriteBytes(legacy, R"({"LevelNumberSaved": 7, "BalanceCoins": 450, "LevelNumberSaved": 8})");
     const BrokenDataCase cases[] = {
         {"scene: invalid JSON", "scene.json", {}, R"({"objects": [)", {}, {"not valid JSON"}},
         {"scene: unknown component",
@@ -544,12 +545,12 @@ TEST_F(BadInputTest, BrokenDataFileStopsWithStatus2AndLeavesTheSaveAlone) {
          nullptr,
          {},
          {"letter_new", "inside the project"}},
-        {"legacy file: nested value",
+        {"legacy file: a name declared twice",
          nullptr,
          {},
          nullptr,
          {"--legacy", legacy.string()},
-         {legacy.string(), "LevelNumberSaved", "nested"}},
+         {legacy.string(), "LevelNumberSaved", "twice"}},
     };
     for (const BrokenDataCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -579,6 +580,35 @@ TEST_F(BadInputTest, BrokenDataFileStopsWithStatus2AndLeavesTheSaveAlone) {
         if (c.file != nullptr) {
             WriteBytes(file, original);
         }
+    }
+}
+
+// An old store holding a value of a kind the game does not read starts the game on every
+// start, the migration's and the later ones: the value counts as undeclared and is logged.
+TEST_F(BadInputTest, LegacyValueOfAnotherKindIsLoggedAndTheGameStarts) {
+    const fs::path legacy = root_ / "legacy.json";
+    WriteBytes(legacy, R"({"LevelNumberSaved": 7, "BalanceCoins": 1.5, "Sounds": [true]})");
+    for (const char* start : {"migrating", "migrated"}) {
+        SCOPED_TRACE(start);
+        const SimRun run = Sim({"frame", "prefs get LevelNumberSaved", "prefs get BalanceCoins",
+                                "prefs get Sounds", "quit"},
+                               {"--legacy", legacy.string()});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const auto logs = run.LogTexts();
+        for (const char* name : {"\"BalanceCoins\"", "\"Sounds\""}) {
+            EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                                    [&](const std::string& line) {
+                                        return line.find(name) != std::string::npos &&
+                                               line.find(legacy.string()) != std::string::npos;
+                                    }),
+                      1)
+                << name;
+        }
+        const auto replies = run.Replies();
+        ASSERT_EQ(replies.size(), 5u);
+        EXPECT_EQ(replies[1]["value"], 7);
+        EXPECT_EQ(replies[2]["value"], 300);  // undeclared: the starting balance
+        EXPECT_EQ(replies[3]["value"], "true");
     }
 }
 

@@ -364,6 +364,40 @@ TEST_F(DriverTest, SoundEventComesBeforeTheReplyOfItsCall) {
     }
 }
 
+// Only what is shown can be tapped: a hidden object's old rectangle may lie over another
+// button (on a three-letter word the fifth slot lies over the second).
+TEST_F(DriverTest, TapOnAHiddenObjectFailsAndTapsNothing) {
+    const char* hidden[] = {"ObjAnswerLetter5",  // its own flag is off
+                            "WinTxtContinue"};   // shown itself, on the hidden win screen
+    std::vector<std::string> commands = {"frame 2", "tap LetterElement1", "tap LetterElement2"};
+    for (const char* name : hidden) {
+        commands.push_back(std::string("tap ") + name);
+    }
+    commands.push_back("prefs get UserFullAnswer");
+    const SimRun run = Run(commands);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto replies = run.Replies();
+    ASSERT_EQ(replies.size(), commands.size());
+    for (size_t i = 0; i < std::size(hidden); ++i) {
+        SCOPED_TRACE(hidden[i]);
+        const json& reply = replies[3 + i];
+        EXPECT_EQ(reply["ok"], false);
+        EXPECT_FALSE(reply.contains("hit"));
+        EXPECT_NE(reply.value("error", "").find(hidden[i]), std::string::npos) << reply;
+    }
+    EXPECT_EQ(replies.back()["value"], "КО");
+    // No sound after the second letter's: nothing was tapped.
+    size_t afterSecondTap = 0;
+    for (size_t i = 0, seen = 0; i < run.lines.size() && afterSecondTap == 0; ++i) {
+        if (run.lines[i].find("\"ok\"") != std::string::npos && ++seen == 3) {
+            afterSecondTap = i + 1;
+        }
+    }
+    for (size_t i = afterSecondTap; i < run.lines.size(); ++i) {
+        EXPECT_EQ(run.lines[i].find("\"sound\""), std::string::npos) << run.lines[i];
+    }
+}
+
 // A whole level played from a script, the way a QA script or a soak test drives the game.
 TEST_F(DriverTest, ScriptPlaysLevelOneToTheNextLevel) {
     const SimRun run =

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Effects.h"
 #include "platform/Errors.h"
+#include "platform/Log.h"
 
 namespace lumika {
 namespace {
@@ -97,14 +99,11 @@ TEST_F(LegacyStoreTest, UnusableFilesNameTheFileAndTheItem) {
         {"{\"Coins\": 1, \"Name\": 'x'}", "after \"Name\""},
         {"[1, 2]", "not an object"},
         {"42", "not an object"},
-        {R"({"Nested": {"x": 1}})", "\"Nested\""},
-        {R"({"List": [1]})", "\"List\""},
-        {R"({"Nothing": null})", "\"Nothing\""},
-        {R"({"Ratio": 1.5})", "\"Ratio\""},
-        {R"({"Whole": 1.0})", "\"Whole\""},
-        {R"({"Huge": 2147483648})", "\"Huge\""},
-        {R"({"Tiny": -2147483649})", "\"Tiny\""},
+        {"null", "not an object"},
+        {R"("text")", "not an object"},
         {R"({"Twice": 1, "Twice": 2})", "\"Twice\""},
+        {R"({"Twice": null, "Twice": 2})", "\"Twice\""},
+        {R"({"Broken": [1, {"x": }]})", "invalid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -117,6 +116,33 @@ TEST_F(LegacyStoreTest, UnusableFilesNameTheFileAndTheItem) {
             EXPECT_NE(message.find(file_.string()), std::string::npos) << message;
             EXPECT_NE(message.find(c.item), std::string::npos) << message;
         }
+    }
+}
+
+// A value of a kind the game does not read is passed over with one log line naming it; the
+// names around it are read as usual.
+TEST_F(LegacyStoreTest, ValuesOfOtherKindsReadAsUndeclared) {
+    Write(R"({"LevelNumberSaved": 7, "Nested": {"x": [1, {"y": null}], "x": 2},
+              "List": [1, "a"], "Nothing": null, "Ratio": 1.5, "Whole": 1.0,
+              "Huge": 2147483648, "Tiny": -2147483649, "Sounds": false})");
+    EffectRecorder recorder;
+    Log::SetRecorder(&recorder);
+    const GraphVariables store = GraphVariables::LoadFile(file_);
+    Log::ClearRecorder(&recorder);
+
+    EXPECT_EQ(store.GetInt("LevelNumberSaved"), 7);
+    EXPECT_EQ(store.GetBool("Sounds"), false);
+    EXPECT_FALSE(store.IsDeclared("x"));
+    const char* skipped[] = {"Nested", "List", "Nothing", "Ratio", "Whole", "Huge", "Tiny"};
+    ASSERT_EQ(recorder.Recorded().size(), std::size(skipped));
+    for (size_t i = 0; i < std::size(skipped); ++i) {
+        SCOPED_TRACE(skipped[i]);
+        EXPECT_FALSE(store.IsDeclared(skipped[i]));
+        const Effect& line = recorder.Recorded()[i];
+        EXPECT_EQ(line.kind, "log");
+        const std::string text = line.fields.value("text", "");
+        EXPECT_NE(text.find(file_.string()), std::string::npos) << text;
+        EXPECT_NE(text.find("\"" + std::string(skipped[i]) + "\""), std::string::npos) << text;
     }
 }
 

@@ -1,8 +1,10 @@
 // Sound: SoundsManager's operations on the shipped scene, the "Sounds" setting, the timed
 // sounds, and the audio source part with its backend.
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "GameFixture.h"
 #include "platform/Errors.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/sim/Driver.h"
 #include "ui/SoundsManager.h"
 
 namespace lumika::testing {
@@ -213,17 +216,31 @@ TEST_F(SoundsTest, DisabledSourcePlaysNothingAndDisablingCutsWhatPlays) {
     EXPECT_EQ(backend_->calls.back(), "play OdinaryClick 0.500000");
 }
 
-// Nothing in the game starts it; a caller that does hears PlusCoins 0.95 s later, whatever the
-// setting is.
+// No component starts it; the driver's call (as a scene animation's) and code that starts the
+// sequence hear PlusCoins 0.95 s later, not before, whatever the setting is.
 TEST_F(SoundsTest, PlusCoinsDelayedPlaysAfterItsDelayEvenWithSoundsOff) {
-    Start("false");
-    sounds().StartSequence(sounds().Play_PlusCoinsDelayed());
-    Frames(56);
-    EXPECT_EQ(Played(), std::vector<json>{});
-    Frames(1);
-    EXPECT_EQ(Played(), std::vector<json>{Sound("Play_PlusCoinsDelayed", "PlusCoins", 1.0)});
-    Frames(60);
-    EXPECT_EQ(Played(), std::vector<json>{});
+    const std::pair<const char*, std::function<void()>> starts[] = {
+        {"driver call",
+         [this] {
+             std::ostringstream out;
+             Driver driver(*engine_, out);
+             EXPECT_EQ(driver.Run("call SoundsManager.Play_PlusCoinsDelayed"),
+                       json({{"ok", true}}));
+         }},
+        {"sequence", [this] { sounds().StartSequence(sounds().PlusCoinsDelayed()); }},
+    };
+    for (const auto& [how, start] : starts) {
+        SCOPED_TRACE(how);
+        Start("false");
+        start();
+        EXPECT_EQ(Played(), std::vector<json>{});
+        Frames(56);
+        EXPECT_EQ(Played(), std::vector<json>{});
+        Frames(1);
+        EXPECT_EQ(Played(), std::vector<json>{Sound("Play_PlusCoinsDelayed", "PlusCoins", 1.0)});
+        Frames(60);
+        EXPECT_EQ(Played(), std::vector<json>{});
+    }
 }
 
 // Clip names outside the manifest and a manager without an audio source stop the load, with

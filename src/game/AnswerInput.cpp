@@ -17,10 +17,6 @@ namespace lumika {
 
 namespace {
 
-bool IsBlank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
 // The tile number 1..12 a position key holds, or 0 when it holds anything else.
 int TileNumber(const std::string& text) {
     int tile = 0;
@@ -90,7 +86,7 @@ void AnswerInput::AnswerLetterClick(int k) {
     if (k >= 1 && k <= keys::kAnswerSlots) {
         Prefs& store = prefs();
         const std::string letter = keys::AnswerLetter(k).Get(store);
-        if (!IsBlank(letter) && !keys::AnswerColor(k).Is(store, "green")) {
+        if (!IsEmptyOrWhiteSpace(letter) && !keys::AnswerColor(k).Is(store, "green")) {
             // The tile the letter came from gets it back. An origin that names no tile (a
             // damaged save) writes no key: the letter still leaves the slot.
             const std::string origin = keys::AnswerPosition(k).Get(store);

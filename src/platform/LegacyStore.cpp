@@ -4,9 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/Errors.h"
 #include "platform/JsonFile.h"
+#include "platform/Log.h"
 
 namespace lumika {
 
@@ -14,43 +16,55 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Accepts exactly one flat object of scalar values and reports the first thing that is not.
+// Accepts exactly one object. Its integers (int32), booleans and texts are kept; any other
+// value — null, a fraction, a wider integer, an array, a nested object — is passed over and
+// noted, so one value the earlier version should not have written does not stop the game.
 class FlatObjectReader : public nlohmann::json_sax<Json> {
 public:
     using Store = std::unordered_map<std::string, std::variant<int32_t, bool, std::string>>;
+    struct Skipped {
+        std::string name;
+        std::string what;
+    };
 
     explicit FlatObjectReader(Store& out) : out_(out) {}
 
     const std::string& Error() const { return error_; }
+    const std::vector<Skipped>& SkippedValues() const { return skipped_; }
 
-    bool null() override { return Reject("null"); }
+    bool null() override { return Skip("null"); }
     bool boolean(bool value) override { return Put(value); }
     bool number_integer(number_integer_t value) override { return PutInteger(value); }
     bool number_unsigned(number_unsigned_t value) override {
         if (value > static_cast<number_unsigned_t>(std::numeric_limits<int32_t>::max())) {
-            return Reject("an integer outside the 32-bit range");
+            return Skip("an integer outside the 32-bit range");
         }
         return PutInteger(static_cast<number_integer_t>(value));
     }
     bool number_float(number_float_t, const string_t&) override {
-        return Reject("a fractional number");
+        return Skip("a fractional number");
     }
     bool string(string_t& value) override { return Put(std::move(value)); }
-    bool binary(binary_t&) override { return Reject("binary data"); }
+    bool binary(binary_t&) override { return Skip("binary data"); }
     bool start_object(std::size_t) override {
         if (depth_ == 0) {
             depth_ = 1;
             return true;
         }
-        return Reject("a nested object");
+        return Open("a nested object");
     }
-    bool end_object() override {
-        depth_ = 0;
-        return true;
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override {
+        if (depth_ == 0) {
+            return Fail("the top level is not an object");
+        }
+        return Open("an array");
     }
-    bool start_array(std::size_t) override { return Reject("an array"); }
-    bool end_array() override { return true; }
+    bool end_array() override { return Close(); }
     bool key(string_t& name) override {
+        if (depth_ > 1) {
+            return true;  // inside a value passed over
+        }
         if (!seen_.insert(name).second) {
             return Fail("\"" + name + "\" is declared twice");
         }
@@ -68,7 +82,7 @@ private:
     bool PutInteger(number_integer_t value) {
         if (value < std::numeric_limits<int32_t>::min() ||
             value > std::numeric_limits<int32_t>::max()) {
-            return Reject("an integer outside the 32-bit range");
+            return Skip("an integer outside the 32-bit range");
         }
         return Put(static_cast<int32_t>(value));
     }
@@ -78,16 +92,33 @@ private:
         if (depth_ == 0) {
             return Fail("the top level is not an object");
         }
-        out_.insert_or_assign(name_, std::forward<T>(value));
+        if (depth_ == 1) {
+            out_.insert_or_assign(name_, std::forward<T>(value));
+        }
         return true;
     }
 
-    bool Reject(const std::string& what) {
+    bool Skip(const std::string& what) {
         if (depth_ == 0) {
             return Fail("the top level is not an object");
         }
-        return Fail("\"" + name_ + "\" holds " + what +
-                    "; only integers, booleans and texts are allowed");
+        if (depth_ == 1) {
+            skipped_.push_back({name_, what});
+        }
+        return true;
+    }
+
+    bool Open(const std::string& what) {
+        if (depth_ == 1) {
+            skipped_.push_back({name_, what});
+        }
+        ++depth_;
+        return true;
+    }
+
+    bool Close() {
+        --depth_;
+        return true;
     }
 
     bool Fail(std::string message) {
@@ -97,9 +128,10 @@ private:
 
     Store& out_;
     std::unordered_set<std::string> seen_;
+    std::vector<Skipped> skipped_;
     std::string name_;
     std::string error_;
-    int depth_ = 0;
+    int depth_ = 0;  // 1 inside the top object, more inside a value passed over
 };
 
 }  // namespace
@@ -138,6 +170,10 @@ GraphVariables GraphVariables::LoadFile(const std::filesystem::path& file) {
         throw DataError(where + reader.Error());
     }
 
+    for (const FlatObjectReader::Skipped& value : reader.SkippedValues()) {
+        Log::Line("legacy store " + file.string() + ": \"" + value.name + "\" holds " + value.what +
+                  ", which is not read; it counts as undeclared");
+    }
     GraphVariables store;
     for (auto& [name, value] : parsed) {
         store.values_.emplace(name, std::move(value));

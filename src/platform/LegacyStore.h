@@ -18,8 +18,9 @@ public:
     // What the earlier version declared for a player who never played: the level, coins,
     // free boosters, tutorial flags, sound, advert count and first reward offer level.
     static GraphVariables NeverPlayed();
-    // One flat JSON object of names to integers (int32), booleans or strings.
-    // Throws DataError naming the file and the offending name on anything else.
+    // One JSON object of names to integers (int32), booleans or strings. A name holding any
+    // other kind of value reads as undeclared, with a log line naming it. Throws DataError
+    // naming the file when it cannot be read, is not JSON, is no object or names a key twice.
     static GraphVariables LoadFile(const std::filesystem::path& file);
 
     // nullopt when the name is not declared or holds another type.

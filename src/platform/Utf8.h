@@ -12,4 +12,10 @@ std::vector<std::string> SplitLetters(std::string_view text);
 std::string JoinLetters(const std::vector<std::string>& letters);
 size_t LetterCount(std::string_view text);
 
+// Whether a code point has the Unicode White_Space property (tabs to carriage return, space,
+// next line, no-break space, the typographic spaces, line and paragraph separators…).
+bool IsWhiteSpace(char32_t codePoint);
+// True for an empty text or one of Unicode white space only. A malformed byte is no white space.
+bool IsEmptyOrWhiteSpace(std::string_view text);
+
 }  // namespace lumika

@@ -46,7 +46,8 @@ ComponentType SoundsManager::Describe() {
         .Operation("Play_ShowPopupConnection", &SoundsManager::Play_ShowPopupConnection)
         .Operation("Play_RewardIncreasedNumber", &SoundsManager::Play_RewardIncreasedNumber)
         .Operation("Play_WelcomeBack", &SoundsManager::Play_WelcomeBack)
-        .Operation("Play_CoinsAppeared_little", &SoundsManager::Play_CoinsAppeared_little);
+        .Operation("Play_CoinsAppeared_little", &SoundsManager::Play_CoinsAppeared_little)
+        .Operation("Play_PlusCoinsDelayed", &SoundsManager::Play_PlusCoinsDelayed);
     for (const auto& [name, member] : kClipFields) {
         type.Field(name, member);
     }
@@ -137,7 +138,11 @@ Sequence SoundsManager::CoinsAppearedLittleNextFrame() {
     Play("Play_CoinsAppeared_little", CoinsAppearedLittle, 1.0f);
 }
 
-Sequence SoundsManager::Play_PlusCoinsDelayed() {
+void SoundsManager::Play_PlusCoinsDelayed() {
+    StartSequence(PlusCoinsDelayed());
+}
+
+Sequence SoundsManager::PlusCoinsDelayed() {
     co_await WaitSeconds(0.95);
     Play("Play_PlusCoinsDelayed", PlusCoins, 1.0f);
 }

@@ -34,10 +34,10 @@ public:
     void Play_WelcomeBack();
     // The setting is read now; the clip plays on the next frame even if sounds go off before.
     void Play_CoinsAppeared_little();
-    // PlusCoins 0.95 s after the caller starts the sequence, whatever the setting is then.
-    // Nothing in the game starts it yet, and a sequence is no bindable operation, so it is not
-    // in the operation table.
-    Sequence Play_PlusCoinsDelayed();
+    // Starts PlusCoinsDelayed. No component calls it; scene animations and the driver may.
+    void Play_PlusCoinsDelayed();
+    // PlusCoins 0.95 s after it starts, reading no setting; for code that awaits it.
+    Sequence PlusCoinsDelayed();
 
     // Clip names of the resource manifest.
     std::string OptionLetterClick;

@@ -239,6 +239,11 @@ json Driver::RunTap(std::string_view args) {
     if (target == nullptr) {
         return Fail("no object named " + std::string(args));
     }
+    if (!target->ActiveInHierarchy()) {
+        // A finger cannot touch what is not shown; its old rectangle may lie over another
+        // button.
+        return Fail(std::string(args) + " is not active in the hierarchy; nothing was tapped");
+    }
     ApplyLayout(engine_.scene());
     GameObject* hit = engine_.Tap(target->rectTransform().WorldRect().Center());
     json reply = Ok();
