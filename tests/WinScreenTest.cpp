@@ -147,6 +147,41 @@ TEST_F(WinScreenTest, WhiteContinuePaysTheSameAmountWithTheCoinAnimation) {
     EXPECT_EQ(prefs().GetInt("LevelNumberSaved"), 3);
 }
 
+// Both continue buttons, as a press reaches them.
+struct ContinueCase {
+    const char* label;
+    void (LevelVariables::*press)();
+    const char* report;  // the tap report of this button
+    const char* other;   // the other button's
+};
+const ContinueCase kContinueButtons[] = {
+    {"yellow", &LevelVariables::YellowBtnWinScreenClick, "win_screen_continue_yellow_tap",
+     "win_screen_continue_white_tap"},
+    {"white", &LevelVariables::WhiteBtnWinScreenClick, "win_screen_continue_white_tap",
+     "win_screen_continue_yellow_tap"},
+};
+
+TEST_F(WinScreenTest, EachContinueButtonReportsItsOwnTapOnce) {
+    for (const ContinueCase& c : kContinueButtons) {
+        SCOPED_TRACE(c.label);
+        WinLevel(2);
+        (level().*c.press)();
+        FramesUntilLevel(3, 300);  // analytics become ready on the way
+        int own = 0;
+        int other = 0;
+        for (const Effect& e : engine_->effects().Recorded()) {
+            if (e.kind == "analytics.json") {
+                own += e.fields.value("name", "") == c.report;
+                other += e.fields.value("name", "") == c.other;
+            }
+        }
+        EXPECT_EQ(own, 1);
+        EXPECT_EQ(other, 0);
+        Close();
+        std::filesystem::remove_all(root_ / "save");
+    }
+}
+
 TEST_F(WinScreenTest, WinningTheLastLevelShowsTheNoNewLevelsPopup) {
     WinLevel(3, 3);
     level().YellowBtnWinScreenClick();
