@@ -182,6 +182,26 @@ TEST_F(WinScreenTest, EachContinueButtonReportsItsOwnTapOnce) {
     }
 }
 
+// Boosters used on the won level (a removed tile, revealed letters) do not carry over.
+TEST_F(WinScreenTest, MovingOnClearsTheBoosterAndRevealFlags) {
+    for (const ContinueCase& c : kContinueButtons) {
+        SCOPED_TRACE(c.label);
+        WinLevel(2);
+        prefs().SetString("IsRemoveBoosterUsed", "true");
+        for (int i = 1; i <= 4; ++i) {
+            prefs().SetString("Revealed" + std::to_string(i) + "Letter", "true");
+        }
+        (level().*c.press)();
+        ASSERT_GT(FramesUntilLevel(3, 300), 0);
+        EXPECT_EQ(prefs().GetString("IsRemoveBoosterUsed"), "false");
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_EQ(prefs().GetString("Revealed" + std::to_string(i) + "Letter"), "false") << i;
+        }
+        Close();
+        std::filesystem::remove_all(root_ / "save");
+    }
+}
+
 TEST_F(WinScreenTest, WinningTheLastLevelShowsTheNoNewLevelsPopup) {
     WinLevel(3, 3);
     level().YellowBtnWinScreenClick();
