@@ -257,8 +257,14 @@ protected:
         }
         return names;
     }
+    // Level `number` of a pack of 60, whose words repeat every six levels.
     void StartLevel(int number) {
-        levels_ = WriteLevels({"КОТ", "ДОМ", "ЛЕС", "СЫР", "МЯЧ", "ШАР"});
+        const char* words[] = {"КОТ", "ДОМ", "ЛЕС", "СЫР", "МЯЧ", "ШАР"};
+        std::vector<std::string> pack;
+        for (int i = 0; i < 60; ++i) {
+            pack.push_back(words[i % 6]);
+        }
+        levels_ = WriteLevels(pack);
         Seed([number](Prefs& p) {
             p.SetString("NoCodeDataMigrated", "true");
             p.SetInt("LevelNumberSaved", number);
@@ -283,13 +289,19 @@ protected:
 };
 
 TEST_F(LevelFinishReportTest, MilestoneLevelsAddTheirOwnFinishReport) {
-    const std::pair<int, std::vector<std::string>> cases[] = {
-        {5, {"word_formed", "win_screen", "level_finish", "level_finish_5"}},
-        {6, {"word_formed", "win_screen", "level_finish"}}};
-    for (const auto& [number, expected] : cases) {
+    // Every milestone, and levels beside some: only a milestone adds level_finish_<n>.
+    const std::pair<int, const char*> cases[] = {{1, "level_finish_1"},   {2, nullptr},
+                                                 {5, "level_finish_5"},   {6, nullptr},
+                                                 {10, "level_finish_10"}, {20, "level_finish_20"},
+                                                 {21, nullptr},           {50, "level_finish_50"}};
+    for (const auto& [number, milestone] : cases) {
         SCOPED_TRACE(number);
         StartLevel(number);
         Solve();
+        std::vector<std::string> expected = {"word_formed", "win_screen", "level_finish"};
+        if (milestone != nullptr) {
+            expected.push_back(milestone);
+        }
         EXPECT_EQ(JsonReports(), expected);
         Close();
         std::filesystem::remove_all(root_ / "save");

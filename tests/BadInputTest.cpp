@@ -1,9 +1,6 @@
 // Bad input never crashes the game nor costs the player progress: damaged save files, saved keys
 // of the wrong type or full of garbage, slot numbers out of range, and broken data files.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <climits>
@@ -19,8 +16,7 @@
 #include "platform/DateTimeCodec.h"
 #include "platform/sim/Driver.h"
 #include "state/SavedKeys.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace lumika::testing {
 namespace {
@@ -95,52 +91,15 @@ protected:
         for (const auto& c : commands) {
             input += c + "\n";
         }
-        const fs::path in = root_ / "sim-in.txt";
-        const fs::path out = root_ / "sim-out.txt";
-        const fs::path err = root_ / "sim-err.txt";
-        WriteBytes(in, input);
-        std::vector<std::string> argvText = {LUMIKA_SIM_BINARY,
-                                             "--data",
-                                             data().string(),
-                                             "--save",
-                                             save().string(),
-                                             "--seed",
-                                             "7",
-                                             "--now",
-                                             "2024-03-01T12:00:00",
-                                             "--utc-offset",
-                                             "+03:00"};
-        argvText.insert(argvText.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : argvText) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, LUMIKA_SIM_BINARY, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        std::vector<std::string> all = {
+            "--data", data().string(),       "--save",       save().string(), "--seed", "7",
+            "--now",  "2024-03-01T12:00:00", "--utc-offset", "+03:00"};
+        all.insert(all.end(), args.begin(), args.end());
+        const ChildRun child = RunChild(LUMIKA_SIM_BINARY, all, input);
         SimRun run;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << LUMIKA_SIM_BINARY;
-            return run;
-        }
-        int wstatus = 0;
-        while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-        }
-        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-        run.errors = ReadBytes(err);
-        std::istringstream lines(ReadBytes(out));
-        for (std::string line; std::getline(lines, line);) {
-            run.lines.push_back(line);
-        }
+        run.status = child.code;
+        run.errors = child.err;
+        run.lines = Lines(child.out);
         return run;
     }
 

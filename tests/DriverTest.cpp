@@ -1,22 +1,13 @@
 // The real lumika-sim as a child process: its line protocol, its clocks, its save folder and
 // how it stops on broken data.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,8 +15,7 @@
 #include "platform/DateTimeCodec.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace lumika {
 namespace {
@@ -54,105 +44,15 @@ struct SimRun {
 // Runs lumika-sim with the arguments, feeds it the commands one per line, closes its input and
 // collects everything it prints until it exits.
 SimRun RunSim(const std::vector<std::string>& args, const std::vector<std::string>& commands) {
-    std::signal(SIGPIPE, SIG_IGN);  // a child that stops early must not kill the test
     std::string input;
     for (const auto& c : commands) {
         input += c + "\n";
     }
-    int in[2];
-    int out[2];
-    int err[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
-        ::pipe2(err, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::vector<std::string> argvText{LUMIKA_SIM_BINARY};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argvText) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, LUMIKA_SIM_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    ::close(err[1]);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << LUMIKA_SIM_BINARY << ": " << std::strerror(spawned);
-        ::close(in[1]);
-        ::close(out[0]);
-        ::close(err[0]);
-        return {};
-    }
-
-    ::fcntl(in[1], F_SETFL, O_NONBLOCK);
-    std::string stdoutText;
-    std::string stderrText;
-    size_t written = 0;
-    int inFd = in[1];
-    int outFd = out[0];
-    int errFd = err[0];
-    if (input.empty()) {
-        ::close(inFd);
-        inFd = -1;
-    }
-    while (outFd >= 0 || errFd >= 0) {
-        pollfd fds[3] = {{inFd, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-        if (::poll(fds, 3, -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            break;
-        }
-        if (inFd >= 0 && fds[0].revents != 0) {
-            const ssize_t n = ::write(inFd, input.data() + written, input.size() - written);
-            if (n > 0) {
-                written += static_cast<size_t>(n);
-            }
-            if ((n < 0 && errno != EAGAIN) || written == input.size()) {
-                ::close(inFd);
-                inFd = -1;
-            }
-        }
-        for (auto [index, fd, text] :
-             {std::tuple{1, &outFd, &stdoutText}, std::tuple{2, &errFd, &stderrText}}) {
-            if (*fd < 0 || fds[index].revents == 0) {
-                continue;
-            }
-            char buffer[4096];
-            const ssize_t n = ::read(*fd, buffer, sizeof buffer);
-            if (n > 0) {
-                text->append(buffer, static_cast<size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
-                ::close(*fd);
-                *fd = -1;
-            }
-        }
-    }
-    if (inFd >= 0) {
-        ::close(inFd);
-    }
-    int wstatus = 0;
-    while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-    }
+    const testing::ChildRun child = testing::RunChild(LUMIKA_SIM_BINARY, args, input);
     SimRun run;
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    run.errors = stderrText;
-    size_t start = 0;
-    while (start < stdoutText.size()) {
-        const size_t end = stdoutText.find('\n', start);
-        run.lines.push_back(stdoutText.substr(start, end - start));
-        start = end == std::string::npos ? stdoutText.size() : end + 1;
-    }
+    run.status = child.code;
+    run.errors = child.err;
+    run.lines = testing::Lines(child.out);
     return run;
 }
 

@@ -1,7 +1,4 @@
 // lumika-pack as a child process: `validate` on the shipped pack and on a broken one.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,12 +6,10 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace lumika {
 namespace {
@@ -23,45 +18,12 @@ namespace fs = std::filesystem;
 
 struct PackRun {
     int status = -1;     // exit status, or -1 when it did not exit normally
-    std::string output;  // standard output and standard error together
+    std::string output;  // standard output, then standard error
 };
 
-// Runs lumika-pack with the arguments, its output going to `log`.
-PackRun RunPack(const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<std::string> argvText{LUMIKA_PACK_BINARY};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argvText) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, LUMIKA_PACK_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    PackRun run;
-    int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid) {
-        ADD_FAILURE() << "cannot run " << LUMIKA_PACK_BINARY;
-        return run;
-    }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
+PackRun RunPack(const std::vector<std::string>& args) {
+    const testing::ChildRun child = testing::RunChild(LUMIKA_PACK_BINARY, args);
+    return {child.code, child.out + child.err};
 }
 
 class LevelPackToolTest : public ::testing::Test {
@@ -84,9 +46,9 @@ protected:
 
 TEST_F(LevelPackToolTest, ShippedPackIsGood) {
     const std::string pack = LUMIKA_SOURCE_DATA_DIR "/levels.json";
-    const PackRun run = RunPack({"validate", pack}, root_ / "log");
+    const PackRun run = RunPack({"validate", pack});
     EXPECT_EQ(run.status, 0) << run.output << "(the pictures come from `make assets`)";
-    const auto lines = Lines(run.output);
+    const auto lines = testing::Lines(run.output);
     ASSERT_EQ(lines.size(), 1u) << run.output;
     EXPECT_NE(lines[0].find(pack + ": "), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(" levels and their "), std::string::npos) << lines[0];
@@ -119,7 +81,7 @@ TEST_F(LevelPackToolTest, BrokenPackListsEveryProblem) {
 
     const std::string pack = (root_ / "levels/pack.json").string();
     const std::string manifest = (root_ / "manifest/resources.json").string();
-    const PackRun run = RunPack({"validate", pack, "--manifest", manifest}, root_ / "log");
+    const PackRun run = RunPack({"validate", pack, "--manifest", manifest});
     EXPECT_EQ(run.status, 2) << run.output;
 
     const std::string cases[][2] = {
@@ -136,7 +98,7 @@ TEST_F(LevelPackToolTest, BrokenPackListsEveryProblem) {
          "NumOfItems[7] (num 8, \"ЛУНА\"): picture \"_LevelsImages/ЛУНА_4\" is not in "
          "the manifest"},
     };
-    const auto lines = Lines(run.output);
+    const auto lines = testing::Lines(run.output);
     for (const auto& [file, problem] : cases) {
         bool found = false;
         for (const auto& line : lines) {
@@ -164,7 +126,7 @@ TEST_F(LevelPackToolTest, UnreadablePackAndBadArguments) {
         {{"validate", missing, "--verbose"}, 1, "usage:"},
     };
     for (const Case& c : cases) {
-        const PackRun run = RunPack(c.args, root_ / "log");
+        const PackRun run = RunPack(c.args);
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }

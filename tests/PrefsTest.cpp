@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "platform/Effects.h"
 #include "platform/Errors.h"
 #include "platform/Log.h"
+#include "support/ChildProcess.h"
 
 namespace lumika {
 namespace {
@@ -268,24 +268,17 @@ TEST_F(PrefsFileTest, AnotherOpenSeesOnlyCommittedFrames) {
 }
 
 TEST_F(PrefsFileTest, KilledProcessLosesOnlyTheUncommittedFrame) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        try {
-            auto prefs = Prefs::Open(file_);
-            prefs->SetString("word", "КОТ");
-            prefs->SetInt("coins", 300);
-            prefs->Commit();
-            prefs->SetString("word", "ПЁС");
-            prefs->SetInt("level", 4);
-            ::kill(::getpid(), SIGKILL);
-        } catch (...) {
-        }
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    const testing::ChildExit child = testing::RunForked([this] {
+        auto prefs = Prefs::Open(file_);
+        prefs->SetString("word", "КОТ");
+        prefs->SetInt("coins", 300);
+        prefs->Commit();
+        prefs->SetString("word", "ПЁС");
+        prefs->SetInt("level", 4);
+        ::kill(::getpid(), SIGKILL);
+        return 1;
+    });
+    ASSERT_EQ(child.signal, SIGKILL) << "child " << child.Describe();
 
     const std::map<std::string, std::string> committed = {{"coins", "int:300"},
                                                           {"word", "text:КОТ"}};

@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/scene/Layout.h"
 #include "platform/sim/SimServices.h"
+#include "support/ChildProcess.h"
 
 namespace lumika {
 namespace {
@@ -92,11 +92,11 @@ protected:
         const fs::path scriptFile = root_ / (name + ".txt");
         std::ofstream(scriptFile) << script;
         const fs::path png = root_ / (name + ".png");
-        const std::string command = std::string(LUMIKA_DESKTOP_BINARY) + " --save " +
-                                    (root_ / "save").string() + " --seed 3 --size 645x1398" +
-                                    " --script " + scriptFile.string() + " --screenshot " +
-                                    png.string() + " > " + (root_ / "out.txt").string() + " 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        const testing::ChildRun run = testing::RunChild(
+            LUMIKA_DESKTOP_BINARY,
+            {"--save", (root_ / "save").string(), "--seed", "3", "--size", "645x1398", "--script",
+             scriptFile.string(), "--screenshot", png.string()});
+        EXPECT_TRUE(run.Exited(0)) << run.Describe() << "\n" << run.out << run.err;
         return Screenshot(png);
     }
     Rect Where(const std::string& name) {

@@ -24,7 +24,7 @@ struct FrameGuard {
 // Drives the scheduler the way the engine does, at 60 frames a second, and notes what ran
 // as "what@frame:phase".
 class SequenceTest : public ::testing::Test {
-  protected:
+protected:
     SequenceTest() { Log::SetRecorder(&recorder_); }
     ~SequenceTest() override { Log::SetRecorder(nullptr); }
 

@@ -1,6 +1,4 @@
 // lumika-soundgen as a child process: the clips it writes for the resource manifest.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace lumika {
 namespace {
@@ -28,20 +26,15 @@ namespace fs = std::filesystem;
 
 constexpr double kFullScale = 32767.0;
 
-// Exit status of `lumika-soundgen dir`, or -1 when it did not exit normally.
-int RunSoundGen(const fs::path& dir) {
-    std::string program = LUMIKA_SOUNDGEN_BINARY;
-    std::string arg = dir.string();
-    char* argv[] = {program.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        return -1;
+// `lumika-soundgen dir` exits with 0; else what it said.
+::testing::AssertionResult RunSoundGen(const fs::path& dir) {
+    const testing::ChildRun run = testing::RunChild(LUMIKA_SOUNDGEN_BINARY, {dir.string()});
+    if (run.Exited(0)) {
+        return ::testing::AssertionSuccess();
     }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
+    return ::testing::AssertionFailure()
+           << "lumika-soundgen " << dir.string() << ": " << run.Describe() << "\n"
+           << run.err;
 }
 
 std::string ReadBytes(const fs::path& file) {
@@ -81,7 +74,7 @@ protected:
 };
 
 TEST_F(SoundGenTest, WritesEveryManifestClipAsAShortCleanMonoWav) {
-    ASSERT_EQ(RunSoundGen(root_ / "sounds"), 0);
+    ASSERT_TRUE(RunSoundGen(root_ / "sounds"));
     const auto clips = ManifestClipFiles();
     ASSERT_EQ(clips.size(), 14u);
 
@@ -138,8 +131,8 @@ TEST_F(SoundGenTest, WritesEveryManifestClipAsAShortCleanMonoWav) {
 }
 
 TEST_F(SoundGenTest, EveryRunWritesTheSameBytes) {
-    ASSERT_EQ(RunSoundGen(root_ / "a"), 0);
-    ASSERT_EQ(RunSoundGen(root_ / "b"), 0);
+    ASSERT_TRUE(RunSoundGen(root_ / "a"));
+    ASSERT_TRUE(RunSoundGen(root_ / "b"));
     for (const auto& [name, file] : ManifestClipFiles()) {
         EXPECT_EQ(ReadBytes(root_ / "a" / file), ReadBytes(root_ / "b" / file)) << name;
     }

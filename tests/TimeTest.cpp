@@ -77,7 +77,7 @@ TEST(WallClockTest, SettingTheClockDropsTheCarriedFraction) {
 
 // Runs with a fixed POSIX TZ and restores the process's zone afterwards.
 class ScopedTimeZone {
-  public:
+public:
     explicit ScopedTimeZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) {
             old_ = old;
@@ -94,7 +94,7 @@ class ScopedTimeZone {
         tzset();
     }
 
-  private:
+private:
     std::optional<std::string> old_;
 };
 

@@ -147,6 +147,61 @@ TEST_F(WinScreenTest, WhiteContinuePaysTheSameAmountWithTheCoinAnimation) {
     EXPECT_EQ(prefs().GetInt("LevelNumberSaved"), 3);
 }
 
+// Both continue buttons, as a press reaches them.
+struct ContinueCase {
+    const char* label;
+    void (WinScreen::*press)();
+    const char* report;  // the tap report of this button
+    const char* other;   // the other button's
+};
+const ContinueCase kContinueButtons[] = {
+    {"yellow", &WinScreen::YellowBtnWinScreenClick, "win_screen_continue_yellow_tap",
+     "win_screen_continue_white_tap"},
+    {"white", &WinScreen::WhiteBtnWinScreenClick, "win_screen_continue_white_tap",
+     "win_screen_continue_yellow_tap"},
+};
+
+TEST_F(WinScreenTest, EachContinueButtonReportsItsOwnTapOnce) {
+    for (const ContinueCase& c : kContinueButtons) {
+        SCOPED_TRACE(c.label);
+        WinLevel(2);
+        (level().winScreen.*c.press)();
+        FramesUntilLevel(3, 300);  // analytics become ready on the way
+        int own = 0;
+        int other = 0;
+        for (const Effect& e : engine_->effects().Recorded()) {
+            if (e.kind == "analytics.json") {
+                own += e.fields.value("name", "") == c.report;
+                other += e.fields.value("name", "") == c.other;
+            }
+        }
+        EXPECT_EQ(own, 1);
+        EXPECT_EQ(other, 0);
+        Close();
+        std::filesystem::remove_all(root_ / "save");
+    }
+}
+
+// Boosters used on the won level (a removed tile, revealed letters) do not carry over.
+TEST_F(WinScreenTest, MovingOnClearsTheBoosterAndRevealFlags) {
+    for (const ContinueCase& c : kContinueButtons) {
+        SCOPED_TRACE(c.label);
+        WinLevel(2);
+        prefs().SetString("IsRemoveBoosterUsed", "true");
+        for (int i = 1; i <= 4; ++i) {
+            prefs().SetString("Revealed" + std::to_string(i) + "Letter", "true");
+        }
+        (level().winScreen.*c.press)();
+        ASSERT_GT(FramesUntilLevel(3, 300), 0);
+        EXPECT_EQ(prefs().GetString("IsRemoveBoosterUsed"), "false");
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_EQ(prefs().GetString("Revealed" + std::to_string(i) + "Letter"), "false") << i;
+        }
+        Close();
+        std::filesystem::remove_all(root_ / "save");
+    }
+}
+
 TEST_F(WinScreenTest, WinningTheLastLevelShowsTheNoNewLevelsPopup) {
     WinLevel(3, 3);
     level().winScreen.YellowBtnWinScreenClick();

@@ -10,13 +10,21 @@
 
 namespace lumika {
 
+std::vector<ComponentType> GameComponentTypes() {
+    std::vector<ComponentType> types;
+    types.push_back(LevelVariables::Describe());
+    types.push_back(LevelsDic::Describe());
+    types.push_back(WinScreenLogic::Describe());
+    types.push_back(EventsAnalytics::Describe());
+    types.push_back(AnalyticsSetup::Describe());
+    types.push_back(SoundsManager::Describe());
+    return types;
+}
+
 void RegisterGameComponents(ComponentRegistry& registry) {
-    registry.Register(LevelVariables::Describe());
-    registry.Register(LevelsDic::Describe());
-    registry.Register(WinScreenLogic::Describe());
-    registry.Register(EventsAnalytics::Describe());
-    registry.Register(AnalyticsSetup::Describe());
-    registry.Register(SoundsManager::Describe());
+    for (ComponentType& type : GameComponentTypes()) {
+        registry.Register(std::move(type));
+    }
 }
 
 }  // namespace lumika

@@ -10,9 +10,7 @@
 // one before.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +23,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,9 +34,8 @@
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
 #include "support/BoardInvariants.h"
+#include "support/ChildProcess.h"
 #include "support/SplitMix.h"
-
-extern char** environ;
 
 namespace lumika {
 namespace {
@@ -124,35 +122,35 @@ public:
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
             throw Failure{std::string("pipe: ") + std::strerror(errno)};
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        std::vector<std::string> argvText{binary};
-        argvText.insert(argvText.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : argvText) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        const int spawned =
-            posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
         in_ = in[1];
         out_ = out[0];
-        if (spawned != 0) {
-            pid_ = -1;
-            throw Failure{"cannot start " + binary + ": " + std::strerror(spawned)};
+        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        std::string failed;
+        if (err < 0) {
+            failed = "cannot write " + errors.string() + ": " + std::strerror(errno);
+        } else {
+            try {
+                pid_ = testing::SpawnChild(binary, args, {in[0], out[1], err});
+            } catch (const std::runtime_error& e) {
+                failed = e.what();
+            }
+            ::close(err);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        if (!failed.empty()) {
+            ::close(in_);
+            ::close(out_);
+            throw Failure{failed};
         }
     }
     ~Sim() {
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
-            Wait();
+            try {
+                Wait();
+            } catch (const std::runtime_error&) {
+            }
         }
         CloseInput();
         if (out_ >= 0) {
@@ -202,13 +200,10 @@ public:
         }
     }
     void Kill() { ::kill(pid_, SIGKILL); }
-    // The wait status.
-    int Wait() {
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+    testing::ChildExit Wait() {
+        const testing::ChildExit ended = testing::WaitChild(pid_);
         pid_ = -1;
-        return status;
+        return ended;
     }
 
 private:
@@ -373,18 +368,17 @@ private:
         for (std::string line; sim.ReadLine(line);) {
             Take(line, running);
         }
-        const int status = sim.Wait();
+        const testing::ChildExit ended = sim.Wait();
         sim_ = nullptr;
         const std::string errors = Slurp(root_ / "stderr.txt");
         if (kind == KillKind::Quit) {
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                throw Failure{"lumika-sim did not quit cleanly (status " + std::to_string(status) +
-                              "):\n" + errors};
+            if (!ended.Exited(0)) {
+                throw Failure{"lumika-sim did not quit cleanly (" + ended.Describe() + "):\n" +
+                              errors};
             }
             ++quits_;
-        } else if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
-            throw Failure{"lumika-sim ended by itself (status " + std::to_string(status) + "):\n" +
-                          errors};
+        } else if (ended.signal != SIGKILL) {
+            throw Failure{"lumika-sim ended by itself (" + ended.Describe() + "):\n" + errors};
         } else {
             ++kills_;
             killsInFlight_ += running ? 1 : 0;
@@ -621,17 +615,18 @@ private:
         for (const std::string& line : sent_) {
             input += line + "\n";
         }
+        testing::ChildRun run;
+        try {
+            run = testing::RunChild(options_.sim, args, input);
+        } catch (const std::runtime_error& e) {
+            throw Failure{e.what()};
+        }
+        std::ofstream(root_ / "replay-stderr.txt") << run.err;  // kept with the folders
+        // An unfinished last line is dropped, as a live run's reader drops it.
+        run.out.erase(run.out.rfind('\n') + 1);
         std::vector<std::string> digests;
-        Sim sim(options_.sim, args, root_ / "replay-stderr.txt");
-        std::thread writer([&sim, &input] {
-            try {
-                sim.Send(input);
-            } catch (const Failure&) {
-            }
-            sim.CloseInput();
-        });
         size_t replies = 0;
-        for (std::string line; sim.ReadLine(line);) {
+        for (const std::string& line : testing::Lines(run.out)) {
             const json parsed = json::parse(line, nullptr, false);
             if (replies < sent_.size() && parsed.value("event", "") == "commit") {
                 digests.push_back(parsed.at("digest").get<std::string>());
@@ -639,8 +634,6 @@ private:
                 ++replies;
             }
         }
-        writer.join();
-        sim.Wait();
         return digests;
     }
 

@@ -1,0 +1,122 @@
+// The shipped scene's buttons reach the right operation with the right argument: each button
+// is tapped through hit testing, as a finger (or the driver's `tap`) would, on the real scene
+// whose LevelVariables operations only record that they were called.
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameFixture.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Layout.h"
+
+namespace lumika::testing {
+namespace {
+
+struct Called {
+    std::string operation;
+    std::optional<int> argument;  // none for an operation without one
+
+    bool operator==(const Called&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Called& c) {
+    out << c.operation;
+    if (c.argument) {
+        out << "(" << *c.argument << ")";
+    }
+    return out;
+}
+
+struct Row {
+    std::string button;  // the object tapped
+    Called expected;
+};
+
+std::vector<Row> ShippedButtons() {
+    std::vector<Row> rows;
+    for (int n = 1; n <= 12; ++n) {
+        rows.push_back({"LetterElement" + std::to_string(n), {"OptionLetterClick", n}});
+    }
+    for (int k = 1; k <= 8; ++k) {
+        rows.push_back({"ObjAnswerLetter" + std::to_string(k), {"AnswerLetterClick", k}});
+    }
+    rows.push_back({"WinButtonNoReward", {"YellowBtnWinScreenClick", std::nullopt}});
+    rows.push_back({"WinTxtContinue", {"WhiteBtnWinScreenClick", std::nullopt}});
+    rows.push_back({"ComingSoonRateButton", {"CoomingSoonRateUs_Click", std::nullopt}});
+    return rows;
+}
+
+class SceneWiringTest : public GameFixture {
+protected:
+    // The game's own types, but every LevelVariables operation records its call instead of
+    // running: a tap changes nothing, so each row starts from the same board.
+    EngineOptions RecordingOptions() {
+        EngineOptions options = Options();
+        options.registerComponents = [this](ComponentRegistry& registry) {
+            for (ComponentType& type : GameComponentTypes()) {
+                if (type.name == "LevelVariables") {
+                    Record(type);
+                }
+                registry.Register(std::move(type));
+            }
+        };
+        return options;
+    }
+    void Record(ComponentType& type) {
+        for (OperationBinding& op : type.operations) {
+            op.call = [this, name = op.name, takesInt = op.takesInt](Component&, int arg) {
+                calls_.push_back({name, takesInt ? std::optional<int>(arg) : std::nullopt});
+            };
+        }
+    }
+
+    // Taps the centre of `name` with it and all its parents shown (the win screen and the
+    // popup are hidden at the start), then hides again what was hidden.
+    GameObject* TapShown(const std::string& name) {
+        std::vector<std::pair<GameObject*, bool>> chain;
+        for (GameObject* o = &Object(name); o != nullptr; o = o->Parent()) {
+            chain.emplace_back(o, o->ActiveSelf());
+            o->SetActive(true);
+        }
+        ApplyLayout(engine_->scene());
+        GameObject* hit = engine_->Tap(Object(name).rectTransform().WorldRect().Center());
+        for (const auto& [o, active] : chain) {
+            o->SetActive(active);
+        }
+        return hit;
+    }
+
+    std::vector<Called> calls_;
+};
+
+TEST_F(SceneWiringTest, EveryButtonCallsItsOperationWithItsArgument) {
+    Launch(RecordingOptions());
+    const std::vector<Row> rows = ShippedButtons();
+    ASSERT_TRUE(calls_.empty()) << "called before any tap: " << calls_.front();
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.button);
+        ASSERT_NE(engine_->scene().Find(row.button), nullptr);
+        calls_.clear();
+        GameObject* hit = TapShown(row.button);
+        EXPECT_EQ(hit, &Object(row.button))
+            << "the tap landed on " << (hit != nullptr ? hit->Name() : "nothing");
+        EXPECT_EQ(calls_, std::vector<Called>{row.expected});
+    }
+
+    // A button the table does not know would go untested.
+    std::set<std::string> listed;
+    for (const Row& row : rows) {
+        listed.insert(row.button);
+    }
+    for (GameObject* o : engine_->scene().Objects()) {
+        if (o->button && !o->button->binding.empty()) {
+            EXPECT_TRUE(listed.contains(o->Name())) << o->Name() << " has no row";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumika::testing
