@@ -13,6 +13,7 @@
 #include "platform/Effects.h"
 #include "platform/Errors.h"
 #include "platform/Log.h"
+#include "state/LegacyStoreOf.h"
 
 namespace lumika {
 namespace {
@@ -37,7 +38,7 @@ protected:
 };
 
 TEST_F(LegacyStoreTest, NeverPlayedDeclaresTheStartingValues) {
-    const GraphVariables store = GraphVariables::NeverPlayed();
+    const GraphVariables& store = NeverPlayedLegacyStore();
     for (const auto& [name, value] : {std::pair{"LevelNumberSaved", 1},
                                       {"BalanceCoins", 300},
                                       {"FreeRevealBoosterLeft", 2},

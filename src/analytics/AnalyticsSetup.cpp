@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "state/SavedKeys.h"
 
 namespace lumika {
 
@@ -43,7 +44,7 @@ void AnalyticsSetup::Apply(DependencyStatus status) {
     analytics.SetReportUncaughtExceptionsAsFatal(true);
     analytics.SetAnalyticsCollectionEnabled(true);
     AnalyticsIsReadyNew = true;
-    engine().graphVariables().SetBool("AnalyticsIsReady", true);
+    engine().graphVariables().SetBool(legacy::AnalyticsIsReady, true);
 }
 
 }  // namespace lumika

@@ -6,6 +6,7 @@
 #include "game/Alphabet.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "state/LegacyStoreOf.h"
 #include "state/SavedKeys.h"
 
 namespace lumika {
@@ -36,7 +37,7 @@ Sequence CustomUserId::SetCustomUserIdSequence() {
     Prefs& store = prefs();
     if (!keys::Custom_user_id.Exists(store)) {
         // A player of the earlier version keeps the identifier it already registered.
-        if (const auto legacy = engine().graphVariables().GetText(keys::Custom_user_id.name)) {
+        if (const auto legacy = LegacyStoreOf(engine()).GetText(keys::Custom_user_id.name)) {
             keys::Custom_user_id.Set(store, *legacy);
         } else {
             Generate_custom_user_id();

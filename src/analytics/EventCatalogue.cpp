@@ -15,10 +15,12 @@ using S = ValueSource;
 constexpr auto kJson = EventChannels::JsonOnly;
 constexpr auto kBoth = EventChannels::Both;
 
-const EventParam kRightWord{"word_correct_meaning", S::StoredText, "RightWord"};
-const EventParam kDifficulty{"difficulty", S::StoredText, "EventLevelDifficulty"};
-const EventParam kAttempts{"attempts_used_count", S::StoredNumber, kAttemptsKey};
-const EventParam kRewardedAdTimer{"rewarded_ad_timer", S::StoredText, "Event_rewarded_ad_timer"};
+const EventParam kRightWord{"word_correct_meaning", S::StoredText, keys::RightWord.name};
+const EventParam kDifficulty{"difficulty", S::StoredText, keys::EventLevelDifficulty.name};
+const EventParam kAttempts{"attempts_used_count", S::StoredNumber,
+                           keys::word_formed__attempts_used_count.name};
+const EventParam kRewardedAdTimer{"rewarded_ad_timer", S::StoredText,
+                                  keys::Event_rewarded_ad_timer.name};
 const EventParam kRewardedAd{"ad_type", S::Constant, "REWARDED"};
 
 std::vector<EventRow> BuildCatalogue() {
@@ -28,7 +30,7 @@ std::vector<EventRow> BuildCatalogue() {
          "word_formed",
          kJson,
          {kAttempts,
-          {"word_formed_meaning", S::StoredText, "UserFullAnswer"},
+          {"word_formed_meaning", S::StoredText, keys::UserFullAnswer.name},
           kRightWord,
           kDifficulty},
          AttemptsCounter::AddOneFirst},
@@ -55,17 +57,17 @@ std::vector<EventRow> BuildCatalogue() {
         {"Event_ad_rewarded_viewed",
          "ad_rewarded_viewed",
          kBoth,
-         {{"ads_viewed_total", S::StoredNumber, "ad_rewarded_viewed"},
-          {"placement", S::StoredText, "ad_rewarded_viewed_placement"}}},
+         {{"ads_viewed_total", S::StoredNumber, keys::ad_rewarded_viewed.name},
+          {"placement", S::StoredText, keys::ad_rewarded_viewed_placement.name}}},
         // Reported as the popup opens, before the count goes up.
         {"Event_welcome_back_popup",
          "welcome_back_popup",
          kBoth,
-         {{"count", S::StoredNumberPlusOne, "NumWelcomeBack"}}},
+         {{"count", S::StoredNumberPlusOne, keys::NumWelcomeBack.name}}},
         {"Event_welcome_back_popup_collect_tap",
          "welcome_back_popup_collect_tap",
          kBoth,
-         {{"count", S::StoredNumber, "NumWelcomeBack"}}},
+         {{"count", S::StoredNumber, keys::NumWelcomeBack.name}}},
         // LocalNotifications and PicsTap are not in the game yet; until they are, these
         // fields read as empty text.
         {"Event_local_notification_open",
@@ -104,7 +106,7 @@ std::vector<EventRow> BuildCatalogue() {
         {"Event_settings_sound_tap",
          "settings_sound_tap",
          kBoth,
-         {{"state", S::SoundState, "Sounds"}}},
+         {{"state", S::SoundState, keys::Sounds.name}}},
         {"Event_ask_friends_tap",
          "ask_friends_tap",
          kBoth,

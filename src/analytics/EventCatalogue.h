@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "state/SavedKeys.h"
+
 namespace lumika {
 
 class ComponentRegistry;
@@ -36,8 +38,6 @@ enum class AttemptsCounter {
     AddOneFirst,  // before the parameters are read
     ResetAfter,   // to 0 once the event is sent
 };
-
-inline constexpr std::string_view kAttemptsKey = "word_formed__attempts_used_count";
 
 // One reporting operation of EventsAnalytics: what it sends under which name.
 struct EventRow {

@@ -8,6 +8,7 @@
 #include "analytics/EventCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "state/SavedKeys.h"
 
 namespace lumika {
 
@@ -175,8 +176,8 @@ Sequence EventsAnalytics::RefreshGlobals() {
     co_await WaitUntil([this] { return analyticsSetup->AnalyticsIsReadyNew.load(); });
     AnalyticsIsReady = true;
     const Prefs& prefs = engine().prefs();
-    level_number = std::to_string(prefs.GetInt("LevelNumberSaved", 0));
-    coins_balance = std::to_string(prefs.GetInt("BalanceCoins", 0));
+    level_number = std::to_string(keys::LevelNumberSaved.Get(prefs));
+    coins_balance = std::to_string(keys::BalanceCoins.Get(prefs));
     const Application& device = engine().application();
     app_version = device.version;
     is_online = device.internetReachability == Reachability::None ? "false" : "true";
@@ -195,8 +196,9 @@ Sequence EventsAnalytics::Send(const EventRow* row) {
     Prefs& prefs = engine().prefs();
     if (row->attempts == AttemptsCounter::AddOneFirst) {
         // A damaged count at the top of the range stays there instead of wrapping round.
-        const int32_t used = prefs.GetInt(kAttemptsKey);
-        prefs.SetInt(kAttemptsKey, used == std::numeric_limits<int32_t>::max() ? used : used + 1);
+        const int32_t used = keys::word_formed__attempts_used_count.Get(prefs);
+        keys::word_formed__attempts_used_count.Set(
+            prefs, used == std::numeric_limits<int32_t>::max() ? used : used + 1);
     }
     Pairs own;
     for (const EventParam& param : row->params) {
@@ -219,7 +221,7 @@ Sequence EventsAnalytics::Send(const EventRow* row) {
         engine().paramAnalytics().LogEvent(event, members);
     }
     if (row->attempts == AttemptsCounter::ResetAfter) {
-        prefs.SetInt(kAttemptsKey, 0);
+        keys::word_formed__attempts_used_count.Set(prefs, 0);
     }
 }
 

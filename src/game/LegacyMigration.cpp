@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "state/BoardResets.h"
+#include "state/LegacyStoreOf.h"
 #include "state/SavedKeys.h"
 
 namespace lumika {
@@ -92,7 +93,7 @@ void WriteLegacyUpgrade(Prefs& prefs, const GraphVariables& legacy) {
 
 void LegacyMigration::MigrateLegacyData() {
     Prefs& store = prefs();
-    const GraphVariables& legacy = engine().graphVariables();
+    const GraphVariables& legacy = LegacyStoreOf(engine());
     if (keys::NoCodeDataMigrated.IsTrue(store)) {
         return;
     }

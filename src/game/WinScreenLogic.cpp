@@ -4,6 +4,7 @@
 
 #include "analytics/EventsAnalytics.h"
 #include "platform/Engine.h"
+#include "state/LegacyStoreOf.h"
 #include "state/SavedKeys.h"
 #include "ui/SoundsManager.h"
 
@@ -47,7 +48,7 @@ void WinScreenLogic::Start() {
     Prefs& prefs = engine().prefs();
     if (!keys::NextClassicLevelNumRewardButton.Exists(prefs)) {
         const auto legacy =
-            engine().graphVariables().GetInt(legacy::RewardWhenItWillBeOfferedNextTime);
+            LegacyStoreOf(engine()).GetInt(legacy::RewardWhenItWillBeOfferedNextTime);
         keys::NextClassicLevelNumRewardButton.Set(prefs, legacy.value_or(kFirstOfferLevel));
     }
 }

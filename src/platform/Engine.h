@@ -31,7 +31,7 @@ struct EngineOptions {
     std::optional<std::filesystem::path> sceneFile;     // default: dataDir/scene.json
     std::optional<std::filesystem::path> levelsFile;    // default: dataDir/levels.json
     std::optional<std::filesystem::path> manifestFile;  // default: dataDir/resources.json
-    std::optional<std::filesystem::path> legacyFile;    // default: a never-played legacy store
+    std::optional<std::filesystem::path> legacyFile;    // default: none (a never-played player)
     std::optional<std::filesystem::path> saveDir;       // default: no file, Prefs in memory
     uint64_t seed = 0;
     int64_t startUtcTicks = 0;  // 0: the system clock
@@ -82,6 +82,8 @@ public:
     const ComponentRegistry& registry() const { return registry_; }
     Prefs& prefs() { return *prefs_; }
     GraphVariables& graphVariables() { return graphVariables_; }
+    // Whether the host gave the earlier version's store (else graphVariables() is empty).
+    bool HasLegacyStore() const { return options_.legacyFile.has_value(); }
     FrameClock& frameClock() { return frameClock_; }
     WallClock& wallClock() { return wallClock_; }
     Random& random() { return random_; }
@@ -115,7 +117,7 @@ private:
     Resources resources_;
     AudioOutput audio_;
     std::unique_ptr<Prefs> prefs_;
-    GraphVariables graphVariables_ = GraphVariables::NeverPlayed();
+    GraphVariables graphVariables_;  // the host's file, else one that declares nothing
     FrameClock frameClock_;
     WallClock wallClock_;
     Random random_;

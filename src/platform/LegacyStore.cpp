@@ -136,21 +136,6 @@ private:
 
 }  // namespace
 
-GraphVariables GraphVariables::NeverPlayed() {
-    // Every name the migration and the later readers look up, as the earlier version held them
-    // for a player who never played; no custom user id, which is made on the first run.
-    GraphVariables store;
-    store.values_ = {
-        {"LevelNumberSaved", int32_t{1}},        {"BalanceCoins", int32_t{300}},
-        {"FreeRevealBoosterLeft", int32_t{2}},   {"FreeRemoveBoosterLeft", int32_t{2}},
-        {"IsRemoveBoosterUsed", false},          {"IsTutorInputCompleted", false},
-        {"IsTutorRevealCompleted", false},       {"IsTutorRemoveBoosterCompleted", false},
-        {"IsTutorRemoveLetterCompleted", false}, {"Sounds", true},
-        {"ad_rewarded_viewed", int32_t{0}},      {"RewardWhenItWillBeOfferedNextTime", int32_t{12}},
-    };
-    return store;
-}
-
 GraphVariables GraphVariables::LoadFile(const std::filesystem::path& file) {
     const std::string where = "legacy store " + file.string() + ": ";
     std::error_code ec;
@@ -212,6 +197,10 @@ std::optional<std::string> GraphVariables::GetText(std::string_view name) const 
 
 bool GraphVariables::IsDeclared(std::string_view name) const {
     return Find(name) != nullptr;
+}
+
+void GraphVariables::Declare(std::string name, Value value) {
+    values_.insert_or_assign(std::move(name), std::move(value));
 }
 
 void GraphVariables::SetBool(std::string_view name, bool value) {

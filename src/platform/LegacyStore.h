@@ -15,9 +15,6 @@ namespace lumika {
 // a text. Read once when the player upgrades; nothing here is ever written back to disk.
 class GraphVariables {
 public:
-    // What the earlier version declared for a player who never played: the level, coins,
-    // free boosters, tutorial flags, sound, advert count and first reward offer level.
-    static GraphVariables NeverPlayed();
     // One JSON object of names to integers (int32), booleans or strings. A name holding any
     // other kind of value reads as undeclared, with a log line naming it. Throws DataError
     // naming the file when it cannot be read, is not JSON, is no object or names a key twice.
@@ -32,8 +29,11 @@ public:
     // In memory only: the old scripts poll one readiness flag that the game raises.
     void SetBool(std::string_view name, bool value);
 
-private:
     using Value = std::variant<int32_t, bool, std::string>;
+    // Declares a name in memory (a store the game makes itself).
+    void Declare(std::string name, Value value);
+
+private:
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view name) const {

@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "state/SavedKeys.h"
 
 namespace lumika {
 
@@ -69,7 +70,7 @@ void SoundsManager::Bind(SceneBinder& binder) {
 }
 
 bool SoundsManager::SoundsOn() const {
-    return engine().prefs().GetString("Sounds") == "true";
+    return keys::Sounds.IsTrue(engine().prefs());
 }
 
 void SoundsManager::Play(std::string_view op, const std::string& clip, float volume) {
