@@ -4,7 +4,7 @@ APT_PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-d
                 libgtest-dev googletest libbenchmark-dev clang-format \
                 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
 
-.PHONY: play test deps assets build build-asan bench format clean
+.PHONY: play test deps assets build build-asan bench format format-check clean
 
 deps:
 	@./tools/install-deps.sh $(APT_PACKAGES)
@@ -37,6 +37,10 @@ bench: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# What CI checks beside the tests: every tracked source is as clang-format writes it.
+format-check: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build

@@ -13,8 +13,8 @@
 #include "game/GameComponents.h"
 #include "platform/Engine.h"
 #include "platform/scene/Tween.h"
-#include "platform/sdl/SdlSceneRenderer.h"
-#include "platform/sim/SimServices.h"
+#include "hosts/sdl/SdlSceneRenderer.h"
+#include "hosts/sim/SimServices.h"
 
 namespace lumika {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "game/GameComponents.h"
 #include "platform/Engine.h"
-#include "platform/sim/SimServices.h"
+#include "hosts/sim/SimServices.h"
 
 namespace lumika {
 namespace {

@@ -17,7 +17,7 @@
 #include "game/LevelsDic.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
-#include "platform/sim/SimServices.h"
+#include "hosts/sim/SimServices.h"
 #include "state/SavedKeys.h"
 
 namespace lumika {

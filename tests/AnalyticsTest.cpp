@@ -12,10 +12,10 @@
 #include "analytics/AnalyticsSetup.h"
 #include "analytics/EventCatalogue.h"
 #include "analytics/EventsAnalytics.h"
-#include "platform/sim/AnalyticsOutbox.h"
-#include "platform/sim/Driver.h"
-#include "platform/sim/SimOptions.h"
-#include "platform/sim/SimParamAnalytics.h"
+#include "hosts/sim/AnalyticsOutbox.h"
+#include "hosts/sim/Driver.h"
+#include "hosts/sim/SimOptions.h"
+#include "hosts/sim/SimParamAnalytics.h"
 
 namespace lumika::testing {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "GameFixture.h"
 #include "platform/DateTimeCodec.h"
-#include "platform/sim/Driver.h"
+#include "hosts/sim/Driver.h"
 #include "state/SavedKeys.h"
 #include "support/ChildProcess.h"
 

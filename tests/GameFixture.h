@@ -13,7 +13,7 @@
 #include "game/LevelVariables.h"
 #include "game/LevelsDic.h"
 #include "platform/Engine.h"
-#include "platform/sim/SimServices.h"
+#include "hosts/sim/SimServices.h"
 
 namespace lumika::testing {
 

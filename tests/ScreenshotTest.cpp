@@ -16,7 +16,7 @@
 #include "game/LevelVariables.h"
 #include "platform/Engine.h"
 #include "platform/scene/Layout.h"
-#include "platform/sim/SimServices.h"
+#include "hosts/sim/SimServices.h"
 #include "support/ChildProcess.h"
 
 namespace lumika {

@@ -13,7 +13,7 @@
 #include "GameFixture.h"
 #include "platform/Errors.h"
 #include "platform/scene/SceneLoader.h"
-#include "platform/sim/Driver.h"
+#include "hosts/sim/Driver.h"
 #include "ui/SoundsManager.h"
 
 namespace lumika::testing {

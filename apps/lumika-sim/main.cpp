@@ -6,9 +6,9 @@
 #include "game/GameComponents.h"
 #include "platform/Engine.h"
 #include "platform/Errors.h"
-#include "platform/sim/Driver.h"
-#include "platform/sim/SimOptions.h"
-#include "platform/sim/SimServices.h"
+#include "hosts/sim/Driver.h"
+#include "hosts/sim/SimOptions.h"
+#include "hosts/sim/SimServices.h"
 
 int main(int argc, char** argv) {
     using namespace lumika;

@@ -8,7 +8,7 @@
 
 #include "game/GameComponents.h"
 #include "platform/Errors.h"
-#include "platform/sdl/SdlApp.h"
+#include "hosts/sdl/SdlApp.h"
 
 namespace {
 

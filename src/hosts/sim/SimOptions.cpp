@@ -1,4 +1,4 @@
-#include "platform/sim/SimOptions.h"
+#include "hosts/sim/SimOptions.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlTextures.h"
+#include "hosts/sdl/SdlTextures.h"
 
 #include <SDL_image.h>
 

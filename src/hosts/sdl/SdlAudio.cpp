@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlAudio.h"
+#include "hosts/sdl/SdlAudio.h"
 
 #include <algorithm>
 #include <cmath>

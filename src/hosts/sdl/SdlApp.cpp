@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlApp.h"
+#include "hosts/sdl/SdlApp.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,11 +14,11 @@
 
 #include "platform/Log.h"
 #include "platform/scene/Tween.h"
-#include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlSceneRenderer.h"
-#include "platform/sim/Driver.h"
-#include "platform/sim/SimOptions.h"
-#include "platform/sim/SimServices.h"
+#include "hosts/sdl/SdlAudio.h"
+#include "hosts/sdl/SdlSceneRenderer.h"
+#include "hosts/sim/Driver.h"
+#include "hosts/sim/SimOptions.h"
+#include "hosts/sim/SimServices.h"
 
 namespace lumika {
 

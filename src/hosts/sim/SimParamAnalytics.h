@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/sdk/ParamAnalytics.h"
-#include "platform/sim/AnalyticsOutbox.h"
+#include "hosts/sim/AnalyticsOutbox.h"
 
 namespace lumika {
 

@@ -1,4 +1,4 @@
-#include "platform/sim/SimParamAnalytics.h"
+#include "hosts/sim/SimParamAnalytics.h"
 
 #include <algorithm>
 

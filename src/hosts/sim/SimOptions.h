@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/sim/SimServices.h"
+#include "hosts/sim/SimServices.h"
 
 namespace lumika {
 

@@ -1,8 +1,8 @@
-#include "platform/sim/SimServices.h"
+#include "hosts/sim/SimServices.h"
 
 #include "platform/Effects.h"
-#include "platform/sim/AnalyticsOutbox.h"
-#include "platform/sim/SimJsonAnalytics.h"
+#include "hosts/sim/AnalyticsOutbox.h"
+#include "hosts/sim/SimJsonAnalytics.h"
 
 namespace lumika {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlSceneRenderer.h"
+#include "hosts/sdl/SdlSceneRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "platform/scene/Geometry.h"
 #include "platform/scene/Tween.h"
-#include "platform/sdl/SdlTextures.h"
+#include "hosts/sdl/SdlTextures.h"
 
 namespace lumika {
 

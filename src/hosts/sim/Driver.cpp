@@ -1,4 +1,4 @@
-#include "platform/sim/Driver.h"
+#include "hosts/sim/Driver.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,7 +10,7 @@
 
 #include "platform/Engine.h"
 #include "platform/scene/Layout.h"
-#include "platform/sim/SimServices.h"
+#include "hosts/sim/SimServices.h"
 
 namespace lumika {
 

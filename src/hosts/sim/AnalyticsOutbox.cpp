@@ -1,4 +1,4 @@
-#include "platform/sim/AnalyticsOutbox.h"
+#include "hosts/sim/AnalyticsOutbox.h"
 
 #include "platform/Log.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sim/SimJsonAnalytics.h"
+#include "hosts/sim/SimJsonAnalytics.h"
 
 namespace lumika {
 

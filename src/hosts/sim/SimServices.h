@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/Engine.h"
-#include "platform/sim/SimParamAnalytics.h"
+#include "hosts/sim/SimParamAnalytics.h"
 
 namespace lumika {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/sdk/JsonAnalytics.h"
-#include "platform/sim/AnalyticsOutbox.h"
+#include "hosts/sim/AnalyticsOutbox.h"
 
 namespace lumika {
 

@@ -1,0 +1,2 @@
+// Reaches the game features (see the Layers.* tests).
+#include "game/LevelVariables.h"

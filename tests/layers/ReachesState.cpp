@@ -1,0 +1,2 @@
+// Reaches the state layer (see the Layers.* tests).
+#include "state/SavedKeys.h"
