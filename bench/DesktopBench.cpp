@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "game/GameComponents.h"
-#include "platform/Engine.h"
-#include "platform/scene/Tween.h"
 #include "hosts/sdl/SdlSceneRenderer.h"
 #include "hosts/sim/SimServices.h"
+#include "platform/Engine.h"
+#include "platform/scene/Tween.h"
 
 namespace lumika {
 namespace {

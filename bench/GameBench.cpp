@@ -8,8 +8,8 @@
 #include <string>
 
 #include "game/GameComponents.h"
-#include "platform/Engine.h"
 #include "hosts/sim/SimServices.h"
+#include "platform/Engine.h"
 
 namespace lumika {
 namespace {

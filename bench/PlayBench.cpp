@@ -15,9 +15,9 @@
 #include "game/GameComponents.h"
 #include "game/LevelVariables.h"
 #include "game/LevelsDic.h"
+#include "hosts/sim/SimServices.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
-#include "hosts/sim/SimServices.h"
 #include "state/SavedKeys.h"
 
 namespace lumika {

@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
-#include "platform/DateTimeCodec.h"
 #include "hosts/sim/Driver.h"
+#include "platform/DateTimeCodec.h"
 #include "state/SavedKeys.h"
 #include "support/ChildProcess.h"
 

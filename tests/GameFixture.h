@@ -12,8 +12,8 @@
 #include "game/GameComponents.h"
 #include "game/LevelVariables.h"
 #include "game/LevelsDic.h"
-#include "platform/Engine.h"
 #include "hosts/sim/SimServices.h"
+#include "platform/Engine.h"
 
 namespace lumika::testing {
 

@@ -14,9 +14,9 @@
 
 #include "game/GameComponents.h"
 #include "game/LevelVariables.h"
+#include "hosts/sim/SimServices.h"
 #include "platform/Engine.h"
 #include "platform/scene/Layout.h"
-#include "hosts/sim/SimServices.h"
 #include "support/ChildProcess.h"
 
 namespace lumika {

@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
+#include "hosts/sim/Driver.h"
 #include "platform/Errors.h"
 #include "platform/scene/SceneLoader.h"
-#include "hosts/sim/Driver.h"
 #include "ui/SoundsManager.h"
 
 namespace lumika::testing {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "game/GameComponents.h"
-#include "platform/Engine.h"
-#include "platform/Errors.h"
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
+#include "platform/Engine.h"
+#include "platform/Errors.h"
 
 int main(int argc, char** argv) {
     using namespace lumika;

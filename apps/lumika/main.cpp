@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/GameComponents.h"
-#include "platform/Errors.h"
 #include "hosts/sdl/SdlApp.h"
+#include "platform/Errors.h"
 
 namespace {
 

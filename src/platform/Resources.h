@@ -11,7 +11,7 @@ namespace lumika {
 // Sprites, clips and fonts by name, through the manifest data/resources.json. A name the
 // manifest does not list does not exist; files are only ever looked up under the asset root.
 class Resources {
-  public:
+public:
     Resources() = default;
     // Reads the manifest; a broken one throws DataError naming the file and the entry.
     static Resources LoadManifest(const std::filesystem::path& manifest);
@@ -27,7 +27,7 @@ class Resources {
     // For tests and tools that build a manifest in memory.
     void AddSprite(std::string name, std::filesystem::path file);
 
-  private:
+private:
     using Table = std::unordered_map<std::string, std::filesystem::path>;
     static std::optional<std::filesystem::path> Lookup(const Table& table, std::string_view name);
 

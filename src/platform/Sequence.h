@@ -22,7 +22,7 @@ enum class WaitKind { Seconds, NextFrame, Until, EndOfFrame, Call };
 //   Sequence Blink() { Show(); co_await WaitSeconds(0.5); Hide(); }
 // It does nothing until a SequenceRunner starts it, or another sequence co_awaits it.
 class Sequence {
-  public:
+public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -49,13 +49,13 @@ class Sequence {
     // `co_await Inner()` runs Inner at once; the caller goes on when it finishes and
     // receives any exception it let escape.
     class Awaiter {
-      public:
+    public:
         explicit Awaiter(Handle inner) : inner_(inner) {}
         bool await_ready() const noexcept { return !inner_ || inner_.done(); }
         bool await_suspend(Handle outer);
         void await_resume() const;
 
-      private:
+    private:
         Handle inner_;
     };
 
@@ -68,7 +68,7 @@ class Sequence {
 
     Awaiter operator co_await() const noexcept { return Awaiter(handle_); }
 
-  private:
+private:
     friend class Scheduler;
     explicit Sequence(Handle handle) : handle_(handle) {}
     Handle Release() { return std::exchange(handle_, {}); }
@@ -78,12 +78,12 @@ class Sequence {
 
 // What a sequence can co_await besides another sequence. Made by the functions below.
 class SequenceWait {
-  public:
+public:
     bool await_ready() const noexcept { return false; }
     bool await_suspend(Sequence::Handle waiting);
     void await_resume() const noexcept {}
 
-  private:
+private:
     friend class Scheduler;
     friend SequenceWait WaitSeconds(double seconds);
     friend SequenceWait WaitEndOfFrame();
@@ -112,7 +112,7 @@ class SequenceWait {
 // runners made with it. Per frame the host calls BeginFrame, runs the component updates,
 // then RunPass, and after drawing RunEndOfFrame.
 class Scheduler {
-  public:
+public:
     Scheduler() = default;
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -128,7 +128,7 @@ class Scheduler {
     uint64_t Frame() const { return frame_; }
     size_t LiveSequenceCount() const { return tasks_.size(); }
 
-  private:
+private:
     friend class SequenceRunner;
     friend class SequenceWait;
 
@@ -173,7 +173,7 @@ class Scheduler {
 
 // One per component: the sequences and delayed calls it started die with it.
 class SequenceRunner {
-  public:
+public:
     explicit SequenceRunner(Scheduler& scheduler)
         : scheduler_(scheduler), id_(scheduler.NewRunnerId()) {}
     SequenceRunner(const SequenceRunner&) = delete;
@@ -189,7 +189,7 @@ class SequenceRunner {
     // A sequence that stops its own runner runs on to its next wait and is destroyed there.
     void StopAll() { scheduler_.StopRunner(id_); }
 
-  private:
+private:
     Scheduler& scheduler_;
     uint64_t id_;
 };

@@ -8,8 +8,8 @@ namespace lumika {
 // Build settings from data/settings.json: identifiers and addresses that differ per build.
 struct Settings {
     std::string supportEmail;
-    std::string storeIdentifier;   // the app's id in the store: "market://details?id=" + this
-    std::string storeWebAddress;   // web page of the app in the store
+    std::string storeIdentifier;  // the app's id in the store: "market://details?id=" + this
+    std::string storeWebAddress;  // web page of the app in the store
     std::string privacyPolicyUrl;
     std::string termsOfUseUrl;
     std::string rewardedAdUnitId;

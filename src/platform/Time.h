@@ -16,7 +16,7 @@ inline constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 
 // Frame time: advanced by the host once per frame, never read from the device clock.
 class FrameClock {
-  public:
+public:
     double Time() const { return time_; }
     double DeltaTime() const { return deltaTime_; }
     // Frames begun so far; 0 before the first Advance.
@@ -25,7 +25,7 @@ class FrameClock {
     // Begins a new frame that lasts `dt` seconds.
     void Advance(double dt);
 
-  private:
+private:
     double time_ = 0.0;
     double deltaTime_ = 0.0;
     uint64_t frameCount_ = 0;
@@ -34,7 +34,7 @@ class FrameClock {
 // The device's calendar clock. Held as a value so the simulator and tests can set it;
 // the real game syncs it from the system.
 class WallClock {
-  public:
+public:
     int64_t UtcTicks() const { return utcTicks_; }
     int64_t LocalTicks() const { return utcTicks_ + utcOffsetMinutes_ * kTicksPerMinute; }
     int UtcOffsetMinutes() const { return utcOffsetMinutes_; }
@@ -50,7 +50,7 @@ class WallClock {
     static WallClock FromSystem();
     void SyncToSystem();
 
-  private:
+private:
     int64_t utcTicks_ = kUnixEpochTicks;
     int utcOffsetMinutes_ = 0;
     double subTickRemainder_ = 0.0;
@@ -59,7 +59,7 @@ class WallClock {
 // The engine's generator. The mapping from engine output to values is our own, so a seed
 // replays the same run with any standard library.
 class Random {
-  public:
+public:
     explicit Random(uint64_t seed) : engine_(seed) {}
 
     void Seed(uint64_t seed) { engine_.seed(seed); }
@@ -68,7 +68,7 @@ class Random {
     // Uniform in [0, 1).
     float Value();
 
-  private:
+private:
     std::mt19937_64 engine_;
 };
 

@@ -24,11 +24,11 @@
 
 #include "game/GameComponents.h"
 #include "game/LevelVariables.h"
+#include "hosts/sim/Driver.h"
+#include "hosts/sim/SimServices.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 #include "platform/scene/Layout.h"
-#include "hosts/sim/Driver.h"
-#include "hosts/sim/SimServices.h"
 #include "state/SavedKeys.h"
 #include "support/BoardInvariants.h"
 #include "support/SplitMix.h"

@@ -12,13 +12,13 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/Log.h"
-#include "platform/scene/Tween.h"
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlSceneRenderer.h"
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
+#include "platform/Log.h"
+#include "platform/scene/Tween.h"
 
 namespace lumika {
 

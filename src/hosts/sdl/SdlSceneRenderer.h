@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
+#include "hosts/sdl/SdlTextures.h"
 #include "platform/scene/Geometry.h"
 #include "platform/scene/Tween.h"
-#include "hosts/sdl/SdlTextures.h"
 
 namespace lumika {
 

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <vector>
 
+#include "hosts/sim/SimServices.h"
 #include "platform/Engine.h"
 #include "platform/scene/Layout.h"
-#include "hosts/sim/SimServices.h"
 
 namespace lumika {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/sdk/JsonAnalytics.h"
 #include "hosts/sim/AnalyticsOutbox.h"
+#include "platform/sdk/JsonAnalytics.h"
 
 namespace lumika {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
 #include "hosts/sim/SimServices.h"
+#include "platform/Engine.h"
 
 namespace lumika {
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdk/ParamAnalytics.h"
 #include "hosts/sim/AnalyticsOutbox.h"
+#include "platform/sdk/ParamAnalytics.h"
 
 namespace lumika {
 

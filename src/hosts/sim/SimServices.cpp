@@ -1,8 +1,8 @@
 #include "hosts/sim/SimServices.h"
 
-#include "platform/Effects.h"
 #include "hosts/sim/AnalyticsOutbox.h"
 #include "hosts/sim/SimJsonAnalytics.h"
+#include "platform/Effects.h"
 
 namespace lumika {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
 #include "hosts/sim/SimParamAnalytics.h"
+#include "platform/Engine.h"
 
 namespace lumika {
 
