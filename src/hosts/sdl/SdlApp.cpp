@@ -47,6 +47,19 @@ void ParseSize(const std::string& text, int& w, int& h) {
     }
 }
 
+int ParseFrames(const std::string& text) {
+    int frames = 0;
+    try {
+        frames = std::stoi(text);
+    } catch (const std::exception&) {
+        throw std::invalid_argument("--frames needs a number, not " + text);
+    }
+    if (frames < 0) {
+        throw std::invalid_argument("--frames cannot be negative");
+    }
+    return frames;
+}
+
 // SDL's subsystems for one run, closed in reverse order.
 struct SdlSession {
     explicit SdlSession(Uint32 flags) {
@@ -90,44 +103,25 @@ void Render(Engine& engine, TweenPlayer& tweens, SdlSceneRenderer& renderer) {
 
 DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
     DesktopOptions options;
-    std::vector<std::string> engineArgs;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        const bool ours =
-            flag == "--screenshot" || flag == "--script" || flag == "--frames" || flag == "--size";
-        if (!ours) {
-            engineArgs.push_back(flag);
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            throw std::invalid_argument(flag + " needs a value");
-        }
-        const std::string& value = args[++i];
-        if (flag == "--screenshot") {
-            options.screenshot = value;
-        } else if (flag == "--script") {
-            options.script = value;
-        } else if (flag == "--size") {
-            ParseSize(value, options.width, options.height);
-        } else {
-            try {
-                options.frames = std::stoi(value);
-            } catch (const std::exception&) {
-                throw std::invalid_argument("--frames needs a number, not " + value);
-            }
-            if (options.frames < 0) {
-                throw std::invalid_argument("--frames cannot be negative");
-            }
-        }
-    }
-    options.engine = ParseSimArguments(engineArgs);
-    if (std::find(args.begin(), args.end(), "--seed") == args.end()) {
+    bool framesGiven = false;
+    OptionTable table;
+    options.AddTo(table);
+    table.Value("--screenshot", [&options](const std::string& v) { options.screenshot = v; })
+        .Value("--script", [&options](const std::string& v) { options.script = v; })
+        .Value("--size",
+               [&options](const std::string& v) { ParseSize(v, options.width, options.height); })
+        .Value("--frames", [&options, &framesGiven](const std::string& v) {
+            options.frames = ParseFrames(v);
+            framesGiven = true;
+        });
+    table.Parse(args);
+    if (!options.seedGiven) {
         // Unlike the headless game, a player's game must not repeat: every install and every
         // play deals its own boards and makes its own custom user id.
         std::random_device entropy;
         options.engine.seed = (uint64_t{entropy()} << 32) ^ entropy();
     }
-    if (std::find(args.begin(), args.end(), "--save") == args.end()) {
+    if (!options.saveGiven) {
         // The platform's own per-user folder for the game (on Linux the same folder as the
         // headless game's default).
         if (char* pref = SDL_GetPrefPath("lumika", "Lumika")) {
@@ -135,8 +129,8 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
             SDL_free(pref);
         }
     }
-    if ((options.script || args.end() != std::find(args.begin(), args.end(), "--frames")) &&
-        !options.screenshot) {
+    options.Finish();
+    if ((options.script || framesGiven) && !options.screenshot) {
         throw std::invalid_argument("--script and --frames go with --screenshot");
     }
     return options;
@@ -155,7 +149,7 @@ int RunScreenshot(DesktopOptions options) {
     if (!surface || !renderer) {
         throw std::runtime_error(SDL_GetError());
     }
-    SimServices services;
+    SimServices services(options.analyticsMode);
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     engine.Boot();
@@ -207,7 +201,7 @@ int RunWindow(DesktopOptions options) {
     auto audio = std::make_shared<SdlAudio>();
     options.engine.audioBackend = audio;
     // Analytics and links stay simulated on the desktop until it has real services for them.
-    SimServices services;
+    SimServices services(options.analyticsMode);
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     engine.effects().SetKeepRecorded(false);

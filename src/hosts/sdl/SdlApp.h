@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "hosts/sim/SimOptions.h"
 #include "platform/Engine.h"
 
 namespace lumika {
 
-// What the desktop game is started with, on top of the engine's options.
-struct DesktopOptions {
-    EngineOptions engine;
+// What the desktop game is started with, on top of the options every host reads.
+struct DesktopOptions : HostOptions {
     std::optional<std::filesystem::path> screenshot;  // render off-screen to this PNG and exit
     std::optional<std::filesystem::path> script;      // driver commands to run first
     int frames = 1;                                   // frames to run before the screenshot

@@ -36,91 +36,77 @@ uint64_t ParseSeed(const std::string& text) {
     return value;
 }
 
-// `commitEvents` null: the host has no driver, and --commit-events is unknown.
-EngineOptions ParseOptions(const std::vector<std::string>& args, bool* commitEvents,
-                           AnalyticsMode* analyticsMode) {
-    EngineOptions options;
-    std::optional<int64_t> nowLocal;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        if (flag == "--help" || flag == "-h") {
-            throw std::invalid_argument("");
-        }
-        if (flag == "--commit-events" && commitEvents != nullptr) {
-            *commitEvents = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            throw std::invalid_argument(flag + " needs a value");
-        }
-        const std::string& value = args[++i];
-        if (flag == "--data") {
-            options.dataDir = value;
-        } else if (flag == "--save") {
-            options.saveDir = value;
-        } else if (flag == "--levels") {
-            options.levelsFile = value;
-        } else if (flag == "--legacy") {
-            options.legacyFile = value;
-        } else if (flag == "--seed") {
-            try {
-                options.seed = ParseSeed(value);
-            } catch (const std::exception&) {
-                throw std::invalid_argument("--seed needs a whole number, not " + value);
-            }
-        } else if (flag == "--now") {
-            nowLocal = ParseIsoLocal(value);
-            if (!nowLocal) {
-                throw std::invalid_argument("--now needs YYYY-MM-DDTHH:MM:SS, not " + value);
-            }
-        } else if (flag == "--utc-offset") {
-            options.utcOffsetMinutes = ParseUtcOffset(value);
-        } else if (flag == "--screen") {
-            options.screen = value;
-        } else if (flag == "--analytics") {
-            if (value != "auto" && value != "manual") {
-                throw std::invalid_argument("--analytics needs auto or manual, not " + value);
-            }
-            if (analyticsMode != nullptr) {
-                *analyticsMode = value == "auto" ? AnalyticsMode::Auto : AnalyticsMode::Manual;
-            }
-        } else if (flag == "--set") {
-            const auto eq = value.find('=');
+}  // namespace
+
+void HostOptions::AddTo(OptionTable& table) {
+    table.Value("--data", [this](const std::string& v) { engine.dataDir = v; })
+        .Value("--save",
+               [this](const std::string& v) {
+                   engine.saveDir = v;
+                   saveGiven = true;
+               })
+        .Value("--levels", [this](const std::string& v) { engine.levelsFile = v; })
+        .Value("--legacy", [this](const std::string& v) { engine.legacyFile = v; })
+        .Value("--seed",
+               [this](const std::string& v) {
+                   try {
+                       engine.seed = ParseSeed(v);
+                   } catch (const std::exception&) {
+                       throw std::invalid_argument("--seed needs a whole number, not " + v);
+                   }
+                   seedGiven = true;
+               })
+        .Value("--now",
+               [this](const std::string& v) {
+                   nowLocal_ = ParseIsoLocal(v);
+                   if (!nowLocal_) {
+                       throw std::invalid_argument("--now needs YYYY-MM-DDTHH:MM:SS, not " + v);
+                   }
+               })
+        .Value("--utc-offset",
+               [this](const std::string& v) { engine.utcOffsetMinutes = ParseUtcOffset(v); })
+        .Value("--screen", [this](const std::string& v) { engine.screen = v; })
+        .Value("--analytics",
+               [this](const std::string& v) {
+                   if (v != "auto" && v != "manual") {
+                       throw std::invalid_argument("--analytics needs auto or manual, not " + v);
+                   }
+                   analyticsMode = v == "auto" ? AnalyticsMode::Auto : AnalyticsMode::Manual;
+               })
+        .Value("--set", [this](const std::string& v) {
+            const auto eq = v.find('=');
             if (eq == std::string::npos) {
                 throw std::invalid_argument("--set needs Component.field=JSON");
             }
             try {
-                options.fieldOverrides.emplace_back(value.substr(0, eq),
-                                                    nlohmann::json::parse(value.substr(eq + 1)));
+                engine.fieldOverrides.emplace_back(v.substr(0, eq),
+                                                   nlohmann::json::parse(v.substr(eq + 1)));
             } catch (const nlohmann::json::parse_error&) {
-                throw std::invalid_argument("--set " + value + ": the value is not JSON");
+                throw std::invalid_argument("--set " + v + ": the value is not JSON");
             }
-        } else {
-            throw std::invalid_argument("unknown option " + flag);
-        }
-    }
-    if (!options.saveDir) {
-        options.saveDir = DefaultSaveDir();
-    }
-    if (nowLocal) {
-        // A given local time is read at the given offset, or at UTC when none is given.
-        options.startUtcTicks =
-            *nowLocal - int64_t{options.utcOffsetMinutes.value_or(0)} * 600'000'000;
-        options.utcOffsetMinutes = options.utcOffsetMinutes.value_or(0);
-    }
-    return options;
+        });
 }
 
-}  // namespace
+void HostOptions::Finish() {
+    if (!engine.saveDir) {
+        engine.saveDir = DefaultSaveDir();
+    }
+    if (nowLocal_) {
+        // A given local time is read at the given offset, or at UTC when none is given.
+        engine.startUtcTicks =
+            *nowLocal_ - int64_t{engine.utcOffsetMinutes.value_or(0)} * kTicksPerMinute;
+        engine.utcOffsetMinutes = engine.utcOffsetMinutes.value_or(0);
+    }
+}
 
 SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
     SimCommandLine line;
-    line.engine = ParseOptions(args, &line.commitEvents, &line.analyticsMode);
+    OptionTable table;
+    line.AddTo(table);
+    table.Switch("--commit-events", [&line] { line.commitEvents = true; });
+    table.Parse(args);
+    line.Finish();
     return line;
-}
-
-EngineOptions ParseSimArguments(const std::vector<std::string>& args) {
-    return ParseOptions(args, nullptr, nullptr);
 }
 
 }  // namespace lumika

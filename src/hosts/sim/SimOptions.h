@@ -1,24 +1,42 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "hosts/sim/OptionTable.h"
 #include "hosts/sim/SimServices.h"
 #include "platform/Engine.h"
 
 namespace lumika {
 
-// The command line of lumika-sim: the engine's options and the driver's own.
-struct SimCommandLine {
+// What both hosts read from their command lines: the engine's options and the mode of the
+// simulated analytics.
+struct HostOptions {
     EngineOptions engine;
     AnalyticsMode analyticsMode = AnalyticsMode::Auto;  // --analytics auto|manual
+    bool seedGiven = false;
+    bool saveGiven = false;
+
+    // --data, --save, --levels, --legacy, --seed, --now, --utc-offset, --screen, --set and
+    // --analytics. Finish() once the table has parsed.
+    void AddTo(OptionTable& table);
+    // A save folder and a start time for what was not given.
+    void Finish();
+
+private:
+    std::optional<int64_t> nowLocal_;
+};
+
+// The command line of lumika-sim.
+struct SimCommandLine : HostOptions {
     bool commitEvents = false;  // --commit-events: an event line after every store commit
 };
 
 // Throws std::invalid_argument with a message for the user on a bad argument.
 SimCommandLine ParseSimCommandLine(const std::vector<std::string>& args);
-// The engine options alone (hosts without the driver's options).
-EngineOptions ParseSimArguments(const std::vector<std::string>& args);
 
 // The per-user folder the game keeps its saves in when no --save is given.
 std::filesystem::path DefaultSaveDir();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lumika {
+
+// A host's command line as a table: each option with whether it takes a value and what it
+// does with it. Both hosts build theirs from the options they share (HostOptions.h) and
+// their own.
+class OptionTable {
+public:
+    OptionTable& Switch(std::string flag, std::function<void()> set);
+    OptionTable& Value(std::string flag, std::function<void(const std::string& value)> set);
+
+    // Runs the options in the order given. Throws std::invalid_argument with a message for
+    // the user; with an empty message for --help.
+    void Parse(const std::vector<std::string>& args) const;
+
+private:
+    struct Option {
+        std::string flag;
+        bool takesValue = false;
+        std::function<void(const std::string&)> set;
+    };
+    std::vector<Option> options_;
+};
+
+}  // namespace lumika
