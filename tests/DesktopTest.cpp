@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "support/TempFolder.h"
 
 namespace lumika {
 namespace {
@@ -18,13 +19,8 @@ namespace fs = std::filesystem;
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        root_ = fs::temp_directory_path() /
-                ("lumika-desktop-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(root_);
         std::ofstream(root_ / "script.txt") << "frame 2\nfield LevelVariables.RandomLetters\n";
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     // The filler letters level 1 deals on a fresh save of its own, with the extra options.
     std::string FillerLetters(bool desktop, const std::string& options) {
@@ -51,7 +47,8 @@ protected:
         return letters;
     }
 
-    fs::path root_;
+    testing::TempFolder folder_{"lumika-desktop"};
+    const std::filesystem::path root_ = folder_.path();
     int runs_ = 0;
 };
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace lumika {
 namespace {
@@ -58,14 +58,6 @@ SimRun RunSim(const std::vector<std::string>& args, const std::vector<std::strin
 
 class DriverTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        root_ = fs::temp_directory_path() /
-                ("lumika-driver-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
     // A run on save folder `save` of this test, at 2024-03-01 12:00 local time, UTC+3.
     SimRun Run(const std::vector<std::string>& commands, const std::string& save = "save",
                const std::string& seed = "7", const std::vector<std::string>& extra = {}) {
@@ -76,7 +68,8 @@ protected:
         return RunSim(args, commands);
     }
 
-    fs::path root_;
+    testing::TempFolder folder_{"lumika-driver"};
+    const std::filesystem::path root_ = folder_.path();
 };
 
 struct Exchange {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,22 +12,15 @@
 #include "game/LevelsDic.h"
 #include "hosts/sim/SimServices.h"
 #include "platform/Engine.h"
+#include "support/TempFolder.h"
 
 namespace lumika::testing {
 
 // A save folder of its own per test, and launches of the real game on the shipped scene.
 class GameFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        root_ = std::filesystem::temp_directory_path() /
-                ("lumika-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(root_);
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(root_);
-    }
+    // The game goes before its folder.
+    void TearDown() override { engine_.reset(); }
 
     std::filesystem::path WriteFile(const std::string& name, const std::string& content) {
         const auto path = root_ / name;
@@ -95,7 +86,8 @@ protected:
     LevelVariables& level() { return *engine_->scene().FindComponent<LevelVariables>(); }
     GameObject& Object(std::string_view name) { return *engine_->scene().Find(name); }
 
-    std::filesystem::path root_;
+    TempFolder folder_{"lumika-game"};
+    const std::filesystem::path root_ = folder_.path();
     std::filesystem::path levels_ = LUMIKA_SOURCE_DATA_DIR "/levels.json";
     AnalyticsMode analyticsMode_ = AnalyticsMode::Auto;  // of the next Boot
     std::unique_ptr<SimServices> services_;

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace lumika {
 namespace {
@@ -28,20 +28,13 @@ PackRun RunPack(const std::vector<std::string>& args) {
 
 class LevelPackToolTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        root_ = fs::temp_directory_path() /
-                ("lumika-pack-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
     void Write(const fs::path& relative, const std::string& text) {
         fs::create_directories((root_ / relative).parent_path());
         std::ofstream(root_ / relative) << text;
     }
 
-    fs::path root_;
+    testing::TempFolder folder_{"lumika-pack"};
+    const std::filesystem::path root_ = folder_.path();
 };
 
 TEST_F(LevelPackToolTest, ShippedPackIsGood) {

@@ -6,7 +6,6 @@
 #include <SDL_image.h>
 
 #include <unistd.h>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/scene/Layout.h"
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace lumika {
 namespace {
@@ -73,10 +73,6 @@ private:
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        root_ = fs::temp_directory_path() /
-                ("lumika-shot-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(root_);
         // The same scene laid out in process, to know where each element is.
         EngineOptions options;
         options.registerComponents = RegisterGameComponents;
@@ -86,7 +82,6 @@ protected:
         engine_->Frame(1.0 / 60);
         ApplyLayout(engine_->scene());
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     Screenshot Take(const std::string& name, const std::string& script) {
         const fs::path scriptFile = root_ / (name + ".txt");
@@ -103,7 +98,8 @@ protected:
         return engine_->scene().Find(name)->rectTransform().WorldRect();
     }
 
-    fs::path root_;
+    testing::TempFolder folder_{"lumika-shot"};
+    const std::filesystem::path root_ = folder_.path();
     std::unique_ptr<Engine> engine_;
 };
 

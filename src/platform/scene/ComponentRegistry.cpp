@@ -79,60 +79,46 @@ std::optional<MemberName> MemberName::Parse(std::string_view text, bool allowArg
 
 namespace {
 
-// The component a name's type reaches, or the reason there is none.
-Component* ComponentNamed(const Scene& scene, const MemberName& name, std::string& error) {
-    Component* component = scene.FindComponentByType(name.type);
-    if (component == nullptr) {
-        error = "no " + name.type + " in the scene";
+// What a name reaches: `Ref` gets the component of its type and, from `find`, the member.
+template <class Ref, class Binding>
+Ref Resolve(const Scene& scene, std::string_view text, bool allowArgument, const char* kind,
+            const Binding* (ComponentType::*find)(std::string_view) const,
+            const Binding* Ref::*member) {
+    Ref ref;
+    const auto name = MemberName::Parse(text, allowArgument);
+    if (!name) {
+        ref.miss = MemberMiss::BadName;
+        ref.error = "\"" + std::string(text) + "\" is not Component." + kind +
+                    (allowArgument ? " or Component." + std::string(kind) + "(INT)" : "");
+        return ref;
     }
-    return component;
+    ref.component = scene.FindComponentByType(name->type);
+    if (ref.component == nullptr) {
+        ref.miss = MemberMiss::NoComponent;
+        ref.error = "no " + name->type + " in the scene";
+        return ref;
+    }
+    ref.*member = (ref.component->Type().*find)(name->member);
+    if (ref.*member == nullptr) {
+        ref.miss = MemberMiss::NoMember;
+        ref.error = name->type + " has no " + kind + " " + name->member;
+    }
+    return ref;
 }
 
 }  // namespace
 
 OperationRef ResolveOperation(const Scene& scene, std::string_view text, bool allowArgument) {
-    OperationRef ref;
-    const auto name = MemberName::Parse(text, allowArgument);
-    if (!name) {
-        ref.miss = MemberMiss::BadName;
-        ref.error = "\"" + std::string(text) + "\" is not " +
-                    (allowArgument ? "Component.Operation or Component.Operation(INT)"
-                                   : "Component.Operation");
-        return ref;
-    }
-    ref.component = ComponentNamed(scene, *name, ref.error);
-    if (ref.component == nullptr) {
-        ref.miss = MemberMiss::NoComponent;
-        return ref;
-    }
-    ref.operation = ref.component->Type().FindOperation(name->member);
-    ref.argument = name->argument;
-    if (ref.operation == nullptr) {
-        ref.miss = MemberMiss::NoMember;
-        ref.error = name->type + " has no operation " + name->member;
+    OperationRef ref = Resolve(scene, text, allowArgument, "operation",
+                               &ComponentType::FindOperation, &OperationRef::operation);
+    if (ref) {
+        ref.argument = MemberName::Parse(text, allowArgument)->argument;
     }
     return ref;
 }
 
 FieldRef ResolveField(const Scene& scene, std::string_view text) {
-    FieldRef ref;
-    const auto name = MemberName::Parse(text);
-    if (!name) {
-        ref.miss = MemberMiss::BadName;
-        ref.error = "\"" + std::string(text) + "\" is not Component.field";
-        return ref;
-    }
-    ref.component = ComponentNamed(scene, *name, ref.error);
-    if (ref.component == nullptr) {
-        ref.miss = MemberMiss::NoComponent;
-        return ref;
-    }
-    ref.field = ref.component->Type().FindField(name->member);
-    if (ref.field == nullptr) {
-        ref.miss = MemberMiss::NoMember;
-        ref.error = name->type + " has no field " + name->member;
-    }
-    return ref;
+    return Resolve(scene, text, false, "field", &ComponentType::FindField, &FieldRef::field);
 }
 
 }  // namespace lumika

@@ -79,19 +79,11 @@ public:
     // A numbered series: prefix + 1 + suffix ... prefix + N + suffix.
     template <size_t N>
     std::array<GameObject*, N> Series(std::string_view prefix, std::string_view suffix = "") {
-        std::array<GameObject*, N> out{};
-        for (size_t i = 0; i < N; ++i) {
-            out[i] = Object(SeriesName(prefix, i + 1, suffix));
-        }
-        return out;
+        return Numbered<N>(prefix, suffix, &SceneBinder::Object);
     }
     template <size_t N>
     std::array<Text*, N> TextSeries(std::string_view prefix, std::string_view suffix = "") {
-        std::array<Text*, N> out{};
-        for (size_t i = 0; i < N; ++i) {
-            out[i] = TextOf(SeriesName(prefix, i + 1, suffix));
-        }
-        return out;
+        return Numbered<N>(prefix, suffix, &SceneBinder::TextOf);
     }
 
     template <class T>
@@ -123,6 +115,15 @@ public:
     const std::vector<std::string>& Problems() const { return problems_; }
 
 private:
+    template <size_t N, class Element>
+    std::array<Element*, N> Numbered(std::string_view prefix, std::string_view suffix,
+                                     Element* (SceneBinder::*find)(std::string_view)) {
+        std::array<Element*, N> out{};
+        for (size_t i = 0; i < N; ++i) {
+            out[i] = (this->*find)(SeriesName(prefix, i + 1, suffix));
+        }
+        return out;
+    }
     static std::string SeriesName(std::string_view prefix, size_t number, std::string_view suffix);
     void Miss(std::string_view name, std::string_view part);
 
