@@ -15,10 +15,6 @@ Prefs& FeatureUnit::prefs() const {
     return owner_.engine().prefs();
 }
 
-GameObject& FeatureUnit::gameObject() const {
-    return owner_.gameObject();
-}
-
 SequenceRunner& FeatureUnit::sequences() {
     if (!sequences_) {
         sequences_ = std::make_unique<SequenceRunner>(owner_.engine().scheduler());
@@ -32,12 +28,6 @@ void FeatureUnit::StartSequence(Sequence sequence) {
 
 void FeatureUnit::Invoke(std::function<void()> call, double seconds) {
     sequences().Invoke(std::move(call), seconds);
-}
-
-void FeatureUnit::StopAllSequences() {
-    if (sequences_) {
-        sequences_->StopAll();
-    }
 }
 
 }  // namespace lumika

@@ -9,7 +9,6 @@ namespace lumika {
 
 class Component;
 class Engine;
-class GameObject;
 class Prefs;
 
 // One feature of a component, as a class of its own: it binds the scene elements it drives,
@@ -27,12 +26,9 @@ protected:
 
     Engine& engine() const;
     Prefs& prefs() const;
-    GameObject& gameObject() const;
-    Component& owner() const { return owner_; }
 
     void StartSequence(Sequence sequence);
     void Invoke(std::function<void()> call, double seconds);
-    void StopAllSequences();
 
 private:
     SequenceRunner& sequences();
