@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "analytics/AnalyticsSetup.h"
-#include "game/Alphabet.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "state/LegacyStoreOf.h"
@@ -11,8 +10,14 @@
 
 namespace lumika {
 
+namespace {
+constexpr std::string_view kLatinAlphabet[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                               "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                               "S", "T", "U", "V", "W", "X", "Y", "Z"};
+}  // namespace
+
 CustomUserId::CustomUserId(Component& owner)
-    : FeatureUnit(owner), AlphabetEN(kLatinAlphabet.begin(), kLatinAlphabet.end()) {}
+    : FeatureUnit(owner), AlphabetEN(std::begin(kLatinAlphabet), std::end(kLatinAlphabet)) {}
 
 void CustomUserId::Describe(UnitTable<CustomUserId>& table) {
     table.Operation("Generate_custom_user_id", &CustomUserId::Generate_custom_user_id)

@@ -10,10 +10,6 @@ inline constexpr std::array<std::string_view, 33> kRussianAlphabet = {
     "А", "Б", "В", "Г", "Д", "Е", "Ё", "Ж", "З", "И", "Й", "К", "Л", "М", "Н", "О", "П",
     "Р", "С", "Т", "У", "Ф", "Х", "Ц", "Ч", "Ш", "Щ", "Ъ", "Ы", "Ь", "Э", "Ю", "Я"};
 
-inline constexpr std::array<std::string_view, 26> kLatinAlphabet = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
-
 inline bool IsAlphabetLetter(std::string_view letter) {
     for (auto l : kRussianAlphabet) {
         if (l == letter) {
