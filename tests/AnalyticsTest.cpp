@@ -217,6 +217,7 @@ TEST_F(AnalyticsTest, HeldReportsGoOutAtReadinessWithTheGlobalsOfThatMoment) {
     for (const HeldCall& c : calls) {
         expectedOrder.push_back(c.event);
     }
+    expectedOrder.push_back("ad_loaded");  // the first advert, loaded at the end of frame 2
     const std::vector<Effect> sent = Recorded("analytics.json");
     ASSERT_EQ(sent.size(), expectedOrder.size());
     for (size_t i = 0; i < sent.size(); ++i) {

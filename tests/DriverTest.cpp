@@ -81,7 +81,7 @@ TEST_F(DriverTest, EachCommandGetsExactlyOneReply) {
     const json ok = {{"ok", true}};
     const json failed = {{"ok", false}};
     const Exchange script[] = {
-        {"frame", ok},
+        {"frame 2", ok},  // the start-up blocker lifts once the level is dealt
         {"get LevelNumUI", {{"ok", true}, {"name", "LevelNumUI"}, {"text", "УРОВЕНЬ 1"}}},
         {"field LevelVariables.WordLen", {{"ok", true}, {"value", 3}}},
         {"tap Letter1Saved", {{"ok", true}, {"hit", "LetterElement1"}}},
@@ -316,6 +316,7 @@ TEST_F(DriverTest, ScriptPlaysLevelOneToTheNextLevel) {
     }
     const std::vector<std::string> expected = {"launch",
                                                "level_start",
+                                               "ad_loaded",  // the first advert, in frame 2
                                                "word_formed",
                                                "win_screen",
                                                "level_finish",

@@ -315,7 +315,7 @@ TEST_F(FrameLoopTest, EnableEventSystemTurnsInputBackOn) {
 TEST_F(FrameLoopTest, ShopBlockInThePastClearsTheTimerFlag) {
     Seed([](Prefs& p) { p.SetString("ShopRewordTimeBlockFinish", "2000-01-01 01:00:00"); });
     Launch();
-    EXPECT_EQ(level().startup.ShopRewordTimeBlockFinish, "2000-01-01 01:00:00");
+    EXPECT_EQ(level().shop.ShopRewordTimeBlockFinish, "2000-01-01 01:00:00");
     EXPECT_EQ(prefs().GetString("Event_rewarded_ad_timer"), "false");
 }
 

@@ -45,18 +45,24 @@ std::vector<Row> ShippedButtons() {
     rows.push_back({"WinButtonNoReward", {"YellowBtnWinScreenClick", std::nullopt}});
     rows.push_back({"WinTxtContinue", {"WhiteBtnWinScreenClick", std::nullopt}});
     rows.push_back({"ComingSoonRateButton", {"CoomingSoonRateUs_Click", std::nullopt}});
+    rows.push_back({"WinButtonReward", {"RewardBtnCkickWinScreen", std::nullopt}});
+    rows.push_back({"CoinCounter", {"OpenShop", std::nullopt}});
+    rows.push_back({"ShopCloseButton", {"CloseShop", std::nullopt}});
+    rows.push_back({"ShopRewardSquareButton", {"RewardBtnCkickShop", std::nullopt}});
+    rows.push_back({"NoInternetCloseButton", {"NoInternetClose", std::nullopt}});
+    rows.push_back({"NoRewardCloseButton", {"NoRewardClose", std::nullopt}});
     return rows;
 }
 
 class SceneWiringTest : public GameFixture {
 protected:
-    // The game's own types, but every LevelVariables operation records its call instead of
-    // running: a tap changes nothing, so each row starts from the same board.
+    // The game's own types, but every operation the scene's buttons reach records its call
+    // instead of running: a tap changes nothing, so each row starts from the same board.
     EngineOptions RecordingOptions() {
         EngineOptions options = Options();
         options.registerComponents = [this](ComponentRegistry& registry) {
             for (ComponentType& type : GameComponentTypes()) {
-                if (type.name == "LevelVariables") {
+                if (type.name == "LevelVariables" || type.name == "Core_UI") {
                     Record(type);
                 }
                 registry.Register(std::move(type));
@@ -93,6 +99,7 @@ protected:
 
 TEST_F(SceneWiringTest, EveryButtonCallsItsOperationWithItsArgument) {
     Launch(RecordingOptions());
+    engine_->Frame(1.0 / 60);  // the start-up blocker lifts once the level is dealt
     const std::vector<Row> rows = ShippedButtons();
     ASSERT_TRUE(calls_.empty()) << "called before any tap: " << calls_.front();
 

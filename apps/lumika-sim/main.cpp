@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     commandLine.engine.registerComponents = RegisterGameComponents;
-    SimServices services(commandLine.analyticsMode);
+    SimServices services(commandLine.analyticsMode, commandLine.adsMode);
     services.Provide(commandLine.engine);
     try {
         Engine engine(std::move(commandLine.engine));

@@ -2,6 +2,8 @@
 
 #include "analytics/AnalyticsSetup.h"
 #include "analytics/EventsAnalytics.h"
+#include "economy/AdsReward.h"
+#include "economy/Core_UI.h"
 #include "game/LevelVariables.h"
 #include "game/LevelsDic.h"
 #include "game/WinScreenLogic.h"
@@ -18,6 +20,8 @@ std::vector<ComponentType> GameComponentTypes() {
     types.push_back(EventsAnalytics::Describe());
     types.push_back(AnalyticsSetup::Describe());
     types.push_back(SoundsManager::Describe());
+    types.push_back(Core_UI::Describe());
+    types.push_back(AdsReward::Describe());
     return types;
 }
 

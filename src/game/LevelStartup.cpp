@@ -8,9 +8,7 @@ namespace lumika {
 
 void LevelStartup::Describe(UnitTable<LevelStartup>& table) {
     table.Field("LeftTimeBeforeSave", &LevelStartup::LeftTimeBeforeSave)
-        .Field("RewardTimeToNextLoading", &LevelStartup::RewardTimeToNextLoading)
-        .Field("StartFlowFinishedLevelDic", &LevelStartup::StartFlowFinishedLevelDic)
-        .Field("ShopRewordTimeBlockFinish", &LevelStartup::ShopRewordTimeBlockFinish);
+        .Field("StartFlowFinishedLevelDic", &LevelStartup::StartFlowFinishedLevelDic);
 }
 
 void LevelStartup::CountDownLastSeen() {
@@ -25,16 +23,6 @@ void LevelStartup::CountDownLastSeen() {
         const WallClock& clock = engine().wallClock();
         keys::sysString.Set(prefs(), EncodeLastSeen(clock.LocalTicks(), clock.UtcOffsetMinutes()));
     }
-}
-
-void LevelStartup::CheckShopRewardBlock() {
-    ShopRewordTimeBlockFinish = keys::ShopRewordTimeBlockFinish.Get(prefs());
-    const auto blockEnd = ParseShopDate(ShopRewordTimeBlockFinish);
-    // An unreadable block time counts as over: the offer must not stay locked for good.
-    if (!blockEnd || *blockEnd < engine().wallClock().LocalTicks()) {
-        keys::Event_rewarded_ad_timer.Set(prefs(), false);
-    }
-    // While the block runs, the shop's own timer takes over (it comes with the shop).
 }
 
 }  // namespace lumika

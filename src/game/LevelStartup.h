@@ -1,29 +1,22 @@
 #pragma once
 
-#include <string>
-
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FeatureUnit.h"
 
 namespace lumika {
 
 // What the level controller keeps from start-up on: whether the catalogue has decided the
-// level, the countdown to the next last-seen save, and the shop's reward block at start.
+// level, and the countdown to the next last-seen save.
 class LevelStartup : public FeatureUnit {
 public:
     explicit LevelStartup(Component& owner) : FeatureUnit(owner) {}
     static void Describe(UnitTable<LevelStartup>& table);
 
-    // On the first frame: an offer whose block time has passed (or cannot be read) is free
-    // again.
-    void CheckShopRewardBlock();
     // Every frame: "sysString" is written every 60 s once the scene's start value ran out.
     void CountDownLastSeen();
 
     float LeftTimeBeforeSave = 0;  // a scene value; must be positive for the last-seen save
     bool StartFlowFinishedLevelDic = false;
-    std::string ShopRewordTimeBlockFinish;
-    float RewardTimeToNextLoading = 2;
 };
 
 }  // namespace lumika

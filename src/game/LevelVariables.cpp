@@ -1,6 +1,7 @@
 #include "game/LevelVariables.h"
 
 #include "analytics/EventsAnalytics.h"
+#include "economy/AdsReward.h"
 #include "platform/Engine.h"
 #include "state/SavedKeys.h"
 
@@ -16,7 +17,14 @@ LevelVariables::LevelVariables()
       nextLevel(*this, peers, board, winScreen, difficulty, generation),
       answer(*this, peers, startup, board, winScreen),
       migration(*this),
-      customUserId(*this) {}
+      customUserId(*this),
+      coinBalance(*this),
+      popups(*this, peers),
+      adverts(*this, peers),
+      shop(*this, peers, popups, adverts),
+      winReward(*this, peers, press, winScreen, nextLevel, difficulty, popups, adverts) {
+    adverts.OnPayout([this] { shop.PayAdvertReward(); }, [this] { winReward.RewardClosedUpdUI(); });
+}
 
 ComponentType LevelVariables::Describe() {
     return ComponentTypeBuilder<LevelVariables>("LevelVariables")
@@ -29,6 +37,11 @@ ComponentType LevelVariables::Describe() {
         .AddUnit(&LevelVariables::winScreen)
         .AddUnit(&LevelVariables::nextLevel)
         .AddUnit(&LevelVariables::customUserId)
+        .AddUnit(&LevelVariables::coinBalance)
+        .AddUnit(&LevelVariables::popups)
+        .AddUnit(&LevelVariables::adverts)
+        .AddUnit(&LevelVariables::shop)
+        .AddUnit(&LevelVariables::winReward)
         .Build();
 }
 
@@ -41,6 +54,13 @@ void LevelVariables::Bind(SceneBinder& binder) {
     winScreen.Bind(binder);
     nextLevel.Bind(binder);
     customUserId.Bind(binder);
+    coinBalance.Bind(binder);
+    popups.Bind(binder);
+    shop.Bind(binder);
+    winReward.Bind(binder);
+    if (peers.ads != nullptr) {
+        peers.ads->Connect(adverts);
+    }
 }
 
 void LevelVariables::Awake() {
@@ -49,11 +69,12 @@ void LevelVariables::Awake() {
 }
 
 void LevelVariables::Start() {
-    startup.CheckShopRewardBlock();
+    shop.Start();
     customUserId.Start();
 }
 
 void LevelVariables::Update() {
+    coinBalance.UpdBalance();
     if (keys::IsLevelCompleted.IsTrue(engine().prefs())) {
         winScreen.RotateWinscreenCarusel();
     }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "analytics/CustomUserId.h"
+#include "economy/CoinBalance.h"
+#include "economy/ProblemPopups.h"
+#include "economy/RewardedAdverts.h"
+#include "economy/ShopOffer.h"
 #include "game/AnswerInput.h"
 #include "game/BoardView.h"
 #include "game/LegacyMigration.h"
@@ -11,6 +15,7 @@
 #include "game/NextLevel.h"
 #include "game/PressGuard.h"
 #include "game/WinScreen.h"
+#include "game/WinScreenReward.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -41,6 +46,11 @@ public:
     AnswerInput answer;
     LegacyMigration migration;
     CustomUserId customUserId;
+    CoinBalance coinBalance;
+    ProblemPopups popups;
+    RewardedAdverts adverts;
+    ShopOffer shop;
+    WinScreenReward winReward;
 };
 
 }  // namespace lumika

@@ -75,6 +75,11 @@ void Engine::LoadScene() {
     loader.Load(options_.sceneFile.value_or(options_.dataDir / "scene.json"), scene_);
     components_ = scene_.AllComponents();
     for (GameObject* object : scene_.Objects()) {
+        if (object->particleEffect && object->particleEffect->attractor != nullptr) {
+            bursts_.push_back(object);
+        }
+    }
+    for (GameObject* object : scene_.Objects()) {
         if (object->audioSource) {
             object->audioSource->Connect(&audio_);
         }
@@ -117,6 +122,7 @@ void Engine::Frame(double deltaSeconds, const std::function<void()>& draw) {
         }
     }
     scheduler_.RunPass();
+    AdvanceParticleBursts(bursts_, frameClock_.Time());
     ApplyLayout(scene_);
     if (draw) {
         draw();

@@ -124,6 +124,7 @@ private:
     Scheduler scheduler_;
     std::function<void()> commitListener_;
     std::vector<Component*> components_;  // the scene's, in hierarchy order; fixed after load
+    std::vector<GameObject*> bursts_;     // objects whose particles play once, into an attractor
     Scene scene_;  // last: components (and their sequences) go before the scheduler they use
 };
 

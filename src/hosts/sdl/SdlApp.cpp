@@ -149,7 +149,7 @@ int RunScreenshot(DesktopOptions options) {
     if (!surface || !renderer) {
         throw std::runtime_error(SDL_GetError());
     }
-    SimServices services(options.analyticsMode);
+    SimServices services(options.analyticsMode, options.adsMode);
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     engine.Boot();
@@ -201,7 +201,7 @@ int RunWindow(DesktopOptions options) {
     auto audio = std::make_shared<SdlAudio>();
     options.engine.audioBackend = audio;
     // Analytics and links stay simulated on the desktop until it has real services for them.
-    SimServices services(options.analyticsMode);
+    SimServices services(options.analyticsMode, options.adsMode);
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     engine.effects().SetKeepRecorded(false);

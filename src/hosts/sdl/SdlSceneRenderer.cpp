@@ -168,6 +168,10 @@ void SdlSceneRenderer::DrawParticles(const GameObject& object, const Placement& 
     }
     const float cx = at.rect.x + at.rect.w / 2;
     const float cy = at.rect.y + at.rect.h / 2;
+    if (effect.attractor != nullptr) {
+        DrawAttractedBurst(effect, texture, {cx, cy}, size, at, now);
+        return;
+    }
     const double period = std::max(0.1f, effect.duration);
     for (int i = 0; i < effect.count; ++i) {
         // Each particle flies out on its own angle, fading, and starts again.
@@ -179,6 +183,42 @@ void SdlSceneRenderer::DrawParticles(const GameObject& object, const Placement& 
                                size};
         SDL_SetTextureAlphaMod(texture, Channel(static_cast<float>(1 - phase) * at.alpha));
         SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+    }
+}
+
+// Each particle flies out from the centre on its own angle, then, from its share of the
+// attractor's delay on, into the attractor, faster with its maximum speed; it vanishes there.
+void SdlSceneRenderer::DrawAttractedBurst(const ParticleEffect& effect, SDL_Texture* texture,
+                                          Vec2 centre, float size, const Placement& at,
+                                          double now) {
+    if (effect.startedAt < 0) {
+        return;
+    }
+    const ParticleAttractor& pull = *effect.attractor->particleAttractor;
+    const Rect target = effect.attractor->rectTransform().WorldRect();
+    const Vec2 canvas = RectTransform::RootSize();
+    const Vec2 sink{offsetX_ + target.Center().x * scale_,
+                    offsetY_ + (canvas.y - target.Center().y) * scale_};
+    const double t = (now - effect.startedAt) / std::max(0.1f, effect.duration);
+    for (int i = 0; i < effect.count; ++i) {
+        const double share = static_cast<double>(i) / std::max(1, effect.count);
+        const double delay =
+            std::clamp(static_cast<double>(pull.delayRate), 0.0, 0.9) * (0.6 + 0.4 * share);
+        const double angle = 2.399963 * i;
+        const double out = std::min(t, delay) / std::max(delay, 1e-3);
+        const float dist = static_cast<float>(out) * at.rect.w / 2;
+        const Vec2 start{centre.x + static_cast<float>(std::cos(angle)) * dist,
+                         centre.y + static_cast<float>(std::sin(angle)) * dist};
+        const double flight =
+            std::max(0.0, t - delay) / (1 - delay) * std::max(0.1f, pull.maxSpeed);
+        if (flight >= 1) {
+            continue;
+        }
+        const float ease = static_cast<float>(flight * flight);
+        const SDL_FRect place{start.x + (sink.x - start.x) * ease - size / 2,
+                              start.y + (sink.y - start.y) * ease - size / 2, size, size};
+        SDL_SetTextureAlphaMod(texture, Channel(at.alpha));
+        SDL_RenderCopyF(renderer_, texture, nullptr, &place);
     }
 }
 

@@ -10,6 +10,7 @@ namespace lumika {
 
 class GameObject;
 class Resources;
+struct ParticleEffect;
 class Scene;
 
 // Draws the scene in draw order onto an SDL renderer: images with their sprite and tint (an
@@ -35,6 +36,8 @@ private:
     void DrawImage(const GameObject& object, const Placement& at);
     void DrawText(const GameObject& object, const Placement& at);
     void DrawParticles(const GameObject& object, const Placement& at, double now);
+    void DrawAttractedBurst(const ParticleEffect& effect, SDL_Texture* texture, Vec2 centre,
+                            float size, const Placement& at, double now);
 
     SDL_Renderer* renderer_;
     const Resources& resources_;

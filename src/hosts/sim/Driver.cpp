@@ -192,6 +192,8 @@ json Driver::Run(std::string_view line) {
         return RunAnalytics(args);
     if (command == "net")
         return RunNet(args);
+    if (command == "ads")
+        return RunAds(args);
     if (command == "pause" || command == "resume") {
         engine_.Pause(command == "pause");
         return Ok();
@@ -400,6 +402,29 @@ json Driver::RunNet(std::string_view args) {
         }
     }
     return Fail("usage: net none|mobile|wifi");
+}
+
+json Driver::RunAds(std::string_view args) {
+    SimRewardedAds* ads = services_ != nullptr ? services_->rewardedAds() : nullptr;
+    if (ads == nullptr) {
+        return Fail("this game runs on no simulated adverts");
+    }
+    if (args == "load ok" || args == "load fail") {
+        if (ads->mode() != AdsMode::Manual) {
+            return Fail("advert loads complete by themselves; start with --ads manual");
+        }
+        return ads->CompleteLoad(args == "load ok") ? Ok() : Fail("no advert load is pending");
+    }
+    static constexpr std::pair<std::string_view, bool (SimRewardedAds::*)()> kEnds[] = {
+        {"watch", &SimRewardedAds::Watch},
+        {"close", &SimRewardedAds::Close},
+        {"fail-show", &SimRewardedAds::FailShow}};
+    for (const auto& [name, end] : kEnds) {
+        if (args == name) {
+            return (ads->*end)() ? Ok() : Fail("no advert is on screen");
+        }
+    }
+    return Fail("usage: ads load ok|load fail|watch|close|fail-show");
 }
 
 json Driver::RunField(std::string_view args) {

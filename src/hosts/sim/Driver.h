@@ -53,6 +53,7 @@ private:
     nlohmann::json RunField(std::string_view args);
     nlohmann::json RunAnalytics(std::string_view args);
     nlohmann::json RunNet(std::string_view args);
+    nlohmann::json RunAds(std::string_view args);
     void PrintCommit();
     void PrintEffects();
     void Print(const nlohmann::json& line);

@@ -11,6 +11,7 @@ const char* const kSimUsage =
     "usage: lumika-sim [--data DIR] [--save DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
     "                  [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
     "                  [--set Component.field=JSON]... [--analytics auto|manual]\n"
+    "                  [--ads auto|fail|manual]\n"
     "                  [--commit-events]\n"
     "Reads commands from standard input, one per line; see docs/driver.md.\n";
 
@@ -73,6 +74,19 @@ void HostOptions::AddTo(OptionTable& table) {
                    }
                    analyticsMode = v == "auto" ? AnalyticsMode::Auto : AnalyticsMode::Manual;
                })
+        .Value(
+            "--ads",
+            [this](const std::string& v) {
+                static constexpr std::pair<std::string_view, AdsMode> kModes[] = {
+                    {"auto", AdsMode::Auto}, {"fail", AdsMode::Fail}, {"manual", AdsMode::Manual}};
+                for (const auto& [name, mode] : kModes) {
+                    if (v == name) {
+                        adsMode = mode;
+                        return;
+                    }
+                }
+                throw std::invalid_argument("--ads needs auto, fail or manual, not " + v);
+            })
         .Value("--set", [this](const std::string& v) {
             const auto eq = v.find('=');
             if (eq == std::string::npos) {

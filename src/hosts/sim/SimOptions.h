@@ -17,11 +17,12 @@ namespace lumika {
 struct HostOptions {
     EngineOptions engine;
     AnalyticsMode analyticsMode = AnalyticsMode::Auto;  // --analytics auto|manual
+    AdsMode adsMode = AdsMode::Auto;                    // --ads auto|fail|manual
     bool seedGiven = false;
     bool saveGiven = false;
 
     // --data, --save, --levels, --legacy, --seed, --now, --utc-offset, --screen, --set and
-    // --analytics. Finish() once the table has parsed.
+    // --analytics and --ads. Finish() once the table has parsed.
     void AddTo(OptionTable& table);
     // A save folder and a start time for what was not given.
     void Finish();

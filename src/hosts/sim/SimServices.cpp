@@ -22,11 +22,14 @@ private:
 // Shared with the factory the engine calls, so neither outlives what the other needs.
 struct SimServices::State {
     AnalyticsMode mode = AnalyticsMode::Auto;
+    AdsMode adsMode = AdsMode::Auto;
     std::shared_ptr<SimParamAnalytics> paramAnalytics;
+    std::shared_ptr<SimRewardedAds> rewardedAds;
 };
 
-SimServices::SimServices(AnalyticsMode mode) : state_(std::make_shared<State>()) {
+SimServices::SimServices(AnalyticsMode mode, AdsMode ads) : state_(std::make_shared<State>()) {
     state_->mode = mode;
+    state_->adsMode = ads;
 }
 
 void SimServices::Provide(EngineOptions& options) {
@@ -41,11 +44,15 @@ void SimServices::Provide(EngineOptions& options) {
         services.jsonAnalytics = std::make_shared<SimJsonAnalytics>(outbox);
         services.paramAnalytics = state->paramAnalytics;
         services.urls = std::make_shared<SimUrlOpener>(effects);
-        if (state->mode == AnalyticsMode::Auto) {
-            services.afterFrame = [analytics = state->paramAnalytics.get()] {
+        state->rewardedAds = std::make_shared<SimRewardedAds>(effects, state->adsMode);
+        services.rewardedAds = state->rewardedAds;
+        services.afterFrame = [analytics = state->paramAnalytics.get(),
+                               ads = state->rewardedAds.get(), mode = state->mode] {
+            if (mode == AnalyticsMode::Auto) {
                 analytics->Complete(DependencyStatus::Available);
-            };
-        }
+            }
+            ads->FrameEnded();
+        };
         return services;
     };
 }
@@ -56,6 +63,10 @@ AnalyticsMode SimServices::analyticsMode() const {
 
 SimParamAnalytics* SimServices::paramAnalytics() const {
     return state_->paramAnalytics.get();
+}
+
+SimRewardedAds* SimServices::rewardedAds() const {
+    return state_->rewardedAds.get();
 }
 
 }  // namespace lumika

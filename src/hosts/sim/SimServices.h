@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "hosts/sim/SimParamAnalytics.h"
+#include "hosts/sim/SimRewardedAds.h"
 #include "platform/Engine.h"
 
 namespace lumika {
@@ -16,14 +17,15 @@ enum class AnalyticsMode { Auto, Manual };
 // the save folder); opened links become "url" effects.
 class SimServices {
 public:
-    explicit SimServices(AnalyticsMode mode = AnalyticsMode::Auto);
+    explicit SimServices(AnalyticsMode mode = AnalyticsMode::Auto, AdsMode ads = AdsMode::Auto);
 
     // Has the engine about to start with `options` make its services here.
     void Provide(EngineOptions& options);
 
     AnalyticsMode analyticsMode() const;
-    // The simulated ParamAnalytics of the engine last started; null before.
+    // The simulated services of the engine last started; null before.
     SimParamAnalytics* paramAnalytics() const;
+    SimRewardedAds* rewardedAds() const;
 
 private:
     struct State;

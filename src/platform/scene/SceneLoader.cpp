@@ -106,6 +106,7 @@ void SceneLoader::LoadJson(const json& document, const std::string& fileLabel, S
         LoadObject(document["objects"][i], nullptr, "objects[" + std::to_string(i) + "]", scene);
     }
     ResolveButtons(scene);
+    ResolveAttractors(scene);
     BindComponents(scene);
     if (!errors_.empty()) {
         std::string message = fileLabel + ": " + std::to_string(errors_.size()) + " problem(s):";
@@ -259,11 +260,12 @@ void SceneLoader::LoadParts(const json& node, GameObject& object, const std::str
         object.horizontalLayout = std::move(layout);
     }
     if (const auto it = node.find("particles"); it != node.end()) {
-        CheckKeys(*it, {"sprite", "count", "duration"}, path + " particles", errors_);
+        CheckKeys(*it, {"sprite", "count", "duration", "attractTo"}, path + " particles", errors_);
         auto effect = std::make_unique<ParticleEffect>();
         effect->sprite = it->value("sprite", "");
         effect->count = it->value("count", 12);
         effect->duration = it->value("duration", 1.0f);
+        effect->attractTo = it->value("attractTo", "");
         if (!effect->sprite.empty() && spriteExists_ && !spriteExists_(effect->sprite)) {
             errors_.push_back(path + ": unknown sprite \"" + effect->sprite + "\"");
         }
@@ -346,6 +348,22 @@ void SceneLoader::ResolveButtons(const Scene& scene) {
         if (!object->button->onClick) {
             errors_.push_back("\"" + object->Name() + "\": " + error);
         }
+    }
+}
+
+void SceneLoader::ResolveAttractors(const Scene& scene) {
+    for (GameObject* object : scene.Objects()) {
+        if (!object->particleEffect || object->particleEffect->attractTo.empty()) {
+            continue;
+        }
+        const std::string& name = object->particleEffect->attractTo;
+        GameObject* attractor = scene.Find(name);
+        if (attractor == nullptr || !attractor->particleAttractor) {
+            errors_.push_back("\"" + object->Name() + "\": particles attracted to \"" + name +
+                              "\", which is no object with an attractor");
+            continue;
+        }
+        object->particleEffect->attractor = attractor;
     }
 }
 

@@ -40,6 +40,7 @@ private:
     void LoadParts(const nlohmann::json& node, GameObject& object, const std::string& path);
     void LoadComponents(const nlohmann::json& node, GameObject& object, const std::string& path);
     void ResolveButtons(const Scene& scene);
+    void ResolveAttractors(const Scene& scene);
     void BindComponents(const Scene& scene);
 
     const ComponentRegistry& registry_;

@@ -1,0 +1,25 @@
+#include "economy/CoinBalance.h"
+
+#include "platform/Engine.h"
+#include "state/Wallet.h"
+
+namespace lumika {
+
+void CoinBalance::Describe(UnitTable<CoinBalance>& table) {
+    table.Operation("UpdBalance", &CoinBalance::UpdBalance);
+}
+
+void CoinBalance::Bind(SceneBinder& binder) {
+    BalanceUI = binder.TextOf("BalanceUI");
+    BalanceShopUI = binder.TextOf("BalanceShopUI");
+    BalanceComingSoon = binder.TextOf("BalanceComingSoon");
+}
+
+void CoinBalance::UpdBalance() {
+    const std::string balance = std::to_string(Wallet(prefs()).Balance());
+    for (Text* text : {BalanceUI, BalanceShopUI, BalanceComingSoon}) {
+        text->text = balance;
+    }
+}
+
+}  // namespace lumika
