@@ -54,7 +54,7 @@ protected:
     // simulated services.
     Engine& Boot(EngineOptions options) {
         engine_.reset();
-        services_ = std::make_unique<SimServices>(analyticsMode_);
+        services_ = std::make_unique<SimServices>(analyticsMode_, adsMode_);
         services_->Provide(options);
         engine_ = std::make_unique<Engine>(std::move(options));
         engine_->Boot();
@@ -90,6 +90,7 @@ protected:
     const std::filesystem::path root_ = folder_.path();
     std::filesystem::path levels_ = LUMIKA_SOURCE_DATA_DIR "/levels.json";
     AnalyticsMode analyticsMode_ = AnalyticsMode::Auto;  // of the next Boot
+    AdsMode adsMode_ = AdsMode::Auto;
     std::unique_ptr<SimServices> services_;
     std::unique_ptr<Engine> engine_;
 };

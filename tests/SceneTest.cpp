@@ -14,6 +14,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/DrawOrder.h"
 #include "platform/scene/Layout.h"
+#include "platform/scene/ParticleEffect.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -416,6 +417,34 @@ TEST_F(SceneTest, MalformedBindingsDoNotResolve) {
         EXPECT_FALSE(SceneLoader::ResolveBinding(*scene_, binding, error));
         EXPECT_NE(error.find(binding), std::string::npos) << error;
     }
+}
+
+// The win screen's coins: a burst plays once from the moment its object shows, then the object
+// turns itself off, so showing it again plays it again. A coin that circled for good stayed
+// drawn under the next level's tiles.
+TEST_F(SceneTest, AttractedBurstPlaysOnceAndTurnsItsObjectOff) {
+    json burst = Box("Coins", 0, 0, 100, 100);
+    burst["particles"] = {{"sprite", "tile"}, {"duration", 1.0}, {"attractTo", "Counter"}};
+    json counter = Box("Counter", 0, 0, 10, 10);
+    counter["attractor"] = json::object();
+    Load(json::array({burst, counter}));
+    GameObject& coins = Object("Coins");
+    ASSERT_EQ(coins.particleEffect->attractor, &Object("Counter"));
+    const std::vector<GameObject*> bursts = {&coins};
+    AdvanceParticleBursts(bursts, 5.0);
+    EXPECT_EQ(coins.particleEffect->startedAt, 5.0);
+    AdvanceParticleBursts(bursts, 5.9);
+    EXPECT_TRUE(coins.ActiveSelf());
+    AdvanceParticleBursts(bursts, 6.0);
+    EXPECT_FALSE(coins.ActiveSelf());
+    EXPECT_LT(coins.particleEffect->startedAt, 0);
+    coins.SetActive(true);
+    AdvanceParticleBursts(bursts, 8.0);
+    EXPECT_EQ(coins.particleEffect->startedAt, 8.0);
+
+    json lost = Box("Lost", 0, 0, 10, 10);
+    lost["particles"] = {{"sprite", "tile"}, {"attractTo", "Nowhere"}};
+    EXPECT_THROW(Load(json::array({lost})), DataError);
 }
 
 // Two feature units of one component could offer the same name; the table must not shadow one.
