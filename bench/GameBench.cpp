@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "economy/Core_UI.h"
 #include "game/GameComponents.h"
+#include "game/LevelVariables.h"
 #include "hosts/sim/SimServices.h"
 #include "platform/Engine.h"
 
@@ -58,6 +60,29 @@ void BM_SteadyFrame(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SteadyFrame);
+
+// A frame with the shop open while its coins count in and the offer cools down: every 24th
+// frame a watched shop advert pays again, so a count-up is always running.
+void BM_SteadyFrameShopCountingUp(benchmark::State& state) {
+    const auto folder = FreshSaveFolder();
+    {
+        Engine engine(GameOptions(folder));
+        engine.Boot();
+        engine.Frame(kFrameSeconds);
+        engine.Frame(kFrameSeconds);
+        engine.scene().FindComponent<Core_UI>()->OpenShop();
+        LevelVariables& level = *engine.scene().FindComponent<LevelVariables>();
+        int frame = 0;
+        for (auto _ : state) {
+            if (frame++ % 24 == 0) {
+                level.shop.PayAdvertReward();
+            }
+            engine.Frame(kFrameSeconds);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SteadyFrameShopCountingUp);
 
 void BM_ColdStartToBoard(benchmark::State& state) {
     for (auto _ : state) {
