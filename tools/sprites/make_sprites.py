@@ -411,6 +411,56 @@ def picsframe():
                '<rect x="7" y="7" width="1106" height="1106" rx="22" fill="none" stroke="#000" stroke-opacity=".35" stroke-width="3"/>')
 
 
+# ---------------------------------------------------------------- the shop and its popups
+
+
+@sprite
+def shop_panel():
+    return svg(1140, 1500, "<defs>" + lin("sr", [(0, "#fff0a0"), (.5, "#f4b535"), (1, "#b06a0c")]) +
+               lin("si", [(0, "#3f1486"), (.55, "#2a0b62"), (1, "#17053a")]) +
+               rad("sg", [(0, "#b35cff", .35), (1, "#b35cff", 0)], 570, 300, 700) +
+               '</defs><rect x="6" y="22" width="1128" height="1472" rx="70" fill="#000" opacity=".35"/>'
+               '<rect x="6" y="6" width="1128" height="1472" rx="70" fill="url(#sr)"/>'
+               '<rect x="18" y="18" width="1104" height="1448" rx="60" fill="url(#si)"/>'
+               '<rect x="18" y="18" width="1104" height="1448" rx="60" fill="url(#sg)"/>'
+               '<rect x="60" y="40" width="1020" height="70" rx="35" fill="#fff" opacity=".07"/>',
+               stretch=True)
+
+
+@sprite
+def offer_tile():
+    return svg(760, 700, "<defs>" + lin("or", [(0, "#e3c8ff"), (1, "#8a42ec")]) +
+               lin("oi", [(0, "#5a22b0"), (1, "#34107a")]) +
+               rad("og", [(0, "#ffd860", .45), (1, "#ffd860", 0)], 380, 240, 330) +
+               '</defs><rect x="4" y="16" width="752" height="680" rx="56" fill="#000" opacity=".3"/>'
+               '<rect x="4" y="4" width="752" height="680" rx="56" fill="url(#or)"/>'
+               '<rect x="14" y="14" width="732" height="660" rx="48" fill="url(#oi)"/>'
+               '<rect x="14" y="14" width="732" height="660" rx="48" fill="url(#og)"/>', stretch=True)
+
+
+@sprite
+def btn_close():
+    return svg(150, 150, "<defs>" + lin("cb", [(0, "#c08cff"), (.5, "#8a42ec"), (1, "#5e1fc0")]) +
+               '</defs><circle cx="75" cy="80" r="68" fill="#300d72"/>'
+               '<circle cx="75" cy="74" r="68" fill="url(#cb)" stroke="#dcc4ff" stroke-width="4"/>'
+               '<path d="M50,49 L100,99 M100,49 L50,99" stroke="#fff" stroke-width="16" stroke-linecap="round"/>')
+
+
+@sprite
+def coins_pile():
+    def one(cx, cy, r):
+        return (f'<ellipse cx="{cx}" cy="{cy + r * .12}" rx="{r}" ry="{r * .42}" fill="#8e5006"/>'
+                f'<ellipse cx="{cx}" cy="{cy}" rx="{r}" ry="{r * .42}" fill="url(#pr)"/>'
+                f'<ellipse cx="{cx}" cy="{cy}" rx="{r * .74}" ry="{r * .3}" fill="url(#pf)" stroke="#c88614" stroke-width="3"/>')
+    body = "<defs>" + lin("pr", [(0, "#fff0a0"), (.5, "#f7b92e"), (1, "#b8700c")]) + \
+        lin("pf", [(0, "#ffd957"), (1, "#f0a21c")]) + "</defs>"
+    for cx, cy in [(80, 200), (160, 204), (120, 176), (60, 168), (175, 170), (118, 146), (140, 118),
+                   (96, 122), (120, 92)]:
+        body += one(cx, cy, 52)
+    body += '<path d="M92,70 A50,20 0 0 1 150,66" fill="none" stroke="#fff" stroke-width="6" stroke-linecap="round" opacity=".6"/>'
+    return svg(240, 240, body)
+
+
 # ---------------------------------------------------------------- congratulation banners
 
 TX = lin("tx", [(0, "#ffffff"), (.6, "#fff6d8"), (1, "#ffe08a")])
