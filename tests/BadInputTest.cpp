@@ -24,6 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// Far longer than any run here takes, even sanitized: a run that takes this long hangs.
+constexpr double kTimeoutSeconds = 120;
+
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -95,7 +98,7 @@ protected:
             "--data", data().string(),       "--save",       save().string(), "--seed", "7",
             "--now",  "2024-03-01T12:00:00", "--utc-offset", "+03:00"};
         all.insert(all.end(), args.begin(), args.end());
-        const ChildRun child = RunChild(LUMIKA_SIM_BINARY, all, input);
+        const ChildRun child = RunChild(LUMIKA_SIM_BINARY, all, input, kTimeoutSeconds);
         SimRun run;
         run.status = child.code;
         run.errors = child.err;
@@ -537,6 +540,113 @@ TEST_F(BadInputTest, BrokenDataFileStopsWithStatus2AndLeavesTheSaveAlone) {
         }
         EXPECT_EQ(FolderBytes(save()), saved);
         if (c.file != nullptr) {
+            WriteBytes(file, original);
+        }
+    }
+}
+
+struct UnreadableCase {
+    const char* label;
+    const char* program;
+    const char* folderInstead;       // the data file replaced by a folder; null: none
+    std::vector<std::string> args;   // before the test's own
+    std::vector<std::string> named;  // what the output must mention
+};
+
+// A data file that is a folder, or whose reading fails, is a load error naming it, in every
+// program that reads one; a read error used to escape the JSON parser and abort.
+TEST_F(BadInputTest, DataFileThatCannotBeReadStopsEveryProgramWithStatus2) {
+    const SimRun played = Sim({"frame 2", "tap Letter1Saved", "quit"});
+    ASSERT_EQ(played.status, 0) << played.errors;
+    const auto saved = FolderBytes(save());
+    const fs::path folder = root_ / "a-folder";
+    fs::create_directories(folder);
+    const std::string mem = "/proc/self/mem";  // a file whose every read fails
+    const std::string isFolder = ": cannot be read: it is a folder";
+    const auto inData = [this](const char* file) { return (data() / file).string(); };
+    const std::string pack = LUMIKA_PACK_BINARY;
+    const UnreadableCase cases[] = {
+        {"scene", LUMIKA_SIM_BINARY, "scene.json", {}, {inData("scene.json") + isFolder}},
+        {"level pack", LUMIKA_SIM_BINARY, "levels.json", {}, {inData("levels.json") + isFolder}},
+        {"settings", LUMIKA_SIM_BINARY, "settings.json", {}, {inData("settings.json") + isFolder}},
+        {"manifest",
+         LUMIKA_SIM_BINARY,
+         "resources.json",
+         {},
+         {inData("resources.json") + isFolder}},
+        {"--levels a folder",
+         LUMIKA_SIM_BINARY,
+         nullptr,
+         {"--levels", folder.string()},
+         {folder.string() + isFolder}},
+        {"--levels unreadable",
+         LUMIKA_SIM_BINARY,
+         nullptr,
+         {"--levels", mem},
+         {mem + ": cannot be read: "}},
+        {"--legacy unreadable",
+         LUMIKA_SIM_BINARY,
+         nullptr,
+         {"--legacy", mem},
+         {"legacy store " + mem + ": cannot be read: "}},
+        {"--legacy a folder",
+         LUMIKA_SIM_BINARY,
+         nullptr,
+         {"--legacy", folder.string()},
+         {"legacy store " + folder.string() + ": not a readable file"}},
+        {"desktop: level pack",
+         LUMIKA_DESKTOP_BINARY,
+         "levels.json",
+         {},
+         {inData("levels.json") + isFolder}},
+        {"desktop: --levels unreadable",
+         LUMIKA_DESKTOP_BINARY,
+         nullptr,
+         {"--levels", mem},
+         {mem + ": cannot be read: "}},
+        {"pack tool: a folder",
+         LUMIKA_PACK_BINARY,
+         nullptr,
+         {"validate", folder.string()},
+         {folder.string() + isFolder}},
+        {"pack tool: unreadable",
+         LUMIKA_PACK_BINARY,
+         nullptr,
+         {"validate", mem},
+         {mem + ": cannot be read: "}},
+        {"pack tool: manifest a folder",
+         LUMIKA_PACK_BINARY,
+         nullptr,
+         {"validate", inData("levels.json"), "--manifest", folder.string()},
+         {folder.string() + isFolder}},
+    };
+    for (const UnreadableCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path file = c.folderInstead != nullptr ? data() / c.folderInstead : fs::path();
+        const std::string original = c.folderInstead != nullptr ? ReadBytes(file) : "";
+        if (c.folderInstead != nullptr) {
+            fs::remove(file);
+            fs::create_directories(file / "inside");
+        }
+        std::vector<std::string> args = c.args;
+        if (c.program != pack) {
+            args.insert(args.end(), {"--data", data().string(), "--save", save().string()});
+        }
+        const fs::path shot = root_ / "shot.png";
+        if (c.program == std::string(LUMIKA_DESKTOP_BINARY)) {
+            args.insert(args.end(), {"--screenshot", shot.string()});
+        }
+        const ChildRun run = RunChild(c.program, args, "frame\nquit\n", kTimeoutSeconds);
+        const std::string printed = run.out + run.err;
+        EXPECT_TRUE(run.Exited(2)) << run.Describe() << "\n" << printed;
+        for (const auto& item : c.named) {
+            EXPECT_NE(printed.find(item), std::string::npos) << item << " in: " << printed;
+        }
+        EXPECT_EQ(printed.find("terminate"), std::string::npos) << printed;
+        EXPECT_EQ(FolderBytes(save()), saved);
+        EXPECT_FALSE(fs::exists(shot));
+        if (c.folderInstead != nullptr) {
+            fs::remove_all(file);
             WriteBytes(file, original);
         }
     }

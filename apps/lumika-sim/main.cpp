@@ -1,4 +1,5 @@
 // lumika-sim: the game without a window, driven by a line protocol on standard input.
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,9 +11,10 @@
 #include "platform/Engine.h"
 #include "platform/Errors.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(const std::vector<std::string>& args) {
     using namespace lumika;
-    std::vector<std::string> args(argv + 1, argv + argc);
     SimCommandLine commandLine;
     try {
         commandLine = ParseSimCommandLine(args);
@@ -51,4 +53,18 @@ int main(int argc, char** argv) {
         std::cerr << "lumika-sim: " << e.what() << "\n";
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever else escapes is one line and a failure, never an abort.
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::cerr << "lumika-sim: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "lumika-sim: an unknown error\n";
+    }
+    return 1;
 }

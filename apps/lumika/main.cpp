@@ -50,5 +50,9 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::cerr << "lumika: " << e.what() << "\n";
         return 1;
+    } catch (...) {
+        // One line and a failure, never an abort.
+        std::cerr << "lumika: an unknown error\n";
+        return 1;
     }
 }
