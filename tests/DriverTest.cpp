@@ -135,6 +135,7 @@ struct ClockCase {
     std::vector<std::string> before;  // commands before the first last-seen save
     int readOffsetMinutes;            // the offset sysString is read back with
     const char* expectedLocal;        // the save comes 5 s of frame time after this
+    std::vector<std::string> options = {};
 };
 
 // The scene's first last-seen save comes after 5 s of frames; sysString then holds the moment.
@@ -155,13 +156,19 @@ TEST_F(DriverTest, ClockAndTimeZoneMoveTheSavedLastSeen) {
          {"tz +05:00", "clock set 2024-03-01T12:00:00"},
          180,
          "2024-03-01T10:00:00"},
+        // Its UTC moment is tick 0, which used to mean "take the system clock".
+        {"started at the first moment of the calendar",
+         {},
+         180,
+         "0001-01-01T03:00:00",
+         {"--now", "0001-01-01T03:00:00"}},
     };
     int index = 0;
     for (const ClockCase& c : cases) {
         SCOPED_TRACE(c.label);
         std::vector<std::string> commands = c.before;
         commands.insert(commands.end(), {"wait 6", "prefs get sysString"});
-        const SimRun run = Run(commands, "save" + std::to_string(index++));
+        const SimRun run = Run(commands, "save" + std::to_string(index++), "7", c.options);
         const std::vector<json> replies = run.Replies();
         ASSERT_EQ(replies.size(), commands.size()) << run.errors;
         const json& stored = replies.back();
