@@ -488,6 +488,18 @@ TEST_F(BadInputTest, BrokenDataFileStopsWithStatus2AndLeavesTheSaveAlone) {
          nullptr,
          {},
          {"NumOfItems[1]", "twice"}},
+        {"level pack: num past the 32-bit range",
+         "levels.json",
+         [](json& pack) { pack["NumOfItems"][1]["num"] = 4294967297; },  // 2^32 + 1
+         nullptr,
+         {},
+         {"NumOfItems[1] (num 4294967297", "not from -2147483648 to 2147483647"}},
+        {"level pack: num below the 32-bit range",
+         "levels.json",
+         [](json& pack) { pack["NumOfItems"][3]["num"] = -2147483649LL; },
+         nullptr,
+         {},
+         {"NumOfItems[3] (num -2147483649", "not from -2147483648 to 2147483647"}},
         {"level pack: bad word",
          "levels.json",
          [](json& pack) { pack["NumOfItems"][2]["word"] = "CAT"; },
@@ -649,6 +661,67 @@ TEST_F(BadInputTest, DataFileThatCannotBeReadStopsEveryProgramWithStatus2) {
             fs::remove_all(file);
             WriteBytes(file, original);
         }
+    }
+}
+
+struct OptionCase {
+    bool desktop;                   // lumika --screenshot, else lumika-sim
+    std::vector<std::string> args;  // after the test's own, so they win
+    const char* named;              // what standard error must mention; null: the run is good
+};
+
+// Every number an option takes has its range (docs/driver.md); outside it the program stops
+// with status 2 and names the option, and the ends of each range still run.
+TEST_F(BadInputTest, OptionOutsideItsRangeStopsWithStatus2) {
+    const OptionCase cases[] = {
+        {false, {"--seed", "-1"}, "--seed"},  // used to wrap round to 2^64 - 1
+        {false, {"--seed", "18446744073709551616"}, "--seed"},
+        {false, {"--seed", "+5"}, "--seed"},
+        {false, {"--seed", "18446744073709551615"}, nullptr},
+        {false, {"--now", "0001-01-01T02:59:59"}, "--now"},  // at +03:00: before year 1 in UTC
+        {false, {"--now", "9999-12-31T23:00:00", "--utc-offset", "-01:00"}, "--now"},
+        {false, {"--now", "0001-01-01T03:00:00"}, nullptr},
+        {false, {"--now", "9999-12-31T23:59:59"}, nullptr},
+        {false, {"--utc-offset", "+24:00"}, "--utc-offset"},
+        {false, {"--utc-offset", "-23:59"}, nullptr},
+        {false, {"--screen", "1290x2796"}, "--screen"},
+        {false, {"--screen", "0x2796@460"}, "--screen"},
+        {false, {"--screen", "1290x2796@460"}, nullptr},
+        {false, {"--set", "LevelVariables.ClassicLevelPlusCoins=4294967297"}, "4294967297"},
+        {false, {"--set", "LevelVariables.ClassicLevelPlusCoins=1e300"}, "ClassicLevelPlusCoins"},
+        {false, {"--set", "LevelVariables.ClassicLevelPlusCoins=2.5"}, "ClassicLevelPlusCoins"},
+        {false, {"--set", "LevelVariables.ClassicLevelPlusCoins=2147483647"}, nullptr},
+        {false, {"--set", "LevelVariables.LeftTimeBeforeSave=1e300"}, "LeftTimeBeforeSave"},
+        {true, {"--frames", "1e9"}, "--frames"},  // used to run a single frame
+        {true, {"--frames", "10000001"}, "--frames"},
+        {true, {"--frames", "-1"}, "--frames"},
+        {true, {"--frames", "0"}, nullptr},
+        {true, {"--size", "645x1398x"}, "--size"},
+        {true, {"--size", "8193x100"}, "--size"},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        int status = -1;
+        std::string errors;
+        if (c.desktop) {
+            std::vector<std::string> args = {"--data",       data().string(),
+                                             "--save",       save().string(),
+                                             "--screenshot", (root_ / "shot.png").string()};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const ChildRun run = RunChild(LUMIKA_DESKTOP_BINARY, args, {}, kTimeoutSeconds);
+            status = run.code;
+            errors = run.err;
+        } else {
+            const SimRun run = Sim({"frame", "quit"}, c.args);
+            status = run.status;
+            errors = run.errors;
+        }
+        if (c.named == nullptr) {
+            EXPECT_EQ(status, 0) << errors;
+            continue;
+        }
+        EXPECT_EQ(status, 2) << errors;
+        EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
     }
 }
 

@@ -33,31 +33,26 @@ constexpr int kCanvasWidth = 1290;
 constexpr int kCanvasHeight = 2796;
 
 void ParseSize(const std::string& text, int& w, int& h) {
+    constexpr int kMaxSide = 8192;
     const auto x = text.find('x');
-    try {
-        if (x == std::string::npos)
-            throw std::invalid_argument("");
-        w = std::stoi(text.substr(0, x));
-        h = std::stoi(text.substr(x + 1));
-    } catch (const std::exception&) {
-        throw std::invalid_argument("--size needs WxH, not " + text);
+    const auto width = ParseWholeNumber(std::string_view(text).substr(0, x), 1, kMaxSide);
+    const auto height = x == std::string::npos
+                            ? std::nullopt
+                            : ParseWholeNumber(std::string_view(text).substr(x + 1), 1, kMaxSide);
+    if (!width || !height) {
+        throw std::invalid_argument("--size needs WxH, each from 1 to 8192, not " + text);
     }
-    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
-        throw std::invalid_argument("--size " + text + " is out of range");
-    }
+    w = static_cast<int>(*width);
+    h = static_cast<int>(*height);
 }
 
 int ParseFrames(const std::string& text) {
-    int frames = 0;
-    try {
-        frames = std::stoi(text);
-    } catch (const std::exception&) {
-        throw std::invalid_argument("--frames needs a number, not " + text);
+    const auto frames = ParseWholeNumber(text, 0, Driver::kMaxFrames);
+    if (!frames) {
+        throw std::invalid_argument("--frames needs a whole number from 0 to " +
+                                    std::to_string(Driver::kMaxFrames) + ", not " + text);
     }
-    if (frames < 0) {
-        throw std::invalid_argument("--frames cannot be negative");
-    }
-    return frames;
+    return static_cast<int>(*frames);
 }
 
 // SDL's subsystems for one run, closed in reverse order.

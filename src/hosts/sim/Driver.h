@@ -17,6 +17,15 @@ class SimServices;
 class Driver {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    // The bounds of the commands' numbers, so a slip of the keyboard cannot hang a run:
+    // `frame N` (and the desktop's --frames) runs at most 10 million frames, about 46 hours
+    // of frame time; `wait S` at most 100 000 s, a little over a day (6 million frames).
+    // Longer absences are `clock +S` jumps.
+    static constexpr long kMaxFrames = 10'000'000;
+    static constexpr double kMaxWaitSeconds = 100'000;
+    // `tapat X Y`: points within a million layout units of the origin (the canvas is 1290 ×
+    // 2796; a point off it hits nothing).
+    static constexpr float kMaxTapCoordinate = 1'000'000;
 
     // `services`: the host's simulated services that commands such as `analytics ready`
     // steer; null when the host has none.
