@@ -17,6 +17,7 @@
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
+#include "hosts/sim/StopSignals.h"
 #include "platform/Log.h"
 #include "platform/scene/Tween.h"
 
@@ -81,12 +82,21 @@ void RunScript(Engine& engine, SimServices& services, const std::filesystem::pat
     }
     Driver driver(engine, std::cout, &services);
     driver.SetDrawHook(draw);
+    driver.StopWhen([] { return StopSignal() != 0; });
     driver.FlushEvents();
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line; StopSignal() == 0 && std::getline(in, line);) {
         if (!line.empty() && line[0] != '#' && !driver.Execute(line)) {
             break;
         }
     }
+}
+
+// Closes a game that a stop signal ended, as on quit.
+int Stopped(Engine& engine, int signal) {
+    engine.Quit();
+    std::cerr << "lumika: stopped by " << StopSignalName(signal)
+              << "; the game closed as on quit\n";
+    return StopStatus(signal);
 }
 
 void Render(Engine& engine, TweenPlayer& tweens, SdlSceneRenderer& renderer) {
@@ -155,8 +165,11 @@ int RunScreenshot(DesktopOptions options) {
         RunScript(engine, services, *options.script,
                   [&] { Render(engine, tweens, sceneRenderer); });
     }
-    for (int i = 0; i < options.frames; ++i) {
+    for (int i = 0; i < options.frames && StopSignal() == 0; ++i) {
         engine.Frame(Driver::kFrameSeconds, [&] { Render(engine, tweens, sceneRenderer); });
+    }
+    if (const int signal = StopSignal(); signal != 0) {
+        return Stopped(engine, signal);
     }
     if (options.frames == 0) {
         Render(engine, tweens, sceneRenderer);
@@ -204,7 +217,7 @@ int RunWindow(DesktopOptions options) {
     SdlSceneRenderer sceneRenderer(renderer.get(), engine.resources());
     TweenPlayer tweens;
     Uint64 last = SDL_GetPerformanceCounter();
-    for (bool running = true; running;) {
+    for (bool running = true; running && StopSignal() == 0;) {
         for (SDL_Event e; SDL_PollEvent(&e);) {
             Vec2 point;
             switch (e.type) {
@@ -261,6 +274,9 @@ int RunWindow(DesktopOptions options) {
         engine.wallClock().SyncToSystem();
         engine.Frame(dt, [&] { Render(engine, tweens, sceneRenderer); });
         SDL_RenderPresent(renderer.get());
+    }
+    if (const int signal = StopSignal(); signal != 0) {
+        return Stopped(engine, signal);
     }
     engine.Quit();
     return 0;

@@ -213,13 +213,25 @@ json Driver::Run(std::string_view line) {
     return Fail("unknown command: " + std::string(command));
 }
 
+bool Driver::FramesWhile(const std::function<bool()>& more) {
+    while (more()) {
+        if (stop_ && stop_()) {
+            return false;
+        }
+        engine_.Frame(kFrameSeconds, drawHook_);
+    }
+    return true;
+}
+
 json Driver::RunFrames(std::string_view args) {
     long count = 1;
     if (!args.empty() && (!ParseNumber(args, count) || count < 0 || count > kMaxFrames)) {
         return Fail("usage: frame [N], N from 0 to " + std::to_string(kMaxFrames));
     }
-    for (long i = 0; i < count; ++i) {
-        engine_.Frame(kFrameSeconds, drawHook_);
+    long ran = 0;
+    if (!FramesWhile([&] { return ran++ < count; })) {
+        return Fail("stopped after " + std::to_string(ran - 1) + " of " + std::to_string(count) +
+                    " frames: the game is ending");
     }
     return Ok();
 }
@@ -232,8 +244,8 @@ json Driver::RunWait(std::string_view args) {
                     std::to_string(static_cast<long>(kMaxWaitSeconds)));
     }
     const double until = engine_.frameClock().Time() + seconds - 1e-9;
-    while (engine_.frameClock().Time() < until) {
-        engine_.Frame(kFrameSeconds, drawHook_);
+    if (!FramesWhile([&] { return engine_.frameClock().Time() < until; })) {
+        return Fail("stopped in the middle of the wait: the game is ending");
     }
     return Ok();
 }

@@ -45,12 +45,17 @@ public:
 
     // Runs in every frame the driver runs, where a host draws (the desktop's screenshots).
     void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+    // Asked before every frame of `frame` and `wait`: when it says so the command ends at
+    // once with an error (the host is stopping on a signal).
+    void StopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
 
     // The reply to one command, without printing it (the tests use this directly).
     nlohmann::json Run(std::string_view line);
 
 private:
     nlohmann::json RunFrames(std::string_view args);
+    // Runs frames while `more` says so; false when the stop came first.
+    bool FramesWhile(const std::function<bool()>& more);
     nlohmann::json RunWait(std::string_view args);
     nlohmann::json RunTap(std::string_view args);
     nlohmann::json RunTapAt(std::string_view args);
@@ -72,6 +77,7 @@ private:
     bool quit_ = false;
     bool commitEvents_ = false;
     std::function<void()> drawHook_;
+    std::function<bool()> stop_;
 };
 
 // The state of one object as the protocol's `get` reports it.
