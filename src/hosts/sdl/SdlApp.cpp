@@ -5,7 +5,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -18,6 +17,8 @@
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
 #include "hosts/sim/StopSignals.h"
+#include "platform/Errors.h"
+#include "platform/JsonFile.h"
 #include "platform/Log.h"
 #include "platform/scene/Tween.h"
 
@@ -74,21 +75,49 @@ struct SdlSession {
     }
 };
 
-void RunScript(Engine& engine, SimServices& services, const std::filesystem::path& script,
-               const std::function<void()>& draw) {
-    std::ifstream in(script);
-    if (!in) {
-        throw std::invalid_argument("--script " + script.string() + " cannot be read");
+// The script's lines, read before the game starts, so a script that cannot be read touches
+// no save.
+std::vector<std::string> ReadScript(const std::filesystem::path& script) {
+    std::string text;
+    try {
+        text = ReadDataFile(script);
+    } catch (const DataError& e) {
+        throw DataError(std::string("--script ") + e.what());
     }
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Stops at the first command that fails, or at a stop signal; returns what failed, or
+// nothing.
+std::string RunScript(Engine& engine, SimServices& services, const std::filesystem::path& script,
+                      const std::vector<std::string>& lines, const std::function<void()>& draw) {
     Driver driver(engine, std::cout, &services);
     driver.SetDrawHook(draw);
     driver.StopWhen([] { return StopSignal() != 0; });
     driver.FlushEvents();
-    for (std::string line; StopSignal() == 0 && std::getline(in, line);) {
-        if (!line.empty() && line[0] != '#' && !driver.Execute(line)) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const bool goOn = driver.Execute(line);
+        if (StopSignal() != 0) {
+            return {};
+        }
+        if (driver.LastReply().value("ok", false) != true) {
+            return "--script " + script.string() + ":" + std::to_string(i + 1) + ": \"" + line +
+                   "\" failed: " + driver.LastReply().value("error", "");
+        }
+        if (!goOn) {
             break;
         }
     }
+    return {};
 }
 
 // Closes a game that a stop signal ended, as on quit.
@@ -154,6 +183,8 @@ int RunScreenshot(DesktopOptions options) {
     if (!surface || !renderer) {
         throw std::runtime_error(SDL_GetError());
     }
+    const std::vector<std::string> script =
+        options.script ? ReadScript(*options.script) : std::vector<std::string>{};
     SimServices services(options.analyticsMode);
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
@@ -162,8 +193,12 @@ int RunScreenshot(DesktopOptions options) {
     TweenPlayer tweens;
     if (options.script) {
         // Every scripted frame is drawn, so the animations are where they would be on screen.
-        RunScript(engine, services, *options.script,
-                  [&] { Render(engine, tweens, sceneRenderer); });
+        const std::string failed = RunScript(engine, services, *options.script, script,
+                                             [&] { Render(engine, tweens, sceneRenderer); });
+        if (!failed.empty()) {
+            engine.Quit();
+            throw DataError(failed);
+        }
     }
     for (int i = 0; i < options.frames && StopSignal() == 0; ++i) {
         engine.Frame(Driver::kFrameSeconds, [&] { Render(engine, tweens, sceneRenderer); });

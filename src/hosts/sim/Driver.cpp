@@ -155,9 +155,9 @@ void Driver::PrintEffects() {
 }
 
 bool Driver::Execute(std::string_view line) {
-    const json reply = Run(line);
+    lastReply_ = Run(line);
     FlushEvents();
-    Print(reply);
+    Print(lastReply_);
     out_.flush();
     return !quit_;
 }

@@ -49,6 +49,9 @@ public:
     // once with an error (the host is stopping on a signal).
     void StopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
 
+    // The reply Execute printed last.
+    const nlohmann::json& LastReply() const { return lastReply_; }
+
     // The reply to one command, without printing it (the tests use this directly).
     nlohmann::json Run(std::string_view line);
 
@@ -78,6 +81,7 @@ private:
     bool commitEvents_ = false;
     std::function<void()> drawHook_;
     std::function<bool()> stop_;
+    nlohmann::json lastReply_;
 };
 
 // The state of one object as the protocol's `get` reports it.
