@@ -24,6 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// Far longer than any run here takes, even sanitized: a run that takes this long hangs.
+constexpr double kTimeoutSeconds = 120;
+
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -95,7 +98,7 @@ protected:
             "--data", data().string(),       "--save",       save().string(), "--seed", "7",
             "--now",  "2024-03-01T12:00:00", "--utc-offset", "+03:00"};
         all.insert(all.end(), args.begin(), args.end());
-        const ChildRun child = RunChild(LUMIKA_SIM_BINARY, all, input);
+        const ChildRun child = RunChild(LUMIKA_SIM_BINARY, all, input, kTimeoutSeconds);
         SimRun run;
         run.status = child.code;
         run.errors = child.err;
@@ -485,6 +488,18 @@ TEST_F(BadInputTest, BrokenDataFileStopsWithStatus2AndLeavesTheSaveAlone) {
          nullptr,
          {},
          {"NumOfItems[1]", "twice"}},
+        {"level pack: num past the 32-bit range",
+         "levels.json",
+         [](json& pack) { pack["NumOfItems"][1]["num"] = 4294967297; },  // 2^32 + 1
+         nullptr,
+         {},
+         {"NumOfItems[1] (num 4294967297", "not from -2147483648 to 2147483647"}},
+        {"level pack: num below the 32-bit range",
+         "levels.json",
+         [](json& pack) { pack["NumOfItems"][3]["num"] = -2147483649LL; },
+         nullptr,
+         {},
+         {"NumOfItems[3] (num -2147483649", "not from -2147483648 to 2147483647"}},
         {"level pack: bad word",
          "levels.json",
          [](json& pack) { pack["NumOfItems"][2]["word"] = "CAT"; },
@@ -539,6 +554,174 @@ TEST_F(BadInputTest, BrokenDataFileStopsWithStatus2AndLeavesTheSaveAlone) {
         if (c.file != nullptr) {
             WriteBytes(file, original);
         }
+    }
+}
+
+struct UnreadableCase {
+    const char* label;
+    const char* program;
+    const char* folderInstead;       // the data file replaced by a folder; null: none
+    std::vector<std::string> args;   // before the test's own
+    std::vector<std::string> named;  // what the output must mention
+};
+
+// A data file that is a folder, or whose reading fails, is a load error naming it, in every
+// program that reads one; a read error used to escape the JSON parser and abort.
+TEST_F(BadInputTest, DataFileThatCannotBeReadStopsEveryProgramWithStatus2) {
+    const SimRun played = Sim({"frame 2", "tap Letter1Saved", "quit"});
+    ASSERT_EQ(played.status, 0) << played.errors;
+    const auto saved = FolderBytes(save());
+    const fs::path folder = root_ / "a-folder";
+    fs::create_directories(folder);
+    const std::string mem = "/proc/self/mem";  // a file whose every read fails
+    const std::string isFolder = ": cannot be read: it is a folder";
+    const auto inData = [this](const char* file) { return (data() / file).string(); };
+    const std::string pack = LUMIKA_PACK_BINARY;
+    const UnreadableCase cases[] = {
+        {"scene", LUMIKA_SIM_BINARY, "scene.json", {}, {inData("scene.json") + isFolder}},
+        {"level pack", LUMIKA_SIM_BINARY, "levels.json", {}, {inData("levels.json") + isFolder}},
+        {"settings", LUMIKA_SIM_BINARY, "settings.json", {}, {inData("settings.json") + isFolder}},
+        {"manifest",
+         LUMIKA_SIM_BINARY,
+         "resources.json",
+         {},
+         {inData("resources.json") + isFolder}},
+        {"--levels a folder",
+         LUMIKA_SIM_BINARY,
+         nullptr,
+         {"--levels", folder.string()},
+         {folder.string() + isFolder}},
+        {"--levels unreadable",
+         LUMIKA_SIM_BINARY,
+         nullptr,
+         {"--levels", mem},
+         {mem + ": cannot be read: "}},
+        {"--legacy unreadable",
+         LUMIKA_SIM_BINARY,
+         nullptr,
+         {"--legacy", mem},
+         {"legacy store " + mem + ": cannot be read: "}},
+        {"--legacy a folder",
+         LUMIKA_SIM_BINARY,
+         nullptr,
+         {"--legacy", folder.string()},
+         {"legacy store " + folder.string() + ": not a readable file"}},
+        {"desktop: level pack",
+         LUMIKA_DESKTOP_BINARY,
+         "levels.json",
+         {},
+         {inData("levels.json") + isFolder}},
+        {"desktop: --levels unreadable",
+         LUMIKA_DESKTOP_BINARY,
+         nullptr,
+         {"--levels", mem},
+         {mem + ": cannot be read: "}},
+        {"pack tool: a folder",
+         LUMIKA_PACK_BINARY,
+         nullptr,
+         {"validate", folder.string()},
+         {folder.string() + isFolder}},
+        {"pack tool: unreadable",
+         LUMIKA_PACK_BINARY,
+         nullptr,
+         {"validate", mem},
+         {mem + ": cannot be read: "}},
+        {"pack tool: manifest a folder",
+         LUMIKA_PACK_BINARY,
+         nullptr,
+         {"validate", inData("levels.json"), "--manifest", folder.string()},
+         {folder.string() + isFolder}},
+    };
+    for (const UnreadableCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path file = c.folderInstead != nullptr ? data() / c.folderInstead : fs::path();
+        const std::string original = c.folderInstead != nullptr ? ReadBytes(file) : "";
+        if (c.folderInstead != nullptr) {
+            fs::remove(file);
+            fs::create_directories(file / "inside");
+        }
+        std::vector<std::string> args = c.args;
+        if (c.program != pack) {
+            args.insert(args.end(), {"--data", data().string(), "--save", save().string()});
+        }
+        const fs::path shot = root_ / "shot.png";
+        if (c.program == std::string(LUMIKA_DESKTOP_BINARY)) {
+            args.insert(args.end(), {"--screenshot", shot.string()});
+        }
+        const ChildRun run = RunChild(c.program, args, "frame\nquit\n", kTimeoutSeconds);
+        const std::string printed = run.out + run.err;
+        EXPECT_TRUE(run.Exited(2)) << run.Describe() << "\n" << printed;
+        for (const auto& item : c.named) {
+            EXPECT_NE(printed.find(item), std::string::npos) << item << " in: " << printed;
+        }
+        EXPECT_EQ(printed.find("terminate"), std::string::npos) << printed;
+        EXPECT_EQ(FolderBytes(save()), saved);
+        EXPECT_FALSE(fs::exists(shot));
+        if (c.folderInstead != nullptr) {
+            fs::remove_all(file);
+            WriteBytes(file, original);
+        }
+    }
+}
+
+struct OptionCase {
+    bool desktop;                   // lumika --screenshot, else lumika-sim
+    std::vector<std::string> args;  // after the test's own, so they win
+    const char* named;              // what standard error must mention; null: the run is good
+};
+
+// Every number an option takes has its range (docs/driver.md); outside it the program stops
+// with status 2 and names the option, and the ends of each range still run.
+TEST_F(BadInputTest, OptionOutsideItsRangeStopsWithStatus2) {
+    const OptionCase cases[] = {
+        {false, {"--seed", "-1"}, "--seed"},  // used to wrap round to 2^64 - 1
+        {false, {"--seed", "18446744073709551616"}, "--seed"},
+        {false, {"--seed", "+5"}, "--seed"},
+        {false, {"--seed", "18446744073709551615"}, nullptr},
+        {false, {"--now", "0001-01-01T02:59:59"}, "--now"},  // at +03:00: before year 1 in UTC
+        {false, {"--now", "9999-12-31T23:00:00", "--utc-offset", "-01:00"}, "--now"},
+        {false, {"--now", "0001-01-01T03:00:00"}, nullptr},
+        {false, {"--now", "9999-12-31T23:59:59"}, nullptr},
+        {false, {"--utc-offset", "+24:00"}, "--utc-offset"},
+        {false, {"--utc-offset", "-23:59"}, nullptr},
+        {false, {"--screen", "1290x2796"}, "--screen"},
+        {false, {"--screen", "0x2796@460"}, "--screen"},
+        {false, {"--screen", "1290x2796@460"}, nullptr},
+        {false, {"--set", "LevelVariables.ClassicLevelPlusCoins=4294967297"}, "4294967297"},
+        {false, {"--set", "LevelVariables.ClassicLevelPlusCoins=1e300"}, "ClassicLevelPlusCoins"},
+        {false, {"--set", "LevelVariables.ClassicLevelPlusCoins=2.5"}, "ClassicLevelPlusCoins"},
+        {false, {"--set", "LevelVariables.ClassicLevelPlusCoins=2147483647"}, nullptr},
+        {false, {"--set", "LevelVariables.LeftTimeBeforeSave=1e300"}, "LeftTimeBeforeSave"},
+        {true, {"--frames", "1e9"}, "--frames"},  // used to run a single frame
+        {true, {"--frames", "10000001"}, "--frames"},
+        {true, {"--frames", "-1"}, "--frames"},
+        {true, {"--frames", "0"}, nullptr},
+        {true, {"--size", "645x1398x"}, "--size"},
+        {true, {"--size", "8193x100"}, "--size"},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        int status = -1;
+        std::string errors;
+        if (c.desktop) {
+            std::vector<std::string> args = {"--data",       data().string(),
+                                             "--save",       save().string(),
+                                             "--screenshot", (root_ / "shot.png").string()};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const ChildRun run = RunChild(LUMIKA_DESKTOP_BINARY, args, {}, kTimeoutSeconds);
+            status = run.code;
+            errors = run.err;
+        } else {
+            const SimRun run = Sim({"frame", "quit"}, c.args);
+            status = run.status;
+            errors = run.errors;
+        }
+        if (c.named == nullptr) {
+            EXPECT_EQ(status, 0) << errors;
+            continue;
+        }
+        EXPECT_EQ(status, 2) << errors;
+        EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Prefs.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 namespace lumika {
@@ -71,6 +73,51 @@ TEST_F(DesktopTest, BoardsDifferPerPlayUnlessASeedIsGiven) {
         const std::string first = FillerLetters(c.desktop, c.options);
         const std::string second = FillerLetters(c.desktop, c.options);
         EXPECT_EQ(first == second, c.same) << first << " / " << second;
+    }
+}
+
+struct ScriptCase {
+    const char* label;
+    const char* script;  // null: the script is a folder
+    std::string named;   // what standard error must mention besides the script's path
+};
+
+// A script stops at its first failing command, with status 2 and the line; the game is closed
+// as on quit, so the store keeps what the earlier lines did, and no screenshot is written. A
+// script that cannot be read stops the game before it starts.
+TEST_F(DesktopTest, ScriptThatFailsOrCannotBeReadStopsWithStatus2) {
+    const ScriptCase cases[] = {
+        {"a failing command",
+         "prefs set Marker text here\n# a comment\ntap NoSuchObject\nframe 2\n",
+         ":3: \"tap NoSuchObject\" failed: no object named NoSuchObject"},
+        {"a number out of its range", "prefs set Marker text here\nframe 99999999999\n",
+         ":2: \"frame 99999999999\" failed: usage: frame [N]"},
+        {"a folder", nullptr, ": cannot be read: it is a folder"},
+    };
+    for (const ScriptCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path save = root_ / ("save" + std::to_string(runs_++));
+        const fs::path script = root_ / "bad-script";
+        fs::remove_all(script);
+        if (c.script != nullptr) {
+            std::ofstream(script) << c.script;
+        } else {
+            fs::create_directories(script);
+        }
+        const fs::path shot = root_ / "bad.png";
+        const testing::ChildRun run = testing::RunChild(
+            LUMIKA_DESKTOP_BINARY,
+            {"--save", save.string(), "--script", script.string(), "--screenshot", shot.string()},
+            {}, 120);
+        EXPECT_TRUE(run.Exited(2)) << run.Describe() << "\n" << run.err;
+        EXPECT_NE(run.err.find("--script " + script.string() + c.named), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(fs::exists(shot));
+        if (c.script != nullptr) {
+            EXPECT_EQ(Prefs::Open(save / "prefs.db")->GetString("Marker"), "here");
+        } else {
+            EXPECT_FALSE(fs::exists(save / "prefs.db"));
+        }
     }
 }
 

@@ -48,7 +48,8 @@ SimRun RunSim(const std::vector<std::string>& args, const std::vector<std::strin
     for (const auto& c : commands) {
         input += c + "\n";
     }
-    const testing::ChildRun child = testing::RunChild(LUMIKA_SIM_BINARY, args, input);
+    // Far longer than any run here takes, even sanitized: a run that takes this long hangs.
+    const testing::ChildRun child = testing::RunChild(LUMIKA_SIM_BINARY, args, input, 120);
     SimRun run;
     run.status = child.code;
     run.errors = child.err;
@@ -130,11 +131,67 @@ TEST_F(DriverTest, EachCommandGetsExactlyOneReply) {
     }
 }
 
+// Every number a command takes has its range (docs/driver.md); outside it the reply is an
+// error and nothing runs, so a slip cannot hang a run or overflow the clock. The ends of each
+// range still work, the clock's too.
+TEST_F(DriverTest, NumbersOutsideTheirRangesAreRefused) {
+    const json ok = {{"ok", true}};
+    const json failed = {{"ok", false}};
+    const Exchange script[] = {
+        {"frame 0", ok},
+        {"frame 10000001", failed},
+        {"frame 2147483648", failed},  // used to run for the better part of an hour
+        {"frame -1", failed},
+        {"wait 0", ok},
+        {"wait 100001", failed},
+        {"wait 1e300", failed},  // used to hang
+        {"wait nan", failed},
+        {"tapat 1e30 100", failed},
+        {"tapat nan 100", failed},
+        {"tapat 100 -inf", failed},
+        {"tapat -40 2836", {{"ok", true}, {"hit", nullptr}}},
+        {"call LevelVariables.OptionLetterClick 2147483648", failed},
+        {"prefs set Coins int -2147483649", failed},
+        {"clock +1e20", failed},  // signed overflow, undefined behaviour
+        {"clock -1e20", failed},
+        {"clock -3e11", failed},  // before year 1
+        // At +03:00: the first moment of the calendar in UTC, and a second before it.
+        {"clock set 0001-01-01T02:59:59", failed},
+        {"clock set 0001-01-01T03:00:00", ok},
+        {"clock -1", failed},
+        {"tz -00:01", failed},
+        {"tz +23:59", ok},
+        {"clock set 9999-12-31T23:59:59", ok},
+        {"clock +1", failed},
+        {"tz +24:00", failed},
+        {"wait 2", ok},  // frames stop the clock at the last moment
+        {"prefs get LevelNumberSaved", {{"ok", true}, {"value", 1}}},
+        {"tz -23:59", ok},
+        {"clock -315000000000", ok},  // back across nearly the whole calendar
+        {"frame", ok},
+    };
+    std::vector<std::string> commands;
+    for (const auto& e : script) {
+        commands.push_back(e.command);
+    }
+    const SimRun run = Run(commands);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<json> replies = run.Replies();
+    ASSERT_EQ(replies.size(), std::size(script)) << run.errors;
+    for (size_t i = 0; i < replies.size(); ++i) {
+        SCOPED_TRACE(script[i].command);
+        for (const auto& [key, value] : script[i].expected.items()) {
+            EXPECT_EQ(replies[i].value(key, json("<absent>")), value) << replies[i];
+        }
+    }
+}
+
 struct ClockCase {
     const char* label;
     std::vector<std::string> before;  // commands before the first last-seen save
     int readOffsetMinutes;            // the offset sysString is read back with
     const char* expectedLocal;        // the save comes 5 s of frame time after this
+    std::vector<std::string> options = {};
 };
 
 // The scene's first last-seen save comes after 5 s of frames; sysString then holds the moment.
@@ -155,13 +212,19 @@ TEST_F(DriverTest, ClockAndTimeZoneMoveTheSavedLastSeen) {
          {"tz +05:00", "clock set 2024-03-01T12:00:00"},
          180,
          "2024-03-01T10:00:00"},
+        // Its UTC moment is tick 0, which used to mean "take the system clock".
+        {"started at the first moment of the calendar",
+         {},
+         180,
+         "0001-01-01T03:00:00",
+         {"--now", "0001-01-01T03:00:00"}},
     };
     int index = 0;
     for (const ClockCase& c : cases) {
         SCOPED_TRACE(c.label);
         std::vector<std::string> commands = c.before;
         commands.insert(commands.end(), {"wait 6", "prefs get sysString"});
-        const SimRun run = Run(commands, "save" + std::to_string(index++));
+        const SimRun run = Run(commands, "save" + std::to_string(index++), "7", c.options);
         const std::vector<json> replies = run.Replies();
         ASSERT_EQ(replies.size(), commands.size()) << run.errors;
         const json& stored = replies.back();

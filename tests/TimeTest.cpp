@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -73,6 +75,74 @@ TEST(WallClockTest, SettingTheClockDropsTheCarriedFraction) {
     clock.SetUtc(1000);
     clock.AdvanceSeconds(0.00000005);
     EXPECT_EQ(clock.UtcTicks(), 1000);
+}
+
+// Whatever it is told, the clock's UTC and local time stay within years 1 to 9999, so nothing
+// overflows (a jump of 1e20 s used to be undefined behaviour).
+TEST(WallClockTest, StaysWithinTheCalendar) {
+    constexpr int64_t kThreeHours = 180 * kTicksPerMinute;
+    struct Case {
+        const char* label;
+        int offset;
+        void (*move)(WallClock&);
+        int64_t utc;  // where it stands then
+    };
+    const Case cases[] = {
+        {"far forward", 0, [](WallClock& c) { c.AdvanceSeconds(1e20); }, kMaxTicks},
+        {"far back", 0, [](WallClock& c) { c.AdvanceSeconds(-1e20); }, 0},
+        {"far forward, east", 180, [](WallClock& c) { c.AdvanceSeconds(1e20); },
+         kMaxTicks - kThreeHours},
+        {"far back, west", -180, [](WallClock& c) { c.AdvanceSeconds(-1e20); }, kThreeHours},
+        {"one second past the end", 0,
+         [](WallClock& c) {
+             c.SetUtc(kMaxTicks - kTicksPerSecond / 2);
+             c.AdvanceSeconds(1);
+         },
+         kMaxTicks},
+        {"not a number", 0, [](WallClock& c) { c.AdvanceSeconds(std::nan("")); }, kUnixEpochTicks},
+        {"set past the end, east", 180, [](WallClock& c) { c.SetUtc(INT64_MAX); },
+         kMaxTicks - kThreeHours},
+        {"local set before the start, west", -180, [](WallClock& c) { c.SetLocal(INT64_MIN); },
+         kThreeHours},
+        {"local set past the end, east", 180, [](WallClock& c) { c.SetLocal(INT64_MAX); },
+         kMaxTicks - kThreeHours},
+        {"offset beyond a day at the end", 0,
+         [](WallClock& c) {
+             c.SetUtc(kMaxTicks);
+             c.SetUtcOffsetMinutes(INT32_MAX);
+         },
+         kMaxTicks - kMaxUtcOffsetMinutes * kTicksPerMinute},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WallClock clock;
+        clock.SetUtcOffsetMinutes(c.offset);
+        clock.SetUtc(kUnixEpochTicks);
+        c.move(clock);
+        EXPECT_EQ(clock.UtcTicks(), c.utc);
+        EXPECT_TRUE(WallClock::Holds(clock.UtcTicks(), clock.UtcOffsetMinutes()));
+        EXPECT_GE(clock.LocalTicks(), 0);
+        EXPECT_LE(clock.LocalTicks(), kMaxTicks);
+    }
+}
+
+TEST(WallClockTest, TryAdvanceRefusesAStepOutOfTheCalendar) {
+    WallClock clock;
+    clock.SetUtcOffsetMinutes(180);
+    clock.SetUtc(kUnixEpochTicks);
+    for (const double step : {1e20, -1e20, 4e11, -1e11, std::nan(""), double{INFINITY}}) {
+        SCOPED_TRACE(step);
+        EXPECT_FALSE(clock.TryAdvanceSeconds(step));
+        EXPECT_EQ(clock.UtcTicks(), kUnixEpochTicks);
+    }
+    EXPECT_TRUE(clock.TryAdvanceSeconds(-1e10));  // about 317 years back: still in it
+    EXPECT_EQ(clock.UtcTicks(), kUnixEpochTicks - int64_t{10'000'000'000} * kTicksPerSecond);
+    // The ends: the local time may reach them exactly, not a tick past.
+    EXPECT_TRUE(WallClock::Holds(kMaxTicks - 180 * kTicksPerMinute, 180));
+    EXPECT_FALSE(WallClock::Holds(kMaxTicks - 180 * kTicksPerMinute + 1, 180));
+    EXPECT_TRUE(WallClock::Holds(180 * kTicksPerMinute, -180));
+    EXPECT_FALSE(WallClock::Holds(180 * kTicksPerMinute - 1, -180));
+    EXPECT_FALSE(WallClock::Holds(kUnixEpochTicks, kMaxUtcOffsetMinutes + 1));
 }
 
 // Runs with a fixed POSIX TZ and restores the process's zone afterwards.

@@ -1,4 +1,7 @@
 // lumika-sim: the game without a window, driven by a line protocol on standard input.
+#include <unistd.h>
+
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,12 +10,14 @@
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
+#include "hosts/sim/StopSignals.h"
 #include "platform/Engine.h"
 #include "platform/Errors.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(const std::vector<std::string>& args) {
     using namespace lumika;
-    std::vector<std::string> args(argv + 1, argv + argc);
     SimCommandLine commandLine;
     try {
         commandLine = ParseSimCommandLine(args);
@@ -32,17 +37,25 @@ int main(int argc, char** argv) {
         if (commandLine.commitEvents) {
             driver.EnableCommitEvents();
         }
+        driver.StopWhen([] { return StopSignal() != 0; });
         engine.Boot();
         driver.FlushEvents();
+        InputLines input(STDIN_FILENO);
         std::string line;
-        while (std::getline(std::cin, line)) {
+        while (input.Next(line)) {
             if (!driver.Execute(line)) {
                 return 0;
             }
         }
-        // End of input closes the game the way the platform would; no command, so no reply.
+        // End of input, or a stop signal, closes the game the way the platform would; no
+        // command, so no reply.
         engine.Quit();
         driver.FlushEvents();
+        if (const int signal = StopSignal(); signal != 0) {
+            std::cerr << "lumika-sim: stopped by " << StopSignalName(signal)
+                      << "; the game closed as on quit\n";
+            return StopStatus(signal);
+        }
         return 0;
     } catch (const DataError& e) {
         std::cerr << "lumika-sim: " << e.what() << "\n";
@@ -51,4 +64,19 @@ int main(int argc, char** argv) {
         std::cerr << "lumika-sim: " << e.what() << "\n";
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    lumika::CatchStopSignals();
+    // Whatever else escapes is one line and a failure, never an abort.
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::cerr << "lumika-sim: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "lumika-sim: an unknown error\n";
+    }
+    return 1;
 }

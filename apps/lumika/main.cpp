@@ -8,6 +8,7 @@
 
 #include "game/GameComponents.h"
 #include "hosts/sdl/SdlApp.h"
+#include "hosts/sim/StopSignals.h"
 #include "platform/Errors.h"
 
 namespace {
@@ -22,6 +23,9 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
     using namespace lumika;
+    // Our own handlers, which SDL then leaves alone: both modes end on them as on a quit.
+    CatchStopSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     DesktopOptions options;
     try {
         options = ParseDesktopArguments(std::vector<std::string>(argv + 1, argv + argc));
@@ -49,6 +53,10 @@ int main(int argc, char** argv) {
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "lumika: " << e.what() << "\n";
+        return 1;
+    } catch (...) {
+        // One line and a failure, never an abort.
+        std::cerr << "lumika: an unknown error\n";
         return 1;
     }
 }

@@ -1,10 +1,12 @@
 #include "game/LevelPackCheck.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -50,7 +52,17 @@ LevelPackEntries CheckLevelEntries(const nlohmann::json& document) {
                                       "]: needs an integer \"num\" and a text \"word\"");
             continue;
         }
-        LevelsDictionaryClass entry{item["num"].get<int32_t>(), item["word"].get<std::string>()};
+        // The library would wrap a num past the 32-bit range (4294967297 becomes 1).
+        const auto& num = item["num"];
+        if (num.is_number_unsigned() ? num.get<uint64_t>() > uint64_t{INT32_MAX}
+                                     : !std::in_range<int32_t>(num.get<int64_t>())) {
+            result.problems.push_back("NumOfItems[" + std::to_string(i) + "] (num " + num.dump() +
+                                      ", \"" + item["word"].get<std::string>() +
+                                      "\"): num is not from " + std::to_string(INT32_MIN) + " to " +
+                                      std::to_string(INT32_MAX));
+            continue;
+        }
+        LevelsDictionaryClass entry{num.get<int32_t>(), item["word"].get<std::string>()};
         const std::string label = LevelLabel(i, entry);
         if (!seen.insert(entry.num).second) {
             result.problems.push_back(label + ": num is used twice");

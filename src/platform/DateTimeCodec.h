@@ -8,12 +8,9 @@
 #include "platform/Time.h"
 
 // Calendar arithmetic on ticks (100 ns since 0001-01-01 00:00:00, proleptic Gregorian) and
-// the two text encodings the save data keeps moments in. kTicksPerSecond and kUnixEpochTicks
-// come from platform/Time.h.
+// the two text encodings the save data keeps moments in. kTicksPerSecond, kUnixEpochTicks and
+// kMaxTicks come from platform/Time.h.
 namespace lumika {
-
-// The last moment a tick value can name: 9999-12-31 23:59:59.9999999.
-inline constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;
 
 struct CivilTime {
     int year = 1;

@@ -17,8 +17,8 @@ Engine::Engine(EngineOptions options)
     }
     services_.FillAbsent();
     application_.SetUrlOpener(services_.urls);
-    if (options_.startUtcTicks != 0) {
-        wallClock_.SetUtc(options_.startUtcTicks);
+    if (options_.startUtcTicks) {
+        wallClock_.SetUtc(*options_.startUtcTicks);
     } else {
         wallClock_ = WallClock::FromSystem();
     }

@@ -34,7 +34,7 @@ struct EngineOptions {
     std::optional<std::filesystem::path> legacyFile;    // default: none (a never-played player)
     std::optional<std::filesystem::path> saveDir;       // default: no file, Prefs in memory
     uint64_t seed = 0;
-    int64_t startUtcTicks = 0;  // 0: the system clock
+    std::optional<int64_t> startUtcTicks;  // none: the system clock
     std::optional<int> utcOffsetMinutes;
     std::string screen;  // "WxH@DPI" of the simulated device; empty: a default phone
     // "Component.field" = value, applied over the scene's values before creation.

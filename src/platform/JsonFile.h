@@ -1,10 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 namespace lumika {
+
+// The bytes of a data file (scene, level pack, settings, manifest, legacy store, script).
+// Throws DataError (platform/Errors.h) "<file>: cannot be read: <reason>", the reason being
+// the system's, "it is a folder" or "larger than 64 MiB".
+std::string ReadDataFile(const std::filesystem::path& file);
 
 // The whole of a JSON data file as one document. Throws DataError (platform/Errors.h)
 // "<file>: cannot be read" or "<file>: not valid JSON: <the parser's reason>".

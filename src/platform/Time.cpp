@@ -1,5 +1,6 @@
 #include "platform/Time.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -26,18 +27,45 @@ void FrameClock::Advance(double dt) {
     deltaTime_ = dt;
 }
 
+namespace {
+
+// The UTC moments a clock holds under an offset: both its UTC and local time in the calendar.
+int64_t LowestUtc(int offsetMinutes) {
+    return std::max<int64_t>(0, -int64_t{offsetMinutes} * kTicksPerMinute);
+}
+int64_t HighestUtc(int offsetMinutes) {
+    return std::min<int64_t>(kMaxTicks, kMaxTicks - int64_t{offsetMinutes} * kTicksPerMinute);
+}
+
+// Seconds across the whole calendar; a step beyond that cannot end inside it.
+constexpr double kCalendarSeconds = static_cast<double>(kMaxTicks / kTicksPerSecond + 1);
+
+}  // namespace
+
+bool WallClock::Holds(int64_t utcTicks, int utcOffsetMinutes) {
+    return std::abs(utcOffsetMinutes) <= kMaxUtcOffsetMinutes &&
+           utcTicks >= LowestUtc(utcOffsetMinutes) && utcTicks <= HighestUtc(utcOffsetMinutes);
+}
+
 void WallClock::SetUtc(int64_t utcTicks) {
-    utcTicks_ = utcTicks;
+    utcTicks_ = std::clamp(utcTicks, LowestUtc(utcOffsetMinutes_), HighestUtc(utcOffsetMinutes_));
     subTickRemainder_ = 0.0;
 }
 
 void WallClock::SetLocal(int64_t localTicks) {
-    SetUtc(localTicks - utcOffsetMinutes_ * kTicksPerMinute);
+    // Clamped first, so the subtraction stays far from the int64 limits.
+    SetUtc(std::clamp<int64_t>(localTicks, 0, kMaxTicks) -
+           int64_t{utcOffsetMinutes_} * kTicksPerMinute);
 }
 
-void WallClock::AdvanceSeconds(double seconds) {
-    if (!std::isfinite(seconds)) {
-        return;
+void WallClock::SetUtcOffsetMinutes(int minutes) {
+    utcOffsetMinutes_ = std::clamp(minutes, -kMaxUtcOffsetMinutes, kMaxUtcOffsetMinutes);
+    utcTicks_ = std::clamp(utcTicks_, LowestUtc(utcOffsetMinutes_), HighestUtc(utcOffsetMinutes_));
+}
+
+bool WallClock::TryAdvanceSeconds(double seconds) {
+    if (!std::isfinite(seconds) || std::abs(seconds) > kCalendarSeconds) {
+        return false;
     }
     // Whole seconds are added exactly; only the fraction goes through floating point.
     const double wholeSeconds = std::trunc(seconds);
@@ -47,9 +75,21 @@ void WallClock::AdvanceSeconds(double seconds) {
     // counts as that tick; otherwise 60 frames would add up to 1 s minus a tick.
     const double nearest = std::round(ticks);
     const double wholeTicks = std::abs(ticks - nearest) < 1e-6 ? nearest : std::floor(ticks);
+    // Both parts are below the calendar's span in ticks, so neither sum leaves int64.
+    const int64_t reached = utcTicks_ + static_cast<int64_t>(wholeSeconds) * kTicksPerSecond +
+                            static_cast<int64_t>(wholeTicks);
+    if (!Holds(reached, utcOffsetMinutes_)) {
+        return false;
+    }
+    utcTicks_ = reached;
     subTickRemainder_ = ticks - wholeTicks;
-    utcTicks_ +=
-        static_cast<int64_t>(wholeSeconds) * kTicksPerSecond + static_cast<int64_t>(wholeTicks);
+    return true;
+}
+
+void WallClock::AdvanceSeconds(double seconds) {
+    if (std::isfinite(seconds) && !TryAdvanceSeconds(seconds)) {
+        SetUtc(seconds > 0 ? kMaxTicks : 0);
+    }
 }
 
 WallClock WallClock::FromSystem() {
@@ -61,15 +101,11 @@ WallClock WallClock::FromSystem() {
 void WallClock::SyncToSystem() {
     using Ticks = std::chrono::duration<int64_t, std::ratio<1, kTicksPerSecond>>;
     const auto now = std::chrono::system_clock::now();
-    SetUtc(kUnixEpochTicks + std::chrono::floor<Ticks>(now.time_since_epoch()).count());
-
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
-    if (localtime_r(&seconds, &local) != nullptr) {
-        utcOffsetMinutes_ = static_cast<int>(local.tm_gmtoff / 60);
-    } else {
-        utcOffsetMinutes_ = 0;
-    }
+    SetUtcOffsetMinutes(
+        localtime_r(&seconds, &local) != nullptr ? static_cast<int>(local.tm_gmtoff / 60) : 0);
+    SetUtc(kUnixEpochTicks + std::chrono::floor<Ticks>(now.time_since_epoch()).count());
 }
 
 int32_t Random::Range(int32_t lo, int32_t hiExclusive) {

@@ -13,6 +13,10 @@ inline constexpr int64_t kTicksPerSecond = 10'000'000;
 inline constexpr int64_t kTicksPerMinute = 60 * kTicksPerSecond;
 inline constexpr int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
 inline constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+// The last moment a tick value can name: 9999-12-31 23:59:59.9999999.
+inline constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;
+// The widest UTC offset a clock takes: ±23:59.
+inline constexpr int kMaxUtcOffsetMinutes = 23 * 60 + 59;
 
 // Frame time: advanced by the host once per frame, never read from the device clock.
 class FrameClock {
@@ -32,20 +36,32 @@ private:
 };
 
 // The device's calendar clock. Held as a value so the simulator and tests can set it;
-// the real game syncs it from the system.
+// the real game syncs it from the system. It stays within the calendar: its UTC and its local
+// time both lie in 0001-01-01 … 9999-12-31 (ticks 0 … kMaxTicks), so no arithmetic on it
+// overflows and every date text the game writes has four year digits.
 class WallClock {
 public:
     int64_t UtcTicks() const { return utcTicks_; }
-    int64_t LocalTicks() const { return utcTicks_ + utcOffsetMinutes_ * kTicksPerMinute; }
+    int64_t LocalTicks() const { return utcTicks_ + int64_t{utcOffsetMinutes_} * kTicksPerMinute; }
     int UtcOffsetMinutes() const { return utcOffsetMinutes_; }
 
+    // Whether a clock can stand at this UTC moment under this offset (at most ±23:59).
+    static bool Holds(int64_t utcTicks, int utcOffsetMinutes);
+
+    // The setters stop at the nearest moment the clock holds; callers that must refuse a
+    // moment instead ask Holds first.
     void SetUtc(int64_t utcTicks);
     // Sets the clock so that LocalTicks() == localTicks under the current offset.
     void SetLocal(int64_t localTicks);
-    void SetUtcOffsetMinutes(int minutes) { utcOffsetMinutes_ = minutes; }
+    // The UTC moment stays; the offset is cut to ±23:59.
+    void SetUtcOffsetMinutes(int minutes);
 
     // Exact to the tick over many small steps: the part below one tick is carried over.
+    // Stops at the ends of the calendar; a step that is not a number is ignored.
     void AdvanceSeconds(double seconds);
+    // The same step, taken only when the moment reached is one the clock holds; false, and
+    // the clock unchanged, otherwise (the driver's `clock +S`).
+    bool TryAdvanceSeconds(double seconds);
 
     static WallClock FromSystem();
     void SyncToSystem();

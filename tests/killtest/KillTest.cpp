@@ -2,12 +2,14 @@
 // at random moments — between commands, inside a long wait, right after a commit — starts it
 // again on the same save folder, and checks what came back. See docs/testing.md.
 //
-//   lumika-killtest [--sim PATH] [--kills N] [--seed S] [--keep] [--verbose]
+//   lumika-killtest [--sim PATH] [--levels FILE] [--kills N] [--seed S] [--passes N] [--keep]
+//                   [--verbose]
 //
 // After every kill the store file must hold exactly the content of a commit of the killed run
 // (the last it printed, or the one after it when the kill came between the commit and its
 // line), and every state, restored or seen live, must be a proper board that follows from the
-// one before.
+// one before. At the end of the pack (the no-new-levels popup, where nothing is committed any
+// more) it starts over on a fresh save folder.
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -237,7 +239,9 @@ constexpr const char* kKillNames[] = {"between commands", "right after a commit 
 
 struct Options {
     std::string sim = LUMIKA_SIM_BINARY;
+    std::string levels;  // the pack lumika-sim plays; empty: its own
     long kills = 200;
+    long passes = 0;  // the pack must be played to its end at least this often
     uint64_t seed = 1;
     bool keep = false;
     bool verbose = false;
@@ -253,6 +257,9 @@ public:
     void Run() {
         const auto started = std::chrono::steady_clock::now();
         for (run_ = 0; kills_ < options_.kills; ++run_) {
+            if (AtTheEnd(restored_)) {
+                StartOver();
+            }
             PlayAndKill();
         }
         const double seconds =
@@ -260,10 +267,20 @@ public:
         std::cout << "lumika-killtest: seed " << options_.seed << ", " << kills_ << " kills ("
                   << killsAfterCommit_ << " right after a commit line, " << killsByTime_
                   << " at random moments, " << killsAtStart_ << " while it started, "
-                  << killsInFlight_ << " with a command running), " << quits_ << " quits, "
+                  << killsInFlight_ << " with a command running; " << killsOnBoard_
+                  << " on a board being played, " << killsOnWinScreen_ << " on the win screen, "
+                  << killsAtEnd_ << " at the end of the pack), " << quits_ << " quits, "
                   << unprintedCommits_ << " restored commits whose line never came, "
                   << commitsSeen_ << " commits, level " << IntOf(restored_, "LevelNumberSaved")
-                  << ", " << levelsWon_ << " levels won, " << seconds << " s: no faults\n";
+                  << ", " << levelsWon_ << " levels won, " << passes_
+                  << " passes through the pack of " << levelCount_ << " levels, " << seconds
+                  << " s";
+        if (passes_ < options_.passes) {
+            std::cout << "\n";
+            throw Failure{"the pack was played to its end " + std::to_string(passes_) +
+                          " times, not the " + std::to_string(options_.passes) + " asked for"};
+        }
+        std::cout << ": no faults\n";
     }
 
     fs::path Root() const { return root_; }
@@ -273,11 +290,32 @@ private:
         // Each start a little later on the wall clock, as a player coming back.
         const int64_t start =
             ParseIsoLocal("2024-03-01T12:00:00").value() + int64_t{run_} * 7 * 60 * 10'000'000LL;
-        return {"--save",         (root_ / "save").string(),
-                "--seed",         std::to_string(options_.seed * 1000 + run_),
-                "--now",          FormatIsoLocal(start),
-                "--utc-offset",   "+03:00",
-                "--commit-events"};
+        std::vector<std::string> args = {
+            "--save",         (root_ / "save").string(),
+            "--seed",         std::to_string(options_.seed * 1000 + run_),
+            "--now",          FormatIsoLocal(start),
+            "--utc-offset",   "+03:00",
+            "--commit-events"};
+        if (!options_.levels.empty()) {
+            args.insert(args.end(), {"--levels", options_.levels});
+        }
+        return args;
+    }
+
+    // Past the pack's last level: the no-new-levels popup, where play commits nothing.
+    bool AtTheEnd(const SavedState& state) const {
+        return levelCount_ > 0 && IntOf(state, "LevelNumberSaved") > levelCount_;
+    }
+
+    // A new player on a fresh save folder, so the kills keep landing on boards being played.
+    void StartOver() {
+        ++passes_;
+        fs::remove_all(root_ / "save");
+        fs::create_directories(root_ / "save");
+        restored_.clear();
+        if (options_.verbose) {
+            std::cerr << "run " << run_ << ": the end of the pack; starting over\n";
+        }
     }
 
     static std::string FormatIsoLocal(int64_t ticks) {
@@ -317,6 +355,10 @@ private:
         } else {
             // As on a device, the game has its first frame before any input.
             Command("frame");
+            if (levelCount_ == 0) {
+                Command("field LevelsDic.LevelsCount");
+                levelCount_ = lastReply_.value("value", 0L);
+            }
             Look();
             for (long i = 0; i < actions; ++i) {
                 Act();
@@ -382,6 +424,15 @@ private:
         } else {
             ++kills_;
             killsInFlight_ += running ? 1 : 0;
+            // Where the player was when the game died (AtStart is counted on its own).
+            if (kind == KillKind::AtStart) {
+            } else if (AtTheEnd(seen_)) {
+                ++killsAtEnd_;
+            } else if (Won()) {
+                ++killsOnWinScreen_;
+            } else {
+                ++killsOnBoard_;
+            }
         }
         CheckRestored(kind, running);
     }
@@ -651,6 +702,11 @@ private:
     long unprintedCommits_ = 0;
     long commitsSeen_ = 0;
     long levelsWon_ = 0;
+    long killsOnBoard_ = 0;
+    long killsOnWinScreen_ = 0;
+    long killsAtEnd_ = 0;
+    long levelCount_ = 0;  // the pack's, asked once
+    long passes_ = 0;      // times the end of the pack was reached and play started over
     std::vector<std::string> sent_;
     std::vector<std::string> printed_;
     std::string lastPrinted_;
@@ -661,8 +717,8 @@ private:
 
 int Usage(const std::string& problem) {
     std::cerr << "lumika-killtest: " << problem << "\n"
-              << "usage: lumika-killtest [--sim PATH] [--kills N] [--seed S] [--keep] "
-                 "[--verbose]\n";
+              << "usage: lumika-killtest [--sim PATH] [--levels FILE] [--kills N] [--seed S] "
+                 "[--passes N] [--keep] [--verbose]\n";
     return 2;
 }
 
@@ -683,6 +739,10 @@ int Main(int argc, char** argv) {
         const bool whole = !value.empty() && *end == '\0';
         if (flag == "--sim") {
             options.sim = value;
+        } else if (flag == "--levels") {
+            options.levels = value;
+        } else if (flag == "--passes" && whole) {
+            options.passes = static_cast<long>(number);
         } else if (flag == "--kills" && whole) {
             options.kills = static_cast<long>(number);
         } else if (flag == "--seed" && whole) {
@@ -701,7 +761,8 @@ int Main(int argc, char** argv) {
     } catch (const Failure& failure) {
         std::cerr << "lumika-killtest: seed " << options.seed << ": " << failure.what
                   << "\nthe folders are kept: " << root.string() << "\n"
-                  << "repeat with: lumika-killtest --sim " << options.sim << " --seed "
+                  << "repeat with: lumika-killtest --sim " << options.sim
+                  << (options.levels.empty() ? "" : " --levels " + options.levels) << " --seed "
                   << options.seed << " --kills " << options.kills << "\n";
         return 1;
     } catch (const std::exception& e) {

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 #include <tuple>
 
 extern char** environ;
@@ -73,13 +75,9 @@ pid_t SpawnChild(const std::string& program, const std::vector<std::string>& arg
     return pid;
 }
 
-ChildExit WaitChild(pid_t pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            throw SystemError("waitpid", errno);
-        }
-    }
+namespace {
+
+ChildExit ExitOf(int status) {
     ChildExit ended;
     if (WIFEXITED(status)) {
         ended.code = WEXITSTATUS(status);
@@ -89,8 +87,42 @@ ChildExit WaitChild(pid_t pid) {
     return ended;
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+ChildExit WaitChild(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw SystemError("waitpid", errno);
+        }
+    }
+    return ExitOf(status);
+}
+
+std::optional<ChildExit> WaitChildFor(pid_t pid, double seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            return ExitOf(status);
+        }
+        if (done < 0 && errno != EINTR) {
+            throw SystemError("waitpid", errno);
+        }
+        if (SecondsSince(start) > seconds) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& args,
-                  const std::string& input) {
+                  const std::string& input, double timeoutSeconds) {
     // A child that stops reading early must not kill the test with SIGPIPE: the write fails.
     ::signal(SIGPIPE, SIG_IGN);
     // [0] standard input, [1] output, [2] error; each a pipe's read and write end.
@@ -128,9 +160,15 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     }
     ChildRun run;
     size_t written = 0;
+    const auto start = std::chrono::steady_clock::now();
     while (outFd >= 0 || errFd >= 0) {
+        if (timeoutSeconds > 0 && !run.timedOut && SecondsSince(start) > timeoutSeconds) {
+            // Its pipes close as it dies, so the loop still reads to the end.
+            ::kill(pid, SIGKILL);
+            run.timedOut = true;
+        }
         pollfd fds[3] = {{inFd, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-        if (::poll(fds, 3, -1) < 0) {
+        if (::poll(fds, 3, timeoutSeconds > 0 ? 50 : -1) < 0) {
             if (errno == EINTR) {
                 continue;
             }

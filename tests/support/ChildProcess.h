@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,16 @@ struct ChildExit {
 };
 
 struct ChildRun : ChildExit {
-    std::string out;  // standard output
-    std::string err;  // standard error
+    std::string out;        // standard output
+    std::string err;        // standard error
+    bool timedOut = false;  // killed with SIGKILL after the time it was given
 };
 
 // Runs `program` (a path) with `args` until it exits: `input` is its whole standard input,
 // then closed; standard output and standard error are read separately, both to the end.
+// With `timeoutSeconds` above 0, a child still running after that long is killed.
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& args,
-                  const std::string& input = {});
+                  const std::string& input = {}, double timeoutSeconds = 0);
 
 // Runs `body` in a forked copy of this process; what it returns is the child's exit status.
 // For a test that must kill a process in the middle of its own code.
@@ -47,6 +50,8 @@ pid_t SpawnChild(const std::string& program, const std::vector<std::string>& arg
                  const ChildStdio& stdio);
 // Waits until the child has ended.
 ChildExit WaitChild(pid_t pid);
+// Waits at most `seconds`; none when the child is still running then.
+std::optional<ChildExit> WaitChildFor(pid_t pid, double seconds);
 
 // The lines of a text, without their '\n'; an unfinished last line counts too.
 std::vector<std::string> Lines(const std::string& text);

@@ -1,4 +1,5 @@
 // lumika-pack: checks a level pack and the pictures its levels take from the manifest.
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -16,7 +17,7 @@ constexpr const char* kUsage =
     "  Checks the level pack PACK (such as data/levels.json) and the four pictures of each of\n"
     "  its levels in the manifest FILE (default: resources.json beside PACK). Lists every\n"
     "  problem and exits 2 when there is any; prints one line and exits 0 when all is good.\n"
-    "  Exit 1: wrong arguments.\n";
+    "  Exit 1: wrong arguments, or an error that stopped the check.\n";
 
 int Validate(const std::filesystem::path& pack, const std::filesystem::path& manifest) {
     using namespace lumika;
@@ -88,5 +89,13 @@ int main(int argc, char** argv) {
     if (manifest.empty()) {
         manifest = pack.parent_path() / "resources.json";
     }
-    return Validate(pack, manifest);
+    // Whatever escapes the checks is one line and a failure, never an abort.
+    try {
+        return Validate(pack, manifest);
+    } catch (const std::exception& e) {
+        std::cerr << "lumika-pack: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "lumika-pack: an unknown error\n";
+    }
+    return 1;
 }

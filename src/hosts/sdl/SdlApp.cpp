@@ -5,7 +5,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -17,6 +16,9 @@
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
+#include "hosts/sim/StopSignals.h"
+#include "platform/Errors.h"
+#include "platform/JsonFile.h"
 #include "platform/Log.h"
 #include "platform/scene/Tween.h"
 
@@ -33,31 +35,26 @@ constexpr int kCanvasWidth = 1290;
 constexpr int kCanvasHeight = 2796;
 
 void ParseSize(const std::string& text, int& w, int& h) {
+    constexpr int kMaxSide = 8192;
     const auto x = text.find('x');
-    try {
-        if (x == std::string::npos)
-            throw std::invalid_argument("");
-        w = std::stoi(text.substr(0, x));
-        h = std::stoi(text.substr(x + 1));
-    } catch (const std::exception&) {
-        throw std::invalid_argument("--size needs WxH, not " + text);
+    const auto width = ParseWholeNumber(std::string_view(text).substr(0, x), 1, kMaxSide);
+    const auto height = x == std::string::npos
+                            ? std::nullopt
+                            : ParseWholeNumber(std::string_view(text).substr(x + 1), 1, kMaxSide);
+    if (!width || !height) {
+        throw std::invalid_argument("--size needs WxH, each from 1 to 8192, not " + text);
     }
-    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
-        throw std::invalid_argument("--size " + text + " is out of range");
-    }
+    w = static_cast<int>(*width);
+    h = static_cast<int>(*height);
 }
 
 int ParseFrames(const std::string& text) {
-    int frames = 0;
-    try {
-        frames = std::stoi(text);
-    } catch (const std::exception&) {
-        throw std::invalid_argument("--frames needs a number, not " + text);
+    const auto frames = ParseWholeNumber(text, 0, Driver::kMaxFrames);
+    if (!frames) {
+        throw std::invalid_argument("--frames needs a whole number from 0 to " +
+                                    std::to_string(Driver::kMaxFrames) + ", not " + text);
     }
-    if (frames < 0) {
-        throw std::invalid_argument("--frames cannot be negative");
-    }
-    return frames;
+    return static_cast<int>(*frames);
 }
 
 // SDL's subsystems for one run, closed in reverse order.
@@ -78,20 +75,57 @@ struct SdlSession {
     }
 };
 
-void RunScript(Engine& engine, SimServices& services, const std::filesystem::path& script,
-               const std::function<void()>& draw) {
-    std::ifstream in(script);
-    if (!in) {
-        throw std::invalid_argument("--script " + script.string() + " cannot be read");
+// The script's lines, read before the game starts, so a script that cannot be read touches
+// no save.
+std::vector<std::string> ReadScript(const std::filesystem::path& script) {
+    std::string text;
+    try {
+        text = ReadDataFile(script);
+    } catch (const DataError& e) {
+        throw DataError(std::string("--script ") + e.what());
     }
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Stops at the first command that fails, or at a stop signal; returns what failed, or
+// nothing.
+std::string RunScript(Engine& engine, SimServices& services, const std::filesystem::path& script,
+                      const std::vector<std::string>& lines, const std::function<void()>& draw) {
     Driver driver(engine, std::cout, &services);
     driver.SetDrawHook(draw);
+    driver.StopWhen([] { return StopSignal() != 0; });
     driver.FlushEvents();
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line[0] != '#' && !driver.Execute(line)) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const bool goOn = driver.Execute(line);
+        if (StopSignal() != 0) {
+            return {};
+        }
+        if (driver.LastReply().value("ok", false) != true) {
+            return "--script " + script.string() + ":" + std::to_string(i + 1) + ": \"" + line +
+                   "\" failed: " + driver.LastReply().value("error", "");
+        }
+        if (!goOn) {
             break;
         }
     }
+    return {};
+}
+
+// Closes a game that a stop signal ended, as on quit.
+int Stopped(Engine& engine, int signal) {
+    engine.Quit();
+    std::cerr << "lumika: stopped by " << StopSignalName(signal)
+              << "; the game closed as on quit\n";
+    return StopStatus(signal);
 }
 
 void Render(Engine& engine, TweenPlayer& tweens, SdlSceneRenderer& renderer) {
@@ -149,6 +183,8 @@ int RunScreenshot(DesktopOptions options) {
     if (!surface || !renderer) {
         throw std::runtime_error(SDL_GetError());
     }
+    const std::vector<std::string> script =
+        options.script ? ReadScript(*options.script) : std::vector<std::string>{};
     SimServices services(options.analyticsMode, options.adsMode);
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
@@ -157,11 +193,18 @@ int RunScreenshot(DesktopOptions options) {
     TweenPlayer tweens;
     if (options.script) {
         // Every scripted frame is drawn, so the animations are where they would be on screen.
-        RunScript(engine, services, *options.script,
-                  [&] { Render(engine, tweens, sceneRenderer); });
+        const std::string failed = RunScript(engine, services, *options.script, script,
+                                             [&] { Render(engine, tweens, sceneRenderer); });
+        if (!failed.empty()) {
+            engine.Quit();
+            throw DataError(failed);
+        }
     }
-    for (int i = 0; i < options.frames; ++i) {
+    for (int i = 0; i < options.frames && StopSignal() == 0; ++i) {
         engine.Frame(Driver::kFrameSeconds, [&] { Render(engine, tweens, sceneRenderer); });
+    }
+    if (const int signal = StopSignal(); signal != 0) {
+        return Stopped(engine, signal);
     }
     if (options.frames == 0) {
         Render(engine, tweens, sceneRenderer);
@@ -209,7 +252,7 @@ int RunWindow(DesktopOptions options) {
     SdlSceneRenderer sceneRenderer(renderer.get(), engine.resources());
     TweenPlayer tweens;
     Uint64 last = SDL_GetPerformanceCounter();
-    for (bool running = true; running;) {
+    for (bool running = true; running && StopSignal() == 0;) {
         for (SDL_Event e; SDL_PollEvent(&e);) {
             Vec2 point;
             switch (e.type) {
@@ -266,6 +309,9 @@ int RunWindow(DesktopOptions options) {
         engine.wallClock().SyncToSystem();
         engine.Frame(dt, [&] { Render(engine, tweens, sceneRenderer); });
         SDL_RenderPresent(renderer.get());
+    }
+    if (const int signal = StopSignal(); signal != 0) {
+        return Stopped(engine, signal);
     }
     engine.Quit();
     return 0;

@@ -18,6 +18,8 @@ using nlohmann::json;
 
 namespace {
 
+constexpr const char* kInUtcAndLocal = ", in UTC or in local time";
+
 json Ok() {
     return {{"ok", true}};
 }
@@ -153,9 +155,9 @@ void Driver::PrintEffects() {
 }
 
 bool Driver::Execute(std::string_view line) {
-    const json reply = Run(line);
+    lastReply_ = Run(line);
     FlushEvents();
-    Print(reply);
+    Print(lastReply_);
     out_.flush();
     return !quit_;
 }
@@ -213,25 +215,39 @@ json Driver::Run(std::string_view line) {
     return Fail("unknown command: " + std::string(command));
 }
 
+bool Driver::FramesWhile(const std::function<bool()>& more) {
+    while (more()) {
+        if (stop_ && stop_()) {
+            return false;
+        }
+        engine_.Frame(kFrameSeconds, drawHook_);
+    }
+    return true;
+}
+
 json Driver::RunFrames(std::string_view args) {
     long count = 1;
-    if (!args.empty() && (!ParseNumber(args, count) || count < 0)) {
-        return Fail("usage: frame [N]");
+    if (!args.empty() && (!ParseNumber(args, count) || count < 0 || count > kMaxFrames)) {
+        return Fail("usage: frame [N], N from 0 to " + std::to_string(kMaxFrames));
     }
-    for (long i = 0; i < count; ++i) {
-        engine_.Frame(kFrameSeconds, drawHook_);
+    long ran = 0;
+    if (!FramesWhile([&] { return ran++ < count; })) {
+        return Fail("stopped after " + std::to_string(ran - 1) + " of " + std::to_string(count) +
+                    " frames: the game is ending");
     }
     return Ok();
 }
 
 json Driver::RunWait(std::string_view args) {
     double seconds = 0;
-    if (!ParseNumber(args, seconds) || seconds < 0 || !std::isfinite(seconds)) {
-        return Fail("usage: wait SECONDS");
+    // Written as !(<=) so that NaN fails too.
+    if (!ParseNumber(args, seconds) || seconds < 0 || !(seconds <= kMaxWaitSeconds)) {
+        return Fail("usage: wait SECONDS, from 0 to " +
+                    std::to_string(static_cast<long>(kMaxWaitSeconds)));
     }
     const double until = engine_.frameClock().Time() + seconds - 1e-9;
-    while (engine_.frameClock().Time() < until) {
-        engine_.Frame(kFrameSeconds, drawHook_);
+    if (!FramesWhile([&] { return engine_.frameClock().Time() < until; })) {
+        return Fail("stopped in the middle of the wait: the game is ending");
     }
     return Ok();
 }
@@ -258,8 +274,9 @@ json Driver::RunTapAt(std::string_view args) {
     float x = 0;
     float y = 0;
     if (words.size() != 2 || !ParseNumber(std::string_view(words[0]), x) ||
-        !ParseNumber(std::string_view(words[1]), y)) {
-        return Fail("usage: tapat X Y");
+        !ParseNumber(std::string_view(words[1]), y) || !(std::abs(x) <= kMaxTapCoordinate) ||
+        !(std::abs(y) <= kMaxTapCoordinate)) {
+        return Fail("usage: tapat X Y, each from -1000000 to 1000000 layout units");
     }
     GameObject* hit = engine_.Tap({x, y});
     json reply = Ok();
@@ -295,7 +312,10 @@ json Driver::RunClock(std::string_view args) {
         if (!ParseNumber(number, seconds) || !std::isfinite(seconds)) {
             return Fail("usage: clock +SECONDS");
         }
-        clock.AdvanceSeconds(seconds);
+        if (!clock.TryAdvanceSeconds(seconds)) {
+            return Fail("clock " + std::string(args) + " would leave 0001-01-01 … 9999-12-31" +
+                        kInUtcAndLocal);
+        }
         return Ok();
     }
     const auto [verb, value] = SplitFirst(args);
@@ -304,6 +324,11 @@ json Driver::RunClock(std::string_view args) {
         if (!local) {
             return Fail("usage: clock set YYYY-MM-DDTHH:MM:SS");
         }
+        const int offset = clock.UtcOffsetMinutes();
+        if (!WallClock::Holds(*local - int64_t{offset} * kTicksPerMinute, offset)) {
+            return Fail("clock set " + std::string(value) + " is outside 0001-01-01 … 9999-12-31" +
+                        kInUtcAndLocal);
+        }
         clock.SetLocal(*local);
         return Ok();
     }
@@ -311,12 +336,19 @@ json Driver::RunClock(std::string_view args) {
 }
 
 json Driver::RunTimeZone(std::string_view args) {
+    int offset = 0;
     try {
-        engine_.wallClock().SetUtcOffsetMinutes(ParseUtcOffset(args));
-        return Ok();
+        offset = ParseUtcOffset(args);
     } catch (const std::invalid_argument&) {
-        return Fail("usage: tz +HH:MM");
+        return Fail("usage: tz +HH:MM or -HH:MM, from -23:59 to +23:59");
     }
+    WallClock& clock = engine_.wallClock();
+    if (!WallClock::Holds(clock.UtcTicks(), offset)) {
+        return Fail("tz " + std::string(args) + " would take the local time outside " +
+                    "0001-01-01 … 9999-12-31");
+    }
+    clock.SetUtcOffsetMinutes(offset);
+    return Ok();
 }
 
 json Driver::RunPrefs(std::string_view args) {

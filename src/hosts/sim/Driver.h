@@ -17,6 +17,15 @@ class SimServices;
 class Driver {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    // The bounds of the commands' numbers, so a slip of the keyboard cannot hang a run:
+    // `frame N` (and the desktop's --frames) runs at most 10 million frames, about 46 hours
+    // of frame time; `wait S` at most 100 000 s, a little over a day (6 million frames).
+    // Longer absences are `clock +S` jumps.
+    static constexpr long kMaxFrames = 10'000'000;
+    static constexpr double kMaxWaitSeconds = 100'000;
+    // `tapat X Y`: points within a million layout units of the origin (the canvas is 1290 ×
+    // 2796; a point off it hits nothing).
+    static constexpr float kMaxTapCoordinate = 1'000'000;
 
     // `services`: the host's simulated services that commands such as `analytics ready`
     // steer; null when the host has none.
@@ -36,12 +45,20 @@ public:
 
     // Runs in every frame the driver runs, where a host draws (the desktop's screenshots).
     void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+    // Asked before every frame of `frame` and `wait`: when it says so the command ends at
+    // once with an error (the host is stopping on a signal).
+    void StopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
+
+    // The reply Execute printed last.
+    const nlohmann::json& LastReply() const { return lastReply_; }
 
     // The reply to one command, without printing it (the tests use this directly).
     nlohmann::json Run(std::string_view line);
 
 private:
     nlohmann::json RunFrames(std::string_view args);
+    // Runs frames while `more` says so; false when the stop came first.
+    bool FramesWhile(const std::function<bool()>& more);
     nlohmann::json RunWait(std::string_view args);
     nlohmann::json RunTap(std::string_view args);
     nlohmann::json RunTapAt(std::string_view args);
@@ -64,6 +81,8 @@ private:
     bool quit_ = false;
     bool commitEvents_ = false;
     std::function<void()> drawHook_;
+    std::function<bool()> stop_;
+    nlohmann::json lastReply_;
 };
 
 // The state of one object as the protocol's `get` reports it.

@@ -1,6 +1,7 @@
 #include "hosts/sim/OptionTable.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 namespace lumika {
@@ -37,6 +38,17 @@ void OptionTable::Parse(const std::vector<std::string>& args) const {
         }
         option->set(args[++i]);
     }
+}
+
+std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t lo, int64_t hi) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    // from_chars takes no '+' and no space, and reports a number past int64 as out of range.
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || stop != end || value < lo || value > hi) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace lumika

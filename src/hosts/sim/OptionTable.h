@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumika {
@@ -26,5 +29,9 @@ private:
     };
     std::vector<Option> options_;
 };
+
+// A whole number written out in decimal digits (a '-' before them for a negative one, no sign,
+// space or other character besides) from `lo` to `hi`; none otherwise.
+std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t lo, int64_t hi);
 
 }  // namespace lumika

@@ -1,5 +1,7 @@
 #include "hosts/sim/SimOptions.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -29,12 +31,29 @@ std::filesystem::path DefaultSaveDir() {
 namespace {
 
 uint64_t ParseSeed(const std::string& text) {
-    size_t used = 0;
-    const unsigned long long value = std::stoull(text, &used);
-    if (used != text.size()) {
-        throw std::invalid_argument("--seed needs a whole number");
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    // Digits only: strtoull would take " 5", "+5" and wrap "-1" round to 2^64 - 1.
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text[0] == '-' || ec != std::errc() || stop != end) {
+        throw std::invalid_argument("--seed needs a whole number from 0 to " +
+                                    std::to_string(UINT64_MAX) + ", not " + text);
     }
     return value;
+}
+
+// "WxH@DPI": a size and a density a real screen could have.
+void CheckScreen(const std::string& text) {
+    const auto x = text.find('x');
+    const auto at = text.find('@');
+    if (x == std::string::npos || at == std::string::npos || at < x ||
+        !ParseWholeNumber(std::string_view(text).substr(0, x), 1, kMaxScreenPixels) ||
+        !ParseWholeNumber(std::string_view(text).substr(x + 1, at - x - 1), 1, kMaxScreenPixels) ||
+        !ParseWholeNumber(std::string_view(text).substr(at + 1), 1, kMaxScreenDpi)) {
+        throw std::invalid_argument("--screen needs WxH@DPI, W and H from 1 to " +
+                                    std::to_string(kMaxScreenPixels) + " and DPI from 1 to " +
+                                    std::to_string(kMaxScreenDpi) + ", not " + text);
+    }
 }
 
 }  // namespace
@@ -50,23 +69,31 @@ void HostOptions::AddTo(OptionTable& table) {
         .Value("--legacy", [this](const std::string& v) { engine.legacyFile = v; })
         .Value("--seed",
                [this](const std::string& v) {
-                   try {
-                       engine.seed = ParseSeed(v);
-                   } catch (const std::exception&) {
-                       throw std::invalid_argument("--seed needs a whole number, not " + v);
-                   }
+                   engine.seed = ParseSeed(v);
                    seedGiven = true;
                })
         .Value("--now",
                [this](const std::string& v) {
                    nowLocal_ = ParseIsoLocal(v);
+                   nowText_ = v;
                    if (!nowLocal_) {
                        throw std::invalid_argument("--now needs YYYY-MM-DDTHH:MM:SS, not " + v);
                    }
                })
         .Value("--utc-offset",
-               [this](const std::string& v) { engine.utcOffsetMinutes = ParseUtcOffset(v); })
-        .Value("--screen", [this](const std::string& v) { engine.screen = v; })
+               [this](const std::string& v) {
+                   try {
+                       engine.utcOffsetMinutes = ParseUtcOffset(v);
+                   } catch (const std::invalid_argument&) {
+                       throw std::invalid_argument(
+                           "--utc-offset needs +HH:MM or -HH:MM from -23:59 to +23:59, not " + v);
+                   }
+               })
+        .Value("--screen",
+               [this](const std::string& v) {
+                   CheckScreen(v);
+                   engine.screen = v;
+               })
         .Value("--analytics",
                [this](const std::string& v) {
                    if (v != "auto" && v != "manual") {
@@ -107,9 +134,16 @@ void HostOptions::Finish() {
     }
     if (nowLocal_) {
         // A given local time is read at the given offset, or at UTC when none is given.
-        engine.startUtcTicks =
-            *nowLocal_ - int64_t{engine.utcOffsetMinutes.value_or(0)} * kTicksPerMinute;
-        engine.utcOffsetMinutes = engine.utcOffsetMinutes.value_or(0);
+        const int offset = engine.utcOffsetMinutes.value_or(0);
+        const int64_t utc = *nowLocal_ - int64_t{offset} * kTicksPerMinute;
+        if (!WallClock::Holds(utc, offset)) {
+            throw std::invalid_argument("--now " + nowText_ + " at UTC offset " +
+                                        FormatUtcOffset(offset) +
+                                        " is a moment before 0001-01-01 or after 9999-12-31 "
+                                        "in UTC");
+        }
+        engine.startUtcTicks = utc;
+        engine.utcOffsetMinutes = offset;
     }
 }
 

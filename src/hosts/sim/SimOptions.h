@@ -12,6 +12,10 @@
 
 namespace lumika {
 
+// The ranges of --screen WxH@DPI.
+inline constexpr int kMaxScreenPixels = 16384;
+inline constexpr int kMaxScreenDpi = 2000;
+
 // What both hosts read from their command lines: the engine's options and the mode of the
 // simulated analytics.
 struct HostOptions {
@@ -24,11 +28,13 @@ struct HostOptions {
     // --data, --save, --levels, --legacy, --seed, --now, --utc-offset, --screen, --set and
     // --analytics and --ads. Finish() once the table has parsed.
     void AddTo(OptionTable& table);
-    // A save folder and a start time for what was not given.
+    // A save folder and a start time for what was not given. Throws std::invalid_argument
+    // when --now and --utc-offset together name no moment of the calendar.
     void Finish();
 
 private:
     std::optional<int64_t> nowLocal_;
+    std::string nowText_;
 };
 
 // The command line of lumika-sim.

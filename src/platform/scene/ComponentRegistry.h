@@ -1,12 +1,17 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -27,8 +32,58 @@ struct OperationBinding {
 struct FieldBinding {
     std::string name;
     std::function<nlohmann::json(const Component&)> get;
-    std::function<void(Component&, const nlohmann::json&)> set;  // throws nlohmann::json::exception
+    // Throws nlohmann::json::exception for a value of another kind, std::out_of_range for a
+    // number the field cannot hold.
+    std::function<void(Component&, const nlohmann::json&)> set;
 };
+
+// A scene or --set value as a field of type F. The library's own conversion casts a number
+// that does not fit (4294967297 into an int becomes 1, 1e300 is undefined behaviour), so
+// numbers are checked against the field's range first, inside lists too.
+template <class F>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+template <class F>
+F FieldValue(const nlohmann::json& value) {
+    if constexpr (std::is_integral_v<F> && !std::is_same_v<F, bool>) {
+        using Limits = std::numeric_limits<F>;
+        bool fits = true;  // another kind than a number: the library's own error
+        if (value.is_number_unsigned()) {
+            fits = value.get<uint64_t>() <= static_cast<uint64_t>(Limits::max());
+        } else if (value.is_number_integer()) {
+            fits = std::in_range<F>(value.get<int64_t>());
+        } else if (value.is_number_float()) {
+            const double number = value.get<double>();  // 5.0 is a whole number, 2.5 is not
+            fits = number == std::trunc(number) && number >= static_cast<double>(Limits::min()) &&
+                   number <= static_cast<double>(Limits::max());
+        }
+        if (!fits) {
+            throw std::out_of_range(value.dump() + " is not a whole number from " +
+                                    std::to_string(Limits::min()) + " to " +
+                                    std::to_string(Limits::max()));
+        }
+        return value.get<F>();
+    } else if constexpr (std::is_floating_point_v<F>) {
+        if (value.is_number() && !(std::abs(value.get<double>()) <=
+                                   static_cast<double>(std::numeric_limits<F>::max()))) {
+            throw std::out_of_range(value.dump() + " is beyond the range of the field");
+        }
+        return value.get<F>();
+    } else if constexpr (IsVector<F>::value) {
+        if (!value.is_array()) {
+            return value.get<F>();  // the library's own error
+        }
+        F out;
+        for (const auto& item : value) {
+            out.push_back(FieldValue<typename F::value_type>(item));
+        }
+        return out;
+    } else {
+        return value.get<F>();
+    }
+}
 
 struct ComponentType {
     std::string name;
@@ -70,7 +125,7 @@ public:
                                     return nlohmann::json(of(const_cast<Component&>(c)).*member);
                                 },
                                 [of = unitOf_, member](Component& c, const nlohmann::json& v) {
-                                    of(c).*member = v.template get<F>();
+                                    of(c).*member = FieldValue<F>(v);
                                 }});
         return *this;
     }
@@ -121,7 +176,7 @@ public:
                                     return nlohmann::json(static_cast<const T&>(c).*member);
                                 },
                                 [member](Component& c, const nlohmann::json& v) {
-                                    static_cast<T&>(c).*member = v.template get<F>();
+                                    static_cast<T&>(c).*member = FieldValue<F>(v);
                                 }});
         return *this;
     }
