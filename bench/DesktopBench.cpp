@@ -64,7 +64,8 @@ void BM_FirstDrawnFrame(benchmark::State& state) {
     OffscreenTarget target;
     for (auto _ : state) {
         auto engine = BootGame();
-        SdlSceneRenderer renderer(target.renderer, engine->resources());
+        SdlSceneRenderer renderer(target.renderer, engine->resources(),
+                                  target.surface->format->format);
         TweenPlayer tweens;
         engine->Frame(kFrame, [&] {
             tweens.Observe(engine->scene(), engine->frameClock().Time());
@@ -79,7 +80,7 @@ BENCHMARK(BM_FirstDrawnFrame)->Unit(benchmark::kMillisecond);
 void BM_SteadyDrawnFrame(benchmark::State& state) {
     OffscreenTarget target;
     auto engine = BootGame();
-    SdlSceneRenderer renderer(target.renderer, engine->resources());
+    SdlSceneRenderer renderer(target.renderer, engine->resources(), target.surface->format->format);
     TweenPlayer tweens;
     const auto draw = [&] {
         tweens.Observe(engine->scene(), engine->frameClock().Time());
@@ -123,7 +124,7 @@ constexpr int kWinScreenFrames = 90;
 void BM_AnimatedWinScreenFrame(benchmark::State& state) {
     OffscreenTarget target;
     auto engine = BootGame();
-    SdlSceneRenderer renderer(target.renderer, engine->resources());
+    SdlSceneRenderer renderer(target.renderer, engine->resources(), target.surface->format->format);
     TweenPlayer tweens;
     const auto draw = [&] {
         tweens.Observe(engine->scene(), engine->frameClock().Time());
