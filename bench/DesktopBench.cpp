@@ -1,5 +1,6 @@
-// The desktop game's drawing: time to the first drawn frame, a steady drawn frame, and the
-// peak memory of the process. Drawn off-screen with SDL's software renderer, as screenshots are.
+// The desktop game's drawing: time to the first drawn frame, a steady frame in which nothing
+// moves, a frame of the win screen while it animates, and the peak memory of the process.
+// Drawn off-screen with SDL's software renderer, as screenshots are.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -11,10 +12,13 @@
 #include <memory>
 
 #include "game/GameComponents.h"
+#include "game/LevelVariables.h"
 #include "hosts/sdl/SdlSceneRenderer.h"
 #include "hosts/sim/SimServices.h"
 #include "platform/Engine.h"
+#include "platform/Utf8.h"
 #include "platform/scene/Tween.h"
+#include "state/SavedKeys.h"
 
 namespace lumika {
 namespace {
@@ -60,7 +64,8 @@ void BM_FirstDrawnFrame(benchmark::State& state) {
     OffscreenTarget target;
     for (auto _ : state) {
         auto engine = BootGame();
-        SdlSceneRenderer renderer(target.renderer, engine->resources());
+        SdlSceneRenderer renderer(target.renderer, engine->resources(),
+                                  target.surface->format->format);
         TweenPlayer tweens;
         engine->Frame(kFrame, [&] {
             tweens.Observe(engine->scene(), engine->frameClock().Time());
@@ -75,7 +80,7 @@ BENCHMARK(BM_FirstDrawnFrame)->Unit(benchmark::kMillisecond);
 void BM_SteadyDrawnFrame(benchmark::State& state) {
     OffscreenTarget target;
     auto engine = BootGame();
-    SdlSceneRenderer renderer(target.renderer, engine->resources());
+    SdlSceneRenderer renderer(target.renderer, engine->resources(), target.surface->format->format);
     TweenPlayer tweens;
     const auto draw = [&] {
         tweens.Observe(engine->scene(), engine->frameClock().Time());
@@ -90,6 +95,61 @@ void BM_SteadyDrawnFrame(benchmark::State& state) {
     state.counters["peak_MiB"] = PeakMemoryMiB();
 }
 BENCHMARK(BM_SteadyDrawnFrame)->Unit(benchmark::kMillisecond);
+
+// Taps the tiles of the dealt word in its order; false when the board does not offer them.
+bool SolveLevel(Engine& engine) {
+    Prefs& prefs = engine.prefs();
+    auto* level = engine.scene().FindComponent<LevelVariables>();
+    for (const std::string& letter : SplitLetters(keys::RightWord.Get(prefs))) {
+        int tile = 0;
+        for (int n = 1; n <= keys::kOptionSlots && tile == 0; ++n) {
+            if (prefs.GetString(keys::OptionState(n).name) == "active" &&
+                prefs.GetString(keys::OptionLetter(n).name) == letter) {
+                tile = n;
+            }
+        }
+        if (tile == 0) {
+            return false;
+        }
+        level->answer.OptionLetterClick(tile);
+    }
+    return keys::IsLevelCompleted.IsTrue(prefs);
+}
+
+// The win screen of a solved level 1 after the yellow continue: the ray wheel turns, the coins
+// fly to the balance, the sparks and the buttons pulse. The frames measured all lie between the
+// press and the blocker that closes the screen, so each one is the same kind of frame.
+constexpr int kWinScreenFrames = 90;
+
+void BM_AnimatedWinScreenFrame(benchmark::State& state) {
+    OffscreenTarget target;
+    auto engine = BootGame();
+    SdlSceneRenderer renderer(target.renderer, engine->resources(), target.surface->format->format);
+    TweenPlayer tweens;
+    const auto draw = [&] {
+        tweens.Observe(engine->scene(), engine->frameClock().Time());
+        renderer.Draw(engine->scene(), tweens, engine->frameClock().Time());
+    };
+    for (int i = 0; i < 10; ++i) {
+        engine->Frame(kFrame, draw);
+    }
+    if (!SolveLevel(*engine)) {
+        state.SkipWithError("level 1 is not won after its word");
+        return;
+    }
+    for (int i = 0; i < 90; ++i) {
+        engine->Frame(kFrame, draw);  // the entrance plays, every size of a pulse is made
+    }
+    engine->scene().FindComponent<LevelVariables>()->winScreen.YellowBtnWinScreenClick();
+    for (int i = 0; i < 2; ++i) {
+        engine->Frame(kFrame, draw);  // the flying coins' sprite is made
+    }
+    for (auto _ : state) {
+        engine->Frame(kFrame, draw);
+    }
+    state.counters["peak_MiB"] = PeakMemoryMiB();
+}
+BENCHMARK(BM_AnimatedWinScreenFrame)->Unit(benchmark::kMillisecond)->Iterations(kWinScreenFrames);
 
 }  // namespace
 }  // namespace lumika

@@ -128,9 +128,21 @@ int Stopped(Engine& engine, int signal) {
     return StopStatus(signal);
 }
 
-void Render(Engine& engine, TweenPlayer& tweens, SdlSceneRenderer& renderer) {
+// True when the frame drew something new to present.
+bool Render(Engine& engine, TweenPlayer& tweens, SdlSceneRenderer& renderer) {
     tweens.Observe(engine.scene(), engine.frameClock().Time());
-    renderer.Draw(engine.scene(), tweens, engine.frameClock().Time());
+    return renderer.Draw(engine.scene(), tweens, engine.frameClock().Time());
+}
+
+// Without a present waiting for the display, the loop would spin as fast as it can; it waits
+// out the rest of a 60 Hz frame instead, so a screen where nothing moves costs no CPU.
+void WaitForNextFrame(Uint64 frameStart) {
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    const double rest = 1.0 / 60 - elapsed;
+    if (rest > 0.001) {
+        SDL_Delay(static_cast<Uint32>(rest * 1000));
+    }
 }
 
 }  // namespace
@@ -189,7 +201,7 @@ int RunScreenshot(DesktopOptions options) {
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     engine.Boot();
-    SdlSceneRenderer sceneRenderer(renderer.get(), engine.resources());
+    SdlSceneRenderer sceneRenderer(renderer.get(), engine.resources(), surface->format->format);
     TweenPlayer tweens;
     if (options.script) {
         // Every scripted frame is drawn, so the animations are where they would be on screen.
@@ -249,7 +261,11 @@ int RunWindow(DesktopOptions options) {
     Engine engine(std::move(options.engine));
     engine.effects().SetKeepRecorded(false);
     engine.Boot();
-    SdlSceneRenderer sceneRenderer(renderer.get(), engine.resources());
+    SdlSceneRenderer sceneRenderer(renderer.get(), engine.resources(),
+                                   SDL_GetWindowPixelFormat(window.get()));
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer.get(), &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     TweenPlayer tweens;
     Uint64 last = SDL_GetPerformanceCounter();
     for (bool running = true; running && StopSignal() == 0;) {
@@ -290,6 +306,13 @@ int RunWindow(DesktopOptions options) {
                         engine.Pause(true);
                     if (e.window.event == SDL_WINDOWEVENT_RESTORED)
                         engine.Pause(false);
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        sceneRenderer.Invalidate();
+                    break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET:
+                    sceneRenderer.Invalidate();
                     break;
                 case SDL_APP_WILLENTERBACKGROUND:
                     engine.Pause(true);
@@ -307,8 +330,14 @@ int RunWindow(DesktopOptions options) {
                                             static_cast<double>(SDL_GetPerformanceFrequency()));
         last = now;
         engine.wallClock().SyncToSystem();
-        engine.Frame(dt, [&] { Render(engine, tweens, sceneRenderer); });
-        SDL_RenderPresent(renderer.get());
+        bool drew = false;
+        engine.Frame(dt, [&] { drew = Render(engine, tweens, sceneRenderer); });
+        if (drew) {
+            SDL_RenderPresent(renderer.get());
+        }
+        if (!drew || !vsync) {
+            WaitForNextFrame(now);
+        }
     }
     if (const int signal = StopSignal(); signal != 0) {
         return Stopped(engine, signal);
