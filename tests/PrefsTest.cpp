@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,44 +228,64 @@ TEST_F(PrefsFileTest, ValuesKeepTheirTypeOnDisk) {
 }
 
 TEST_F(PrefsFileTest, PendingSetHoldsEachChangedKeyOnce) {
-    auto prefs = Prefs::Open(file_);
-    RawDb watcher(file_);
-    const std::string before = watcher.QueryText("PRAGMA data_version");
+    {
+        auto prefs = Prefs::Open(file_);
+        const fs::path wal = WithSuffix(file_, "-wal");
+        const std::string before = ReadBytes(wal);
 
-    prefs->SetInt("stars", 1);
-    prefs->SetInt("stars", 2);
-    prefs->SetString("word", "КОТ");
-    EXPECT_EQ(prefs->PendingCount(), 2u);
-    prefs->Commit();
-    EXPECT_EQ(prefs->PendingCount(), 0u);
-    const std::string afterCommit = watcher.QueryText("PRAGMA data_version");
-    EXPECT_NE(afterCommit, before);
+        prefs->SetInt("stars", 1);
+        prefs->SetInt("stars", 2);
+        prefs->SetString("word", "КОТ");
+        EXPECT_EQ(prefs->PendingCount(), 2u);
+        prefs->Commit();
+        EXPECT_EQ(prefs->PendingCount(), 0u);
+        const std::string afterCommit = ReadBytes(wal);
+        EXPECT_NE(afterCommit, before);
 
-    // Same values again, and an empty commit: the file is not touched.
-    prefs->SetInt("stars", 2);
-    prefs->SetString("word", "КОТ");
-    EXPECT_EQ(prefs->PendingCount(), 0u);
-    prefs->Commit();
-    EXPECT_EQ(watcher.QueryText("PRAGMA data_version"), afterCommit);
-    EXPECT_EQ(watcher.QueryText("SELECT int_value FROM prefs WHERE key = 'stars'"), "2");
+        // Same values again, and an empty commit: the file is not touched.
+        prefs->SetInt("stars", 2);
+        prefs->SetString("word", "КОТ");
+        EXPECT_EQ(prefs->PendingCount(), 0u);
+        prefs->Commit();
+        EXPECT_EQ(ReadBytes(wal), afterCommit);
+    }
+    EXPECT_EQ(RawDb(file_).QueryText("SELECT int_value FROM prefs WHERE key = 'stars'"), "2");
 }
 
-TEST_F(PrefsFileTest, AnotherOpenSeesOnlyCommittedFrames) {
+// Two games on one store would each write from their own memory, and the board that comes
+// back mixes both (a letter in a slot whose tile the other game still offers).
+TEST_F(PrefsFileTest, SecondOpenIsRefusedAndChangesNothing) {
     auto writer = Prefs::Open(file_);
     writer->SetString("word", "КОТ");
     writer->SetInt("coins", 300);
     writer->Commit();
-    writer->SetString("word", "ПЁС");
+    writer->SetString("word", "ПЁС");  // pending
+
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        files[entry.path().filename().string()] = ReadBytes(entry.path());
+    }
+    try {
+        Prefs::Open(file_);
+        ADD_FAILURE() << "a second store opened on the same file";
+    } catch (const StoreBusyError& error) {
+        EXPECT_NE(std::string(error.what()).find(folder_.string()), std::string::npos)
+            << error.what();
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        after[entry.path().filename().string()] = ReadBytes(entry.path());
+    }
+    EXPECT_EQ(after, files);
+    EXPECT_TRUE(LogLines().empty());
+
     writer->SetInt("level", 4);
-
-    const std::map<std::string, std::string> committed = {{"coins", "int:300"},
-                                                          {"word", "text:КОТ"}};
-    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), committed);
-
     writer->Commit();
-    const std::map<std::string, std::string> next = {
+    EXPECT_EQ(writer->PendingCount(), 0u);
+    writer.reset();
+    const std::map<std::string, std::string> committed = {
         {"coins", "int:300"}, {"level", "int:4"}, {"word", "text:ПЁС"}};
-    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), next);
+    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), committed);
 }
 
 TEST_F(PrefsFileTest, KilledProcessLosesOnlyTheUncommittedFrame) {
@@ -286,25 +307,49 @@ TEST_F(PrefsFileTest, KilledProcessLosesOnlyTheUncommittedFrame) {
     EXPECT_TRUE(AsideFiles().empty());
 }
 
+// Writes past `bytes` fail with EFBIG while it lives, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(uintmax_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
 TEST_F(PrefsFileTest, FailedCommitIsRetriedNextFrame) {
     auto prefs = Prefs::Open(file_);
-    RawDb other(file_);
-    other.Exec("BEGIN IMMEDIATE");  // holds the write lock, as a stuck disk would
+    {
+        // The log cannot grow, as on a full disk.
+        FileSizeLimit full(fs::file_size(WithSuffix(file_, "-wal")));
 
-    prefs->Commit();  // nothing pending: does not even try
-    EXPECT_TRUE(LogLines().empty());
+        prefs->Commit();  // nothing pending: does not even try
+        EXPECT_TRUE(LogLines().empty());
 
-    prefs->SetInt("coins", 250);
-    prefs->Commit();
-    prefs->Commit();
-    EXPECT_EQ(prefs->PendingCount(), 1u);
-    EXPECT_EQ(prefs->GetInt("coins"), 250);
-    EXPECT_EQ(LogLines().size(), 1u) << "one line per outage, not per frame";
-
-    other.Exec("ROLLBACK");
+        prefs->SetInt("coins", 250);
+        prefs->Commit();
+        prefs->Commit();
+        EXPECT_EQ(prefs->PendingCount(), 1u);
+        EXPECT_EQ(prefs->GetInt("coins"), 250);
+        EXPECT_EQ(LogLines().size(), 1u) << "one line per outage, not per frame";
+    }
     prefs->SetString("word", "КОТ");
     prefs->Commit();
     EXPECT_EQ(prefs->PendingCount(), 0u);
+    EXPECT_EQ(LogLines().size(), 2u) << "and one when commits work again";
+    prefs.reset();
     const std::map<std::string, std::string> committed = {{"coins", "int:250"},
                                                           {"word", "text:КОТ"}};
     EXPECT_EQ(Snapshot(*Prefs::Open(file_)), committed);
@@ -316,11 +361,13 @@ TEST_F(PrefsFileTest, StoreFilesAreOwnerOnly) {
         auto prefs = Prefs::Open(file_);
         prefs->SetInt("coins", 1);
         prefs->Commit();
-        for (const char* suffix : {"", "-wal", "-shm"}) {
+        for (const char* suffix : {"", "-wal", ".lock"}) {
             struct stat info {};
             ASSERT_EQ(::stat(WithSuffix(file_, suffix).c_str(), &info), 0) << suffix;
             EXPECT_EQ(info.st_mode & 0777, 0600u) << suffix;
         }
+        // The WAL index lives in the game's memory: no shared-memory file for others to read.
+        EXPECT_FALSE(fs::exists(WithSuffix(file_, "-shm")));
     }
     // A store left readable by an older build is tightened at open.
     ::chmod(file_.c_str(), 0644);

@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
     } catch (const DataError& e) {
         std::cerr << "lumika-sim: " << e.what() << "\n";
         return 2;
+    } catch (const StoreBusyError& e) {
+        std::cerr << "lumika-sim: " << e.what() << "\n";
+        return 3;
     } catch (const StartupError& e) {
         std::cerr << "lumika-sim: " << e.what() << "\n";
         return 1;

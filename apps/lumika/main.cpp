@@ -47,6 +47,13 @@ int main(int argc, char** argv) {
     } catch (const DataError& e) {
         std::cerr << "lumika: " << e.what() << "\n";
         return 2;
+    } catch (const StoreBusyError& e) {
+        std::cerr << "lumika: " << e.what() << "\n";
+        // A player who started the game twice from the desktop sees no terminal.
+        if (!options.screenshot && HasDisplay()) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Лумика", e.what(), nullptr);
+        }
+        return 3;
     } catch (const std::exception& e) {
         std::cerr << "lumika: " << e.what() << "\n";
         return 1;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +87,9 @@ private:
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT) {
             throw Damage{message};
         }
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            throw StoreBusyError(message);
+        }
         throw StartupError(message);
     }
 
@@ -127,9 +131,7 @@ void RestrictToOwner(const fs::path& file) {
     }
 }
 
-// Creates the file with owner-only mode before SQLite sees it, so SQLite's side files copy
-// that mode instead of the umask's.
-void EnsureFile(const fs::path& file) {
+void CreateFolder(const fs::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
@@ -138,6 +140,11 @@ void EnsureFile(const fs::path& file) {
                                " for the store " + Quoted(file) + ": " + ec.message());
         }
     }
+}
+
+// Creates the file with owner-only mode before SQLite sees it, so SQLite's side files copy
+// that mode instead of the umask's.
+void EnsureFile(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kOwnerOnly);
     if (fd < 0) {
         throw StartupError("cannot create the store " + Quoted(file) + ": " + std::strerror(errno));
@@ -149,6 +156,33 @@ void EnsureFile(const fs::path& file) {
         throw StartupError("the store " + Quoted(file) + " is not a regular file");
     }
     RestrictToOwner(file);
+}
+
+// One game per save folder: a lock on `<store>.lock`, held until the store closes. The
+// kernel drops it with the process, so a killed game never leaves its folder locked. A file
+// of its own, not the store: the store may be renamed aside while the lock is held, and
+// closing any other descriptor of the store would drop SQLite's own locks on it.
+int LockStore(const fs::path& file) {
+    const fs::path lockFile = WithSuffix(file, ".lock");
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kOwnerOnly);
+    if (fd < 0) {
+        throw StartupError("cannot create the lock " + Quoted(lockFile) + " of the store " +
+                           Quoted(file) + ": " + std::strerror(errno));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        return fd;
+    }
+    const int error = errno;
+    if (error == EWOULDBLOCK) {
+        ::close(fd);
+        throw StoreBusyError("the save folder " + Quoted(fs::absolute(file).parent_path()) +
+                             " is in use by another running game (it holds " + Quoted(lockFile) +
+                             "); close that game first");
+    }
+    // A file system without these locks: SQLite's exclusive lock on the store still keeps a
+    // second game out, only with a plainer message.
+    Log::Line("Prefs: cannot lock " + Quoted(lockFile) + ": " + std::strerror(error));
+    return fd;
 }
 
 sqlite3* OpenConnection(const char* name, int flags) {
@@ -265,6 +299,20 @@ fs::path MoveAside(const fs::path& file) {
 }  // namespace
 
 std::unique_ptr<Prefs> Prefs::Open(const fs::path& file) {
+    CreateFolder(file);
+    // Taken before anything in the folder is touched: a second game changes nothing there.
+    const int lock = LockStore(file);
+    try {
+        auto prefs = OpenLocked(file);
+        prefs->lockFd_ = lock;
+        return prefs;
+    } catch (...) {
+        ::close(lock);
+        throw;
+    }
+}
+
+std::unique_ptr<Prefs> Prefs::OpenLocked(const fs::path& file) {
     for (int attempt = 0;; ++attempt) {
         EnsureFile(file);
         sqlite3* db = OpenConnection(file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
@@ -273,6 +321,10 @@ std::unique_ptr<Prefs> Prefs::Open(const fs::path& file) {
         sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
         std::unique_ptr<Prefs> prefs(new Prefs(db));
         try {
+            // Before the first read: the connection then holds the file's exclusive lock for
+            // its whole life, and the WAL index lives in its memory instead of a -shm file,
+            // which spares every commit the shared-memory locking.
+            Exec(db, "PRAGMA locking_mode = EXCLUSIVE");
             const bool existing = CheckSchema(db);
             Exec(db, "PRAGMA journal_mode = WAL");
             Exec(db, "PRAGMA synchronous = NORMAL");
@@ -290,6 +342,9 @@ std::unique_ptr<Prefs> Prefs::Open(const fs::path& file) {
             Log::Line("Prefs: " + Quoted(file) + " is not a usable store (" + damage.what +
                       "); moved it to " + Quoted(aside) + " and started a new one");
             continue;
+        } catch (const StoreBusyError& error) {
+            throw StoreBusyError("the store " + Quoted(file) +
+                                 " is held by another program: " + error.what());
         } catch (const StartupError& error) {
             throw StartupError("cannot open the store " + Quoted(file) + ": " + error.what());
         }
@@ -323,6 +378,9 @@ Prefs::~Prefs() {
         sqlite3_finalize(statement);
     }
     sqlite3_close(db_);
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+    }
 }
 
 void Prefs::Prepare() {

@@ -24,8 +24,10 @@ class Prefs {
 public:
     enum class ValueType { Missing, Text, Int };
 
-    // Opens or creates the store. A file that is not a usable store of ours is renamed aside
-    // (logged) and a fresh store starts. Throws StartupError when no store can be created.
+    // Opens or creates the store and holds it, and its folder, for this object's life. A file
+    // that is not a usable store of ours is renamed aside (logged) and a fresh store starts.
+    // Throws StoreBusyError, having changed nothing, while another game holds the store, and
+    // StartupError when no store can be created.
     static std::unique_ptr<Prefs> Open(const std::filesystem::path& file);
     // A store that lives and dies with the object.
     static std::unique_ptr<Prefs> InMemory();
@@ -88,6 +90,7 @@ private:
     using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
     explicit Prefs(sqlite3* db);
+    static std::unique_ptr<Prefs> OpenLocked(const std::filesystem::path& file);
 
     const Value* Find(std::string_view key) const;
     Map::value_type& Entry(std::string_view key);
@@ -98,6 +101,8 @@ private:
     std::string WritePending();
 
     sqlite3* db_ = nullptr;
+    // The folder's lock (see Open); -1 for an in-memory store.
+    int lockFd_ = -1;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
