@@ -483,12 +483,6 @@ const DamageCase kDamageCases[] = {
          RawDb(file).Exec("PRAGMA user_version = 2");
      },
      false},
-    {"UnknownRowType",
-     [](const fs::path& file) {
-         MakeOurStore(file, 3);
-         RawDb(file).Exec("UPDATE prefs SET type = 7 WHERE key = 'level.1'");
-     },
-     false},
 };
 
 class PrefsDamageTest : public PrefsFileTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -525,6 +519,85 @@ TEST_P(PrefsDamageTest, DamagedFileIsMovedAsideWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PrefsDamageTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A row that does not read costs the player that key, not the whole store.
+struct BadRowCase {
+    const char* name;
+    const char* sql;
+    std::vector<std::string> dropped;  // what the log names, one line each
+};
+
+void PrintTo(const BadRowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const BadRowCase kBadRows[] = {
+    {"UnknownType", "UPDATE prefs SET type = 7 WHERE key = 'RightWord'", {"\"RightWord\""}},
+    {"TextNull", "UPDATE prefs SET text_value = NULL WHERE key = 'RightWord'", {"\"RightWord\""}},
+    {"IntBeyond32Bits",
+     "UPDATE prefs SET int_value = 4294967296 WHERE key = 'BalanceCoins'",
+     {"\"BalanceCoins\""}},
+    {"IntAsText",
+     "UPDATE prefs SET int_value = 'много' WHERE key = 'BalanceCoins'",
+     {"\"BalanceCoins\""}},
+    {"IntAsFraction",
+     "UPDATE prefs SET int_value = 1.5 WHERE key = 'BalanceCoins'",
+     {"\"BalanceCoins\""}},
+    {"KeyNotText", "INSERT INTO prefs VALUES(x'00ff', 1, 'x', NULL)", {"key is not text"}},
+    {"TwoRows",
+     "UPDATE prefs SET type = 0 WHERE key IN ('RightWord', 'LevelNumberSaved')",
+     {"\"LevelNumberSaved\"", "\"RightWord\""}},
+};
+
+class PrefsBadRowTest : public PrefsFileTest, public ::testing::WithParamInterface<BadRowCase> {};
+
+TEST_P(PrefsBadRowTest, GoodRowsAreKeptAndEachDroppedKeyIsLogged) {
+    {
+        auto prefs = Prefs::Open(file_);
+        prefs->SetInt("LevelNumberSaved", 4);
+        prefs->SetInt("BalanceCoins", 860);
+        prefs->SetString("RightWord", "ЗУБ");
+        prefs->SetString("Letter12Saved", "З");
+    }
+    RawDb(file_).Exec(GetParam().sql);
+    log_.Drain();
+    const std::string original = ReadBytes(file_);
+    std::map<std::string, std::string> good = {{"BalanceCoins", "int:860"},
+                                               {"Letter12Saved", "text:З"},
+                                               {"LevelNumberSaved", "int:4"},
+                                               {"RightWord", "text:ЗУБ"}};
+    for (const std::string& dropped : GetParam().dropped) {
+        if (dropped.front() == '"') {
+            good.erase(dropped.substr(1, dropped.size() - 2));
+        }
+    }
+
+    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), good);
+
+    const std::vector<fs::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), original);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), GetParam().dropped.size() + 1);
+    for (size_t i = 0; i < GetParam().dropped.size(); ++i) {
+        EXPECT_NE(lines[i].find("dropped"), std::string::npos) << lines[i];
+        const bool named =
+            std::any_of(lines.begin(), lines.end() - 1, [&](const std::string& line) {
+                return line.find(GetParam().dropped[i]) != std::string::npos;
+            });
+        EXPECT_TRUE(named) << GetParam().dropped[i];
+    }
+    EXPECT_NE(lines.back().find(aside[0].string()), std::string::npos) << lines.back();
+
+    // The good rows are in the fresh store's file, which opens without a word.
+    log_.Drain();
+    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), good);
+    EXPECT_EQ(AsideFiles().size(), 1u);
+    EXPECT_TRUE(LogLines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PrefsBadRowTest, ::testing::ValuesIn(kBadRows),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrefsFileTest, SecondDamagedFileNeverReplacesTheFirst) {

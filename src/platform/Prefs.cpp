@@ -249,6 +249,21 @@ bool CheckSchema(sqlite3* db) {
     return true;
 }
 
+const char* ColumnKind(int kind) {
+    switch (kind) {
+        case SQLITE_NULL:
+            return "null";
+        case SQLITE_INTEGER:
+            return "integer";
+        case SQLITE_FLOAT:
+            return "fraction";
+        case SQLITE_TEXT:
+            return "text";
+        default:
+            return "blob";
+    }
+}
+
 std::string TimeStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -313,6 +328,8 @@ std::unique_ptr<Prefs> Prefs::Open(const fs::path& file) {
 }
 
 std::unique_ptr<Prefs> Prefs::OpenLocked(const fs::path& file) {
+    // The rows that read well from a store set aside for rows that did not.
+    std::optional<Map> salvaged;
     for (int attempt = 0;; ++attempt) {
         EnsureFile(file);
         sqlite3* db = OpenConnection(file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
@@ -331,7 +348,20 @@ std::unique_ptr<Prefs> Prefs::OpenLocked(const fs::path& file) {
             if (!existing) {
                 CreateSchema(db);
             }
-            prefs->Load();
+            const std::vector<std::string> dropped = prefs->Load();
+            if (!dropped.empty()) {
+                Map good = std::move(prefs->values_);
+                prefs.reset();
+                for (const std::string& row : dropped) {
+                    Log::Line("Prefs: " + Quoted(file) + ": dropped " + row);
+                }
+                const fs::path aside = MoveAside(file);
+                Log::Line("Prefs: " + Quoted(file) + " had rows that cannot be read; moved it to " +
+                          Quoted(aside) + " and started a new one with the " +
+                          std::to_string(good.size()) + " rows that read well");
+                salvaged = std::move(good);
+                continue;
+            }
         } catch (const Damage& damage) {
             prefs.reset();
             if (attempt > 0) {
@@ -351,6 +381,13 @@ std::unique_ptr<Prefs> Prefs::OpenLocked(const fs::path& file) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         sqlite3_busy_timeout(db, 0);
         prefs->Prepare();
+        if (salvaged) {
+            prefs->values_ = std::move(*salvaged);
+            for (auto& entry : prefs->values_) {
+                prefs->MarkPending(entry);
+            }
+            prefs->Commit();
+        }
         return prefs;
     }
 }
@@ -402,29 +439,47 @@ void Prefs::Prepare() {
     }
 }
 
-void Prefs::Load() {
+std::vector<std::string> Prefs::Load() {
+    std::vector<std::string> dropped;
     Statement rows(db_, "SELECT key, type, text_value, int_value FROM prefs");
     sqlite3_stmt* row = rows.Get();
     while (rows.Step()) {
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-            throw Damage{"a key that is not text"};
+            dropped.push_back("a row whose key is not text but a " +
+                              std::string(ColumnKind(sqlite3_column_type(row, 0))));
+            continue;
         }
         const std::string_view key = rows.Text(0);
         const int64_t type = sqlite3_column_int64(row, 1);
+        const int textKind = sqlite3_column_type(row, 2);
+        const int intKind = sqlite3_column_type(row, 3);
+        const int64_t number = sqlite3_column_int64(row, 3);
         Value value;
-        if (type == kTypeText && sqlite3_column_type(row, 2) == SQLITE_TEXT) {
+        std::string problem;
+        if (type == kTypeText && textKind == SQLITE_TEXT) {
             value.type = ValueType::Text;
             value.text = rows.Text(2);
-        } else if (type == kTypeInt && sqlite3_column_type(row, 3) == SQLITE_INTEGER &&
-                   sqlite3_column_int64(row, 3) >= std::numeric_limits<int32_t>::min() &&
-                   sqlite3_column_int64(row, 3) <= std::numeric_limits<int32_t>::max()) {
+        } else if (type == kTypeInt && intKind == SQLITE_INTEGER &&
+                   number >= std::numeric_limits<int32_t>::min() &&
+                   number <= std::numeric_limits<int32_t>::max()) {
             value.type = ValueType::Int;
-            value.number = static_cast<int32_t>(sqlite3_column_int64(row, 3));
+            value.number = static_cast<int32_t>(number);
+        } else if (type == kTypeText) {
+            problem = "a text key holding a " + std::string(ColumnKind(textKind));
+        } else if (type == kTypeInt) {
+            problem = intKind == SQLITE_INTEGER
+                          ? "an int key holding " + std::to_string(number) + ", beyond 32 bits"
+                          : "an int key holding a " + std::string(ColumnKind(intKind));
         } else {
-            throw Damage{"key \"" + std::string(key) + "\" has an unknown type or value"};
+            problem = "unknown type " + std::string(rows.Text(1));
+        }
+        if (!problem.empty()) {
+            dropped.push_back("key \"" + std::string(key) + "\" (" + problem + ")");
+            continue;
         }
         values_.emplace(std::string(key), std::move(value));
     }
+    return dropped;
 }
 
 const Prefs::Value* Prefs::Find(std::string_view key) const {

@@ -25,7 +25,8 @@ public:
     enum class ValueType { Missing, Text, Int };
 
     // Opens or creates the store and holds it, and its folder, for this object's life. A file
-    // that is not a usable store of ours is renamed aside (logged) and a fresh store starts.
+    // that is not a usable store of ours is renamed aside (logged) and a fresh store starts;
+    // when only some rows cannot be read, the fresh store starts with the rows that can.
     // Throws StoreBusyError, having changed nothing, while another game holds the store, and
     // StartupError when no store can be created.
     static std::unique_ptr<Prefs> Open(const std::filesystem::path& file);
@@ -96,7 +97,8 @@ private:
     Map::value_type& Entry(std::string_view key);
     void MarkPending(Map::value_type& entry);
     void Prepare();
-    void Load();
+    // Loads every row that reads well; returns the others, each described for the log.
+    std::vector<std::string> Load();
     // Empty on success, else SQLite's message.
     std::string WritePending();
 
