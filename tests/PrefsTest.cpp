@@ -600,6 +600,127 @@ TEST_P(PrefsBadRowTest, GoodRowsAreKeptAndEachDroppedKeyIsLogged) {
 INSTANTIATE_TEST_SUITE_P(Rows, PrefsBadRowTest, ::testing::ValuesIn(kBadRows),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// The WAL header as SQLite's file format describes it, for writing headers of our own.
+struct WalHeader {
+    uint32_t words[8];  // magic, version, page size, checkpoint, salt-1, salt-2, checksums
+
+    static WalHeader Read(const std::string& bytes) {
+        WalHeader header{};
+        for (int i = 0; i < 8; ++i) {
+            for (int b = 0; b < 4; ++b) {
+                header.words[i] =
+                    header.words[i] << 8 | static_cast<unsigned char>(bytes[i * 4 + b]);
+            }
+        }
+        return header;
+    }
+    // The checksums over the first six words, in the byte order the magic number names.
+    void Seal() {
+        uint32_t s1 = 0;
+        uint32_t s2 = 0;
+        for (int i = 0; i < 6; i += 2) {
+            s1 += Word(i) + s2;
+            s2 += Word(i + 1) + s1;
+        }
+        words[6] = s1;
+        words[7] = s2;
+    }
+    void WriteInto(std::string& bytes) const {
+        for (int i = 0; i < 8; ++i) {
+            for (int b = 0; b < 4; ++b) {
+                bytes[i * 4 + b] = static_cast<char>(words[i] >> (24 - 8 * b));
+            }
+        }
+    }
+
+private:
+    uint32_t Word(int i) const {
+        if ((words[0] & 1) != 0) {
+            return words[i];
+        }
+        const uint32_t w = words[i];
+        return (w >> 24) | ((w >> 8) & 0xff00) | ((w << 8) & 0xff0000) | (w << 24);
+    }
+};
+
+struct WalCase {
+    const char* name;
+    void (*damage)(std::string& wal);
+    bool damaged;
+};
+
+void PrintTo(const WalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Each case changes one field and, except where the checksum itself is the fault, seals the
+// header again, so every check is seen on its own.
+template <int Word, uint32_t Value>
+void SetAndSeal(std::string& wal) {
+    WalHeader header = WalHeader::Read(wal);
+    header.words[Word] = Value;
+    header.Seal();
+    header.WriteInto(wal);
+}
+
+const WalCase kWalCases[] = {
+    {"ResealedAsItWas", SetAndSeal<3, 0>, false},  // the checkpoint sequence of a new log is 0
+    {"ZeroedHeader", [](std::string& wal) { std::fill_n(wal.begin(), 32, '\0'); }, true},
+    {"OtherMagic", SetAndSeal<0, 0x377f0684>, true},
+    {"OtherFormatVersion", SetAndSeal<1, 3007001>, true},
+    {"PageSizeNotAPowerOfTwo", SetAndSeal<2, 1000>, true},
+    {"PageSizeTooSmall", SetAndSeal<2, 256>, true},
+    {"SaltChangedChecksumNot", [](std::string& wal) { wal[17] ^= 0x40; }, true},
+};
+
+class PrefsWalTest : public PrefsFileTest, public ::testing::WithParamInterface<WalCase> {};
+
+// Committed taps live in the log until a checkpoint; a log whose header does not check out is
+// kept aside before SQLite takes it for an empty one and writes over it.
+TEST_P(PrefsWalTest, DamagedLogHeaderIsCopiedAsideBeforeItIsOverwritten) {
+    Prefs::Open(file_)->SetInt("LevelNumberSaved", 4);  // checkpointed when it closes
+    const testing::ChildExit child = testing::RunForked([this] {
+        auto prefs = Prefs::Open(file_);
+        prefs->SetString("UserAnswerLetter1Saved", "З");
+        prefs->Commit();
+        prefs->SetString("UserAnswerLetter2Saved", "У");
+        prefs->Commit();
+        ::kill(::getpid(), SIGKILL);
+        return 1;
+    });
+    ASSERT_EQ(child.signal, SIGKILL) << "child " << child.Describe();
+    const fs::path wal = WithSuffix(file_, "-wal");
+    std::string walBytes = ReadBytes(wal);
+    ASSERT_GT(walBytes.size(), 32u);
+    GetParam().damage(walBytes);
+    WriteBytes(wal, walBytes);
+    const std::string dbBytes = ReadBytes(file_);
+    log_.Drain();
+
+    const std::map<std::string, std::string> checkpointed = {{"LevelNumberSaved", "int:4"}};
+    std::map<std::string, std::string> committed = checkpointed;
+    committed["UserAnswerLetter1Saved"] = "text:З";
+    committed["UserAnswerLetter2Saved"] = "text:У";
+    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), GetParam().damaged ? checkpointed : committed);
+
+    const std::vector<fs::path> aside = AsideFiles();
+    const std::vector<std::string> lines = LogLines();
+    if (!GetParam().damaged) {
+        EXPECT_TRUE(aside.empty());
+        EXPECT_TRUE(lines.empty()) << lines.front();
+        return;
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), dbBytes);
+    EXPECT_EQ(ReadBytes(WithSuffix(aside[0], "-wal")), walBytes);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(wal.string()), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(aside[0].string()), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, PrefsWalTest, ::testing::ValuesIn(kWalCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(PrefsFileTest, SecondDamagedFileNeverReplacesTheFirst) {
     const std::string first = RandomBytes(1, 2048);
     const std::string second = RandomBytes(2, 2048);

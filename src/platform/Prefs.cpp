@@ -287,12 +287,17 @@ bool AnyExists(const fs::path& base) {
 }
 
 // Renames the file and its side files to a name no file has yet; returns the new name.
-fs::path MoveAside(const fs::path& file) {
+fs::path AsideName(const fs::path& file) {
     const fs::path base = WithSuffix(file, ".damaged-" + TimeStamp());
     fs::path aside = base;
     for (int counter = 1; AnyExists(aside); ++counter) {
         aside = WithSuffix(base, "-" + std::to_string(counter));
     }
+    return aside;
+}
+
+fs::path MoveAside(const fs::path& file) {
+    const fs::path aside = AsideName(file);
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec) {
@@ -307,6 +312,85 @@ fs::path MoveAside(const fs::path& file) {
                 Log::Line("Prefs: cannot move " + Quoted(side) + " aside: " + ec.message());
             }
         }
+    }
+    return aside;
+}
+
+// SQLite's WAL header (32 bytes, big-endian): magic, format version, page size, checkpoint
+// sequence, two salts, and two checksums over the first 24 bytes.
+constexpr uint32_t kWalMagic = 0x377f0682;  // | 1: checksums over big-endian words
+constexpr uint32_t kWalFormatVersion = 3007000;
+constexpr size_t kWalHeaderBytes = 32;
+
+uint32_t BigEndian32(const unsigned char* bytes) {
+    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 |
+           uint32_t{bytes[3]};
+}
+
+// Empty when the log holds no frames or its header is one SQLite reads; else what is wrong.
+// SQLite takes a log with a bad header for an empty one and writes over it, frames and all,
+// without a word.
+std::string WalHeaderProblem(const fs::path& wal) {
+    const int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    unsigned char header[kWalHeaderBytes];
+    struct stat info {};
+    const bool holdsFrames = ::fstat(fd, &info) == 0 &&
+                             static_cast<uintmax_t>(info.st_size) > kWalHeaderBytes &&
+                             ::pread(fd, header, sizeof header, 0) == sizeof header;
+    ::close(fd);
+    if (!holdsFrames) {
+        return {};
+    }
+    const uint32_t magic = BigEndian32(header);
+    if ((magic & ~1u) != kWalMagic) {
+        return "no WAL magic number";
+    }
+    if (const uint32_t version = BigEndian32(header + 4); version != kWalFormatVersion) {
+        return "WAL format version " + std::to_string(version);
+    }
+    const uint32_t pageSize = BigEndian32(header + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+        return "page size " + std::to_string(pageSize);
+    }
+    uint32_t s1 = 0;
+    uint32_t s2 = 0;
+    for (size_t i = 0; i < 24; i += 8) {
+        const unsigned char* a = header + i;
+        const unsigned char* b = header + i + 4;
+        const auto word = [&magic](const unsigned char* w) {
+            return (magic & 1) != 0 ? BigEndian32(w)
+                                    : uint32_t{w[3]} << 24 | uint32_t{w[2]} << 16 |
+                                          uint32_t{w[1]} << 8 | uint32_t{w[0]};
+        };
+        s1 += word(a) + s2;
+        s2 += word(b) + s1;
+    }
+    if (s1 != BigEndian32(header + 24) || s2 != BigEndian32(header + 28)) {
+        return "header checksum does not match";
+    }
+    return {};
+}
+
+// Copies the store and its log to an aside name, then empties the log: SQLite refuses some
+// bad headers outright (another format version), which would stop every start.
+fs::path CopyAsideAndEmptyLog(const fs::path& file) {
+    const fs::path aside = AsideName(file);
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal"}) {
+        fs::copy_file(WithSuffix(file, suffix), WithSuffix(aside, suffix), ec);
+        if (ec) {
+            throw StartupError("the log of the store " + Quoted(file) +
+                               " is damaged and cannot be copied to " + Quoted(aside) + ": " +
+                               ec.message());
+        }
+    }
+    fs::resize_file(WithSuffix(file, "-wal"), 0, ec);
+    if (ec) {
+        throw StartupError("the damaged log of the store " + Quoted(file) +
+                           " cannot be emptied: " + ec.message());
     }
     return aside;
 }
@@ -332,6 +416,14 @@ std::unique_ptr<Prefs> Prefs::OpenLocked(const fs::path& file) {
     std::optional<Map> salvaged;
     for (int attempt = 0;; ++attempt) {
         EnsureFile(file);
+        const fs::path wal = WithSuffix(file, "-wal");
+        if (const std::string problem = WalHeaderProblem(wal); !problem.empty()) {
+            const fs::path aside = CopyAsideAndEmptyLog(file);
+            Log::Line("Prefs: the log " + Quoted(wal) + " of the store has a damaged header (" +
+                      problem +
+                      "), so its frames cannot be read; copied the store and its log to " +
+                      Quoted(aside) + " and opened the store as it was at its last checkpoint");
+        }
         sqlite3* db = OpenConnection(file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
         // A damaged file must reach its aside name byte for byte: no checkpoint on close.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
