@@ -467,7 +467,7 @@ const DamageCase kDamageCases[] = {
      [](const fs::path& file) {
          RawDb db(file);
          db.Exec("CREATE TABLE settings(name TEXT, value TEXT)");
-         db.Exec("PRAGMA application_id = 1280134977");  // ours
+         db.Exec("PRAGMA application_id = 1280133953");  // ours
          db.Exec("PRAGMA user_version = 1");
      },
      false},
