@@ -329,6 +329,48 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
+// Saves made before the store took its own lock, smaller pages and its WAL index in memory:
+// SQLite's default 4096-byte pages, a shared-memory index, and a log a killed game left.
+TEST_F(PrefsFileTest, StoreWrittenTheOldWayOpensAndKeepsItsFormat) {
+    {
+        RawDb old(file_);
+        old.Exec("PRAGMA journal_mode = WAL");
+        old.Exec("PRAGMA synchronous = NORMAL");
+        old.Exec(
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+            "text_value TEXT, int_value INTEGER) WITHOUT ROWID");
+        old.Exec("PRAGMA application_id = 1280133953");
+        old.Exec("PRAGMA user_version = 1");
+        old.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        old.Exec("INSERT INTO prefs VALUES('LevelNumberSaved', 2, NULL, 4)");
+        old.Exec("INSERT INTO prefs VALUES('RightWord', 1, 'ЗУБ', NULL)");
+        old.Exec("INSERT INTO prefs VALUES('Letter12SavedState', 1, 'active', NULL)");
+        old.KeepWalOnClose();
+    }
+    ASSERT_GT(fs::file_size(WithSuffix(file_, "-wal")), 32u);  // the rows are in the log only
+    ASSERT_TRUE(fs::exists(WithSuffix(file_, "-shm")));
+    {
+        auto prefs = Prefs::Open(file_);
+        const std::map<std::string, std::string> saved = {{"Letter12SavedState", "text:active"},
+                                                          {"LevelNumberSaved", "int:4"},
+                                                          {"RightWord", "text:ЗУБ"}};
+        EXPECT_EQ(Snapshot(*prefs), saved);
+        prefs->SetString("Letter12SavedState", "inactive");
+        prefs->SetString("UserAnswerLetter1Saved", "З");
+        prefs->Commit();
+    }
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(LogLines().empty()) << ::testing::PrintToString(LogLines());
+    // Still a store an older build opens as it always did.
+    RawDb old(file_);
+    EXPECT_EQ(old.QueryText("PRAGMA page_size"), "4096");
+    EXPECT_EQ(old.QueryText("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(old.QueryText("SELECT text_value FROM prefs WHERE key = 'Letter12SavedState'"),
+              "inactive");
+    EXPECT_EQ(old.QueryText("SELECT text_value FROM prefs WHERE key = 'UserAnswerLetter1Saved'"),
+              "З");
+}
+
 TEST_F(PrefsFileTest, FailedCommitIsRetriedNextFrame) {
     auto prefs = Prefs::Open(file_);
     {

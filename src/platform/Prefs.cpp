@@ -17,6 +17,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Log.h"
+#include "platform/PrefsLogBuffer.h"
 
 namespace lumika {
 
@@ -34,6 +35,10 @@ constexpr int kTypeInt = 2;
 // simply tries again next frame.
 constexpr int kOpenBusyTimeoutMs = 2000;
 constexpr mode_t kOwnerOnly = 0600;
+// A tap changes a few short rows; each page it touches is one WAL frame, so small pages make
+// a frame's commit write less (a tap of the measured store: three 1 KiB frames instead of two
+// 4 KiB ones). Stores made with SQLite's default of 4096 keep it.
+constexpr int kPageSize = 1024;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
@@ -185,9 +190,9 @@ int LockStore(const fs::path& file) {
     return fd;
 }
 
-sqlite3* OpenConnection(const char* name, int flags) {
+sqlite3* OpenConnection(const char* name, int flags, const char* vfs) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(name, &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(name, &db, flags, vfs);
     if (rc != SQLITE_OK) {
         std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -424,7 +429,8 @@ std::unique_ptr<Prefs> Prefs::OpenLocked(const fs::path& file) {
                       "), so its frames cannot be read; copied the store and its log to " +
                       Quoted(aside) + " and opened the store as it was at its last checkpoint");
         }
-        sqlite3* db = OpenConnection(file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+        sqlite3* db = OpenConnection(file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                     prefs_log::VfsName());
         // A damaged file must reach its aside name byte for byte: no checkpoint on close.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
@@ -435,6 +441,10 @@ std::unique_ptr<Prefs> Prefs::OpenLocked(const fs::path& file) {
             // which spares every commit the shared-memory locking.
             Exec(db, "PRAGMA locking_mode = EXCLUSIVE");
             const bool existing = CheckSchema(db);
+            if (!existing) {
+                // Set before the first write, so only new stores get it; see kPageSize.
+                Exec(db, ("PRAGMA page_size = " + std::to_string(kPageSize)).c_str());
+            }
             Exec(db, "PRAGMA journal_mode = WAL");
             Exec(db, "PRAGMA synchronous = NORMAL");
             if (!existing) {
@@ -485,7 +495,7 @@ std::unique_ptr<Prefs> Prefs::OpenLocked(const fs::path& file) {
 }
 
 std::unique_ptr<Prefs> Prefs::InMemory() {
-    sqlite3* db = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    sqlite3* db = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<Prefs> prefs(new Prefs(db));
     try {
         CreateSchema(db);
@@ -500,10 +510,13 @@ Prefs::Prefs(sqlite3* db) : db_(db) {}
 
 Prefs::~Prefs() {
     commitListener_ = nullptr;
-    if (upsert_ != nullptr) {
+    if (begin_ != nullptr) {
         Commit();
     }
-    for (sqlite3_stmt* statement : {begin_, upsert_, commit_, rollback_}) {
+    for (sqlite3_stmt* statement : {begin_, commit_, rollback_}) {
+        sqlite3_finalize(statement);
+    }
+    for (sqlite3_stmt* statement : upserts_) {
         sqlite3_finalize(statement);
     }
     sqlite3_close(db_);
@@ -513,21 +526,25 @@ Prefs::~Prefs() {
 }
 
 void Prefs::Prepare() {
-    const std::pair<sqlite3_stmt**, const char*> statements[] = {
-        {&begin_, "BEGIN IMMEDIATE"},
-        {&upsert_,
-         "INSERT INTO prefs(key, type, text_value, int_value) VALUES(?1, ?2, ?3, ?4) "
-         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
-         "text_value = excluded.text_value, int_value = excluded.int_value"},
-        {&commit_, "COMMIT"},
-        {&rollback_, "ROLLBACK"},
-    };
-    for (const auto& [target, sql] : statements) {
-        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr) !=
+    const auto prepare = [this](sqlite3_stmt** target, const std::string& sql) {
+        if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, target, nullptr) !=
             SQLITE_OK) {
             throw StartupError(std::string("cannot prepare the store's statements: ") +
                                sqlite3_errmsg(db_));
         }
+    };
+    prepare(&begin_, "BEGIN IMMEDIATE");
+    prepare(&commit_, "COMMIT");
+    prepare(&rollback_, "ROLLBACK");
+    // One statement writes up to kRowsPerStatement rows: a tap's five keys in one step cost a
+    // quarter less than five steps of one row.
+    std::string values;
+    for (size_t rows = 1; rows <= kRowsPerStatement; ++rows) {
+        values += rows == 1 ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
+        prepare(&upserts_[rows - 1],
+                "INSERT INTO prefs(key, type, text_value, int_value) VALUES " + values +
+                    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
+                    "text_value = excluded.text_value, int_value = excluded.int_value");
     }
 }
 
@@ -645,25 +662,35 @@ std::string Prefs::WritePending() {
         return rc == SQLITE_DONE;
     };
     bool ok = run(begin_);
-    for (size_t i = 0; ok && i < pending_.size(); ++i) {
-        const auto& [key, value] = *pending_[i];
-        sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (value.type == ValueType::Text) {
-            sqlite3_bind_int(upsert_, 2, kTypeText);
-            sqlite3_bind_text64(upsert_, 3, value.text.data(), value.text.size(), SQLITE_STATIC,
+    for (size_t first = 0; ok && first < pending_.size();) {
+        const size_t rows = std::min(kRowsPerStatement, pending_.size() - first);
+        sqlite3_stmt* statement = upserts_[rows - 1];
+        for (size_t row = 0; row < rows; ++row) {
+            const auto& [key, value] = *pending_[first + row];
+            const int at = static_cast<int>(row) * 4;
+            sqlite3_bind_text64(statement, at + 1, key.data(), key.size(), SQLITE_STATIC,
                                 SQLITE_UTF8);
-            sqlite3_bind_null(upsert_, 4);
-        } else {
-            sqlite3_bind_int(upsert_, 2, kTypeInt);
-            sqlite3_bind_null(upsert_, 3);
-            sqlite3_bind_int(upsert_, 4, value.number);
+            if (value.type == ValueType::Text) {
+                sqlite3_bind_int(statement, at + 2, kTypeText);
+                sqlite3_bind_text64(statement, at + 3, value.text.data(), value.text.size(),
+                                    SQLITE_STATIC, SQLITE_UTF8);
+                sqlite3_bind_null(statement, at + 4);
+            } else {
+                sqlite3_bind_int(statement, at + 2, kTypeInt);
+                sqlite3_bind_null(statement, at + 3);
+                sqlite3_bind_int(statement, at + 4, value.number);
+            }
         }
-        ok = run(upsert_);
-        sqlite3_clear_bindings(upsert_);
+        ok = run(statement);
+        sqlite3_clear_bindings(statement);
+        first += rows;
     }
     ok = ok && run(commit_);
     if (ok) {
-        return {};
+        const int flushed = prefs_log::Flush(db_);
+        return flushed == SQLITE_OK
+                   ? std::string{}
+                   : std::string("the log cannot be written: ") + sqlite3_errstr(flushed);
     }
     std::string error = sqlite3_errmsg(db_);
     if (sqlite3_get_autocommit(db_) == 0) {

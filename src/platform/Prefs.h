@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -106,7 +107,9 @@ private:
     // The folder's lock (see Open); -1 for an in-memory store.
     int lockFd_ = -1;
     sqlite3_stmt* begin_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
+    static constexpr size_t kRowsPerStatement = 8;
+    // upserts_[n - 1] writes n rows.
+    std::array<sqlite3_stmt*, kRowsPerStatement> upserts_{};
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     Map values_;
