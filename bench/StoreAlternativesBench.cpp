@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/Prefs.h"
+#include "platform/PrefsLogBuffer.h"
 
 namespace lumika {
 namespace {
@@ -311,8 +312,9 @@ BENCHMARK(BM_StoreCommit_PrefsFrame)->Unit(benchmark::kMicrosecond)->UseRealTime
 // A raw SQLite store with the same table, for the alternatives' journal settings.
 class SqliteStore {
 public:
-    SqliteStore(const fs::path& file, const char* setup) {
-        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
+    SqliteStore(const fs::path& file, const char* setup, const char* vfs) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs) !=
+            SQLITE_OK) {
             error_ = sqlite3_errmsg(db_);
             return;
         }
@@ -395,21 +397,35 @@ private:
 // How the alternatives commit a tap.
 enum class SqliteCommit { PerKeyAutocommit, OneTransaction };
 
-// SQLite as it comes: rollback journal, synchronous=FULL.
-constexpr const char* kSqliteDefaults = "";
-// The store's own journal and durability: WAL, synchronous=NORMAL.
-constexpr const char* kWalNormal = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL";
-// The same journal with a sync of the log at every commit.
-constexpr const char* kWalFull = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL";
+// How an alternative's connection is set up.
+struct SqliteSetup {
+    const char* pragmas;
+    bool storeFileLayer;  // through the store's own file layer (its log writes gathered)
+};
+// SQLite as it comes: rollback journal, synchronous=FULL, 4096-byte pages, normal locking.
+constexpr SqliteSetup kSqliteDefaults = {"", false};
+// The store's own settings and file layer: WAL with synchronous=NORMAL, 1024-byte pages, the
+// exclusive locking mode; only the commit scheme differs from Prefs.
+constexpr SqliteSetup kStoreWalNormal = {
+    "PRAGMA page_size = 1024; PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; "
+    "PRAGMA synchronous = NORMAL",
+    true};
+// The same with a sync of the log at every commit.
+constexpr SqliteSetup kStoreWalFull = {
+    "PRAGMA page_size = 1024; PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; "
+    "PRAGMA synchronous = FULL",
+    true};
 
-void RunSqliteCommit(benchmark::State& state, const char* setup, SqliteCommit mode) {
+void RunSqliteCommit(benchmark::State& state, const SqliteSetup& setup, SqliteCommit mode) {
     const auto keys = StoreKeys();
     const fs::path folder = BenchFolder("sqlite");
     {
-        SqliteStore store(folder / "prefs.db", setup);
+        SqliteStore store(folder / "prefs.db", setup.pragmas,
+                          setup.storeFileLayer ? prefs_log::VfsName() : nullptr);
         store.PutAll(keys);
-        state.SetLabel("journal_mode=" + store.Pragma("journal_mode") +
-                       " synchronous=" + store.Pragma("synchronous"));
+        state.SetLabel("journal_mode=" + store.Pragma("journal_mode") + " synchronous=" +
+                       store.Pragma("synchronous") + " page_size=" + store.Pragma("page_size") +
+                       " locking_mode=" + store.Pragma("locking_mode"));
         int32_t tap = 0;
         for (auto _ : state) {
             ++tap;
@@ -439,19 +455,19 @@ BENCHMARK(BM_StoreCommit_SqlitePerKeyAutocommit)->Unit(benchmark::kMicrosecond)-
 
 // Per-key autocommit at the store's own durability: what one transaction per frame saves.
 void BM_StoreCommit_SqlitePerKeyWalNormal(benchmark::State& state) {
-    RunSqliteCommit(state, kWalNormal, SqliteCommit::PerKeyAutocommit);
+    RunSqliteCommit(state, kStoreWalNormal, SqliteCommit::PerKeyAutocommit);
 }
 BENCHMARK(BM_StoreCommit_SqlitePerKeyWalNormal)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The store's own scheme made durable at every frame: one WAL transaction, synchronous=FULL.
 void BM_StoreCommit_SqliteWalFullSync(benchmark::State& state) {
-    RunSqliteCommit(state, kWalFull, SqliteCommit::OneTransaction);
+    RunSqliteCommit(state, kStoreWalFull, SqliteCommit::OneTransaction);
 }
 BENCHMARK(BM_StoreCommit_SqliteWalFullSync)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Per-key autocommit at the same durability: a sync of the log per key.
 void BM_StoreCommit_SqlitePerKeyWalFullSync(benchmark::State& state) {
-    RunSqliteCommit(state, kWalFull, SqliteCommit::PerKeyAutocommit);
+    RunSqliteCommit(state, kStoreWalFull, SqliteCommit::PerKeyAutocommit);
 }
 BENCHMARK(BM_StoreCommit_SqlitePerKeyWalFullSync)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
