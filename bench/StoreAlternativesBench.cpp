@@ -1,10 +1,12 @@
 // The save store against the alternatives it was chosen over, on one key set.
 //
-// Reads: a Prefs read against a bare std::unordered_map<std::string, std::string>, the floor
-// for an in-memory store. Commits of a tap-sized write set (4 text keys, 1 integer): the
-// store's one transaction per frame in WAL mode against SQLite's defaults with one autocommit
-// statement per key, and against rewriting the whole store as one file per save. Every store
-// that touches the disk writes real files in a temp folder of its own.
+// Reads: a Prefs read against a bare std::unordered_map<std::string, std::string> looked up
+// with a ready key, the floor for an in-memory store. Commits of a tap-sized write set (4 text
+// keys, 1 integer): the store's one transaction per frame against one autocommit statement per
+// key, each at the same journal and sync settings, and against rewriting the whole store as one
+// file per save; under them the physical floors, one write of the frame's changed bytes and
+// one pwrite of what the store's commit appends to its log. Every store that touches the disk
+// writes real files in a temp folder of its own.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "platform/Prefs.h"
+#include "platform/PrefsLogBuffer.h"
 
 namespace lumika {
 namespace {
@@ -155,9 +158,28 @@ void BM_StoreRead_Prefs(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreRead_Prefs);
 
-// The floor: a bare map of texts, looked up with a std::string made from the caller's
-// string_view, the value copied out as Prefs::GetString returns it.
+// The floor: a bare map of texts looked up with a ready std::string key, the value copied
+// out as Prefs::GetString returns it.
 void BM_StoreRead_BareMap(benchmark::State& state) {
+    const auto keys = StoreKeys();
+    std::unordered_map<std::string, std::string> map;
+    for (const StoreKey& entry : keys) {
+        map.emplace(entry.key, entry.AsText());
+    }
+    const auto order = ReadOrder(keys.size());
+    size_t i = 0;
+    for (auto _ : state) {
+        const std::string& key = keys[order[i]].key;
+        const auto it = map.find(key);
+        benchmark::DoNotOptimize(it != map.end() ? it->second : std::string());
+        i = i + 1 == order.size() ? 0 : i + 1;
+    }
+}
+BENCHMARK(BM_StoreRead_BareMap);
+
+// Not a floor: the same map reached from a caller's string_view, which has to build a
+// std::string key first (most of the game's names pass the small-string buffer).
+void BM_StoreRead_BareMapKeyFromView(benchmark::State& state) {
     const auto keys = StoreKeys();
     std::unordered_map<std::string, std::string> map;
     for (const StoreKey& entry : keys) {
@@ -172,7 +194,7 @@ void BM_StoreRead_BareMap(benchmark::State& state) {
         i = i + 1 == order.size() ? 0 : i + 1;
     }
 }
-BENCHMARK(BM_StoreRead_BareMap);
+BENCHMARK(BM_StoreRead_BareMapKeyFromView);
 
 // The same map with a transparent hash, so the lookup takes the string_view as it is.
 void BM_StoreRead_BareMapTransparent(benchmark::State& state) {
@@ -198,33 +220,91 @@ BENCHMARK(BM_StoreRead_BareMapTransparent);
 
 // ---- commits ----
 
+void FillPrefs(Prefs& prefs, const std::vector<StoreKey>& keys) {
+    for (const StoreKey& entry : keys) {
+        if (entry.isInt) {
+            prefs.SetInt(entry.key, entry.number);
+        } else {
+            prefs.SetString(entry.key, entry.text);
+        }
+    }
+    prefs.Commit();
+}
+
+void TapPrefs(Prefs& prefs, int32_t tap) {
+    for (const TapWrite& write : kTapTexts) {
+        prefs.SetString(write.key, tap % 2 != 0 ? write.odd : write.even);
+    }
+    prefs.SetInt(kTapInt, tap);
+}
+
+uintmax_t SizeOf(const fs::path& file) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    return ec ? 0 : size;
+}
+
+// What one tap's commit appends to prefs.db-wal, averaged over a few taps on a fresh store
+// (fewer than the log holds before a checkpoint restarts it).
+size_t WalBytesPerTap() {
+    static const size_t bytes = [] {
+        constexpr int kTaps = 10;
+        const auto keys = StoreKeys();
+        const fs::path folder = BenchFolder("wal-bytes");
+        const fs::path file = folder / "prefs.db";
+        uintmax_t grown = 0;
+        {
+            auto prefs = Prefs::Open(file);
+            FillPrefs(*prefs, keys);
+            TapPrefs(*prefs, 0);
+            prefs->Commit();
+            const uintmax_t before = SizeOf(fs::path(file.string() + "-wal"));
+            for (int tap = 1; tap <= kTaps; ++tap) {
+                TapPrefs(*prefs, tap);
+                prefs->Commit();
+            }
+            grown = SizeOf(fs::path(file.string() + "-wal")) - before;
+        }
+        fs::remove_all(folder);
+        return static_cast<size_t>(grown / kTaps);
+    }();
+    return bytes;
+}
+
+// The frame's changed bytes as a minimal log would hold them: each key with its type and
+// value, one line per key.
+std::string ChangedBytesOfTap(int32_t tap) {
+    std::string bytes;
+    for (const TapWrite& write : kTapTexts) {
+        bytes += write.key;
+        bytes += "=s:";
+        bytes += tap % 2 != 0 ? write.odd : write.even;
+        bytes += '\n';
+    }
+    bytes += kTapInt;
+    bytes += "=i:";
+    bytes += std::to_string(tap);
+    bytes += '\n';
+    return bytes;
+}
+
 // The store itself: the frame's writes, then the end-of-frame commit (one WAL transaction).
 void BM_StoreCommit_PrefsFrame(benchmark::State& state) {
     const auto keys = StoreKeys();
     const fs::path folder = BenchFolder("prefs");
     {
         auto prefs = Prefs::Open(folder / "prefs.db");
-        for (const StoreKey& entry : keys) {
-            if (entry.isInt) {
-                prefs->SetInt(entry.key, entry.number);
-            } else {
-                prefs->SetString(entry.key, entry.text);
-            }
-        }
-        prefs->Commit();
+        FillPrefs(*prefs, keys);
         int32_t tap = 0;
         for (auto _ : state) {
-            ++tap;
-            for (const TapWrite& write : kTapTexts) {
-                prefs->SetString(write.key, tap % 2 != 0 ? write.odd : write.even);
-            }
-            prefs->SetInt(kTapInt, tap);
+            TapPrefs(*prefs, ++tap);
             prefs->Commit();
         }
         if (prefs->PendingCount() != 0) {
             state.SkipWithError("the store did not commit");
         }
     }
+    state.counters["wal_bytes"] = static_cast<double>(WalBytesPerTap());
     fs::remove_all(folder);
 }
 BENCHMARK(BM_StoreCommit_PrefsFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -232,8 +312,9 @@ BENCHMARK(BM_StoreCommit_PrefsFrame)->Unit(benchmark::kMicrosecond)->UseRealTime
 // A raw SQLite store with the same table, for the alternatives' journal settings.
 class SqliteStore {
 public:
-    SqliteStore(const fs::path& file, const char* setup) {
-        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
+    SqliteStore(const fs::path& file, const char* setup, const char* vfs) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs) !=
+            SQLITE_OK) {
             error_ = sqlite3_errmsg(db_);
             return;
         }
@@ -316,14 +397,35 @@ private:
 // How the alternatives commit a tap.
 enum class SqliteCommit { PerKeyAutocommit, OneTransaction };
 
-void RunSqliteCommit(benchmark::State& state, const char* setup, SqliteCommit mode) {
+// How an alternative's connection is set up.
+struct SqliteSetup {
+    const char* pragmas;
+    bool storeFileLayer;  // through the store's own file layer (its log writes gathered)
+};
+// SQLite as it comes: rollback journal, synchronous=FULL, 4096-byte pages, normal locking.
+constexpr SqliteSetup kSqliteDefaults = {"", false};
+// The store's own settings and file layer: WAL with synchronous=NORMAL, 1024-byte pages, the
+// exclusive locking mode; only the commit scheme differs from Prefs.
+constexpr SqliteSetup kStoreWalNormal = {
+    "PRAGMA page_size = 1024; PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; "
+    "PRAGMA synchronous = NORMAL",
+    true};
+// The same with a sync of the log at every commit.
+constexpr SqliteSetup kStoreWalFull = {
+    "PRAGMA page_size = 1024; PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; "
+    "PRAGMA synchronous = FULL",
+    true};
+
+void RunSqliteCommit(benchmark::State& state, const SqliteSetup& setup, SqliteCommit mode) {
     const auto keys = StoreKeys();
     const fs::path folder = BenchFolder("sqlite");
     {
-        SqliteStore store(folder / "prefs.db", setup);
+        SqliteStore store(folder / "prefs.db", setup.pragmas,
+                          setup.storeFileLayer ? prefs_log::VfsName() : nullptr);
         store.PutAll(keys);
-        state.SetLabel("journal_mode=" + store.Pragma("journal_mode") +
-                       " synchronous=" + store.Pragma("synchronous"));
+        state.SetLabel("journal_mode=" + store.Pragma("journal_mode") + " synchronous=" +
+                       store.Pragma("synchronous") + " page_size=" + store.Pragma("page_size") +
+                       " locking_mode=" + store.Pragma("locking_mode"));
         int32_t tap = 0;
         for (auto _ : state) {
             ++tap;
@@ -345,19 +447,105 @@ void RunSqliteCommit(benchmark::State& state, const char* setup, SqliteCommit mo
     fs::remove_all(folder);
 }
 
-// A naive store: SQLite as it comes (rollback journal, synchronous=FULL), every key its own
-// autocommit INSERT OR REPLACE.
+// A naive store on SQLite's defaults, every key its own autocommit INSERT OR REPLACE.
 void BM_StoreCommit_SqlitePerKeyAutocommit(benchmark::State& state) {
-    RunSqliteCommit(state, "", SqliteCommit::PerKeyAutocommit);
+    RunSqliteCommit(state, kSqliteDefaults, SqliteCommit::PerKeyAutocommit);
 }
 BENCHMARK(BM_StoreCommit_SqlitePerKeyAutocommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// Per-key autocommit at the store's own durability: what one transaction per frame saves.
+void BM_StoreCommit_SqlitePerKeyWalNormal(benchmark::State& state) {
+    RunSqliteCommit(state, kStoreWalNormal, SqliteCommit::PerKeyAutocommit);
+}
+BENCHMARK(BM_StoreCommit_SqlitePerKeyWalNormal)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // The store's own scheme made durable at every frame: one WAL transaction, synchronous=FULL.
 void BM_StoreCommit_SqliteWalFullSync(benchmark::State& state) {
-    RunSqliteCommit(state, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL",
-                    SqliteCommit::OneTransaction);
+    RunSqliteCommit(state, kStoreWalFull, SqliteCommit::OneTransaction);
 }
 BENCHMARK(BM_StoreCommit_SqliteWalFullSync)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Per-key autocommit at the same durability: a sync of the log per key.
+void BM_StoreCommit_SqlitePerKeyWalFullSync(benchmark::State& state) {
+    RunSqliteCommit(state, kStoreWalFull, SqliteCommit::PerKeyAutocommit);
+}
+BENCHMARK(BM_StoreCommit_SqlitePerKeyWalFullSync)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// ---- physical floors of a commit ----
+
+// A file written from offset 0 again once `wrapAt` bytes are in it, as the store's log starts
+// again after a checkpoint, so the floors do not grow a file without end.
+class FloorFile {
+public:
+    explicit FloorFile(const fs::path& file)
+        : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)) {}
+    ~FloorFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FloorFile(const FloorFile&) = delete;
+    FloorFile& operator=(const FloorFile&) = delete;
+
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+constexpr off_t kFloorWrap = 4 << 20;
+
+// One write() of the tap's changed keys and values: the least any store that keeps them must
+// hand the kernel.
+void BM_StoreCommit_FloorWriteChangedBytes(benchmark::State& state) {
+    const fs::path folder = BenchFolder("floor-write");
+    {
+        FloorFile file(folder / "changes.log");
+        const std::string taps[2] = {ChangedBytesOfTap(1), ChangedBytesOfTap(2)};
+        off_t offset = 0;
+        int32_t tap = 0;
+        for (auto _ : state) {
+            const std::string& bytes = taps[++tap % 2];
+            if (offset >= kFloorWrap) {
+                offset = ::lseek(file.fd(), 0, SEEK_SET);
+            }
+            const ssize_t n = ::write(file.fd(), bytes.data(), bytes.size());
+            if (n != static_cast<ssize_t>(bytes.size())) {
+                state.SkipWithError(std::strerror(errno));
+                break;
+            }
+            offset += n;
+        }
+        state.counters["bytes"] = static_cast<double>(taps[0].size());
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_StoreCommit_FloorWriteChangedBytes)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One pwrite() of as many bytes as the store's commit of a tap appends to prefs.db-wal: what
+// the store's own write costs without SQLite around it.
+void BM_StoreCommit_FloorPwriteWalBytes(benchmark::State& state) {
+    const fs::path folder = BenchFolder("floor-pwrite");
+    {
+        FloorFile file(folder / "prefs.db-wal");
+        const std::string bytes(WalBytesPerTap(), '\x5a');
+        off_t offset = 0;
+        for (auto _ : state) {
+            if (offset >= kFloorWrap) {
+                offset = 0;
+            }
+            const ssize_t n = ::pwrite(file.fd(), bytes.data(), bytes.size(), offset);
+            if (n != static_cast<ssize_t>(bytes.size())) {
+                state.SkipWithError(std::strerror(errno));
+                break;
+            }
+            offset += n;
+        }
+        state.counters["bytes"] = static_cast<double>(bytes.size());
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_StoreCommit_FloorPwriteWalBytes)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // How a preferences file reaches the disk.
 enum class FileSave {

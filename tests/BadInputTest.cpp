@@ -215,6 +215,32 @@ TEST_F(BadInputTest, DamagedSaveStartsAFreshGameAndKeepsTheFileAside) {
     }
 }
 
+// One unreadable row costs that key, not the level and the coins.
+TEST_F(BadInputTest, UnreadableRowCostsOnlyItsKey) {
+    const fs::path file = save() / "prefs.db";
+    MakeOurStore(file);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    // Migrated already, so level 40 is the game's own and not the earlier version's.
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES('NoCodeDataMigrated', 1, 'true', NULL);"
+                           "UPDATE prefs SET text_value = NULL WHERE key = 'Key7'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    const SimRun run =
+        Sim({"prefs get LevelNumberSaved", "prefs get Key7", "prefs get Key8", "quit"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto replies = run.Replies();
+    ASSERT_EQ(replies.size(), 4u);
+    EXPECT_EQ(replies[0]["value"], 40);
+    EXPECT_EQ(replies[1]["type"], "missing");
+    EXPECT_EQ(replies[2]["value"], std::string(60, 'a' + 8));
+    EXPECT_TRUE(AnyContains(run.LogTexts(), "dropped key \"Key7\""))
+        << ::testing::PrintToString(run.LogTexts());
+}
+
 struct KeyCase {
     const char* label;
     std::function<void(Prefs&)> seed;

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,44 +228,64 @@ TEST_F(PrefsFileTest, ValuesKeepTheirTypeOnDisk) {
 }
 
 TEST_F(PrefsFileTest, PendingSetHoldsEachChangedKeyOnce) {
-    auto prefs = Prefs::Open(file_);
-    RawDb watcher(file_);
-    const std::string before = watcher.QueryText("PRAGMA data_version");
+    {
+        auto prefs = Prefs::Open(file_);
+        const fs::path wal = WithSuffix(file_, "-wal");
+        const std::string before = ReadBytes(wal);
 
-    prefs->SetInt("stars", 1);
-    prefs->SetInt("stars", 2);
-    prefs->SetString("word", "КОТ");
-    EXPECT_EQ(prefs->PendingCount(), 2u);
-    prefs->Commit();
-    EXPECT_EQ(prefs->PendingCount(), 0u);
-    const std::string afterCommit = watcher.QueryText("PRAGMA data_version");
-    EXPECT_NE(afterCommit, before);
+        prefs->SetInt("stars", 1);
+        prefs->SetInt("stars", 2);
+        prefs->SetString("word", "КОТ");
+        EXPECT_EQ(prefs->PendingCount(), 2u);
+        prefs->Commit();
+        EXPECT_EQ(prefs->PendingCount(), 0u);
+        const std::string afterCommit = ReadBytes(wal);
+        EXPECT_NE(afterCommit, before);
 
-    // Same values again, and an empty commit: the file is not touched.
-    prefs->SetInt("stars", 2);
-    prefs->SetString("word", "КОТ");
-    EXPECT_EQ(prefs->PendingCount(), 0u);
-    prefs->Commit();
-    EXPECT_EQ(watcher.QueryText("PRAGMA data_version"), afterCommit);
-    EXPECT_EQ(watcher.QueryText("SELECT int_value FROM prefs WHERE key = 'stars'"), "2");
+        // Same values again, and an empty commit: the file is not touched.
+        prefs->SetInt("stars", 2);
+        prefs->SetString("word", "КОТ");
+        EXPECT_EQ(prefs->PendingCount(), 0u);
+        prefs->Commit();
+        EXPECT_EQ(ReadBytes(wal), afterCommit);
+    }
+    EXPECT_EQ(RawDb(file_).QueryText("SELECT int_value FROM prefs WHERE key = 'stars'"), "2");
 }
 
-TEST_F(PrefsFileTest, AnotherOpenSeesOnlyCommittedFrames) {
+// Two games on one store would each write from their own memory, and the board that comes
+// back mixes both (a letter in a slot whose tile the other game still offers).
+TEST_F(PrefsFileTest, SecondOpenIsRefusedAndChangesNothing) {
     auto writer = Prefs::Open(file_);
     writer->SetString("word", "КОТ");
     writer->SetInt("coins", 300);
     writer->Commit();
-    writer->SetString("word", "ПЁС");
+    writer->SetString("word", "ПЁС");  // pending
+
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        files[entry.path().filename().string()] = ReadBytes(entry.path());
+    }
+    try {
+        Prefs::Open(file_);
+        ADD_FAILURE() << "a second store opened on the same file";
+    } catch (const StoreBusyError& error) {
+        EXPECT_NE(std::string(error.what()).find(folder_.string()), std::string::npos)
+            << error.what();
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        after[entry.path().filename().string()] = ReadBytes(entry.path());
+    }
+    EXPECT_EQ(after, files);
+    EXPECT_TRUE(LogLines().empty());
+
     writer->SetInt("level", 4);
-
-    const std::map<std::string, std::string> committed = {{"coins", "int:300"},
-                                                          {"word", "text:КОТ"}};
-    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), committed);
-
     writer->Commit();
-    const std::map<std::string, std::string> next = {
+    EXPECT_EQ(writer->PendingCount(), 0u);
+    writer.reset();
+    const std::map<std::string, std::string> committed = {
         {"coins", "int:300"}, {"level", "int:4"}, {"word", "text:ПЁС"}};
-    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), next);
+    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), committed);
 }
 
 TEST_F(PrefsFileTest, KilledProcessLosesOnlyTheUncommittedFrame) {
@@ -286,25 +307,91 @@ TEST_F(PrefsFileTest, KilledProcessLosesOnlyTheUncommittedFrame) {
     EXPECT_TRUE(AsideFiles().empty());
 }
 
+// Writes past `bytes` fail with EFBIG while it lives, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(uintmax_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+// Saves made before the store took its own lock, smaller pages and its WAL index in memory:
+// SQLite's default 4096-byte pages, a shared-memory index, and a log a killed game left.
+TEST_F(PrefsFileTest, StoreWrittenTheOldWayOpensAndKeepsItsFormat) {
+    {
+        RawDb old(file_);
+        old.Exec("PRAGMA journal_mode = WAL");
+        old.Exec("PRAGMA synchronous = NORMAL");
+        old.Exec(
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+            "text_value TEXT, int_value INTEGER) WITHOUT ROWID");
+        old.Exec("PRAGMA application_id = 1280133953");
+        old.Exec("PRAGMA user_version = 1");
+        old.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        old.Exec("INSERT INTO prefs VALUES('LevelNumberSaved', 2, NULL, 4)");
+        old.Exec("INSERT INTO prefs VALUES('RightWord', 1, 'ЗУБ', NULL)");
+        old.Exec("INSERT INTO prefs VALUES('Letter12SavedState', 1, 'active', NULL)");
+        old.KeepWalOnClose();
+    }
+    ASSERT_GT(fs::file_size(WithSuffix(file_, "-wal")), 32u);  // the rows are in the log only
+    ASSERT_TRUE(fs::exists(WithSuffix(file_, "-shm")));
+    {
+        auto prefs = Prefs::Open(file_);
+        const std::map<std::string, std::string> saved = {{"Letter12SavedState", "text:active"},
+                                                          {"LevelNumberSaved", "int:4"},
+                                                          {"RightWord", "text:ЗУБ"}};
+        EXPECT_EQ(Snapshot(*prefs), saved);
+        prefs->SetString("Letter12SavedState", "inactive");
+        prefs->SetString("UserAnswerLetter1Saved", "З");
+        prefs->Commit();
+    }
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(LogLines().empty()) << ::testing::PrintToString(LogLines());
+    // Still a store an older build opens as it always did.
+    RawDb old(file_);
+    EXPECT_EQ(old.QueryText("PRAGMA page_size"), "4096");
+    EXPECT_EQ(old.QueryText("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(old.QueryText("SELECT text_value FROM prefs WHERE key = 'Letter12SavedState'"),
+              "inactive");
+    EXPECT_EQ(old.QueryText("SELECT text_value FROM prefs WHERE key = 'UserAnswerLetter1Saved'"),
+              "З");
+}
+
 TEST_F(PrefsFileTest, FailedCommitIsRetriedNextFrame) {
     auto prefs = Prefs::Open(file_);
-    RawDb other(file_);
-    other.Exec("BEGIN IMMEDIATE");  // holds the write lock, as a stuck disk would
+    {
+        // The log cannot grow, as on a full disk.
+        FileSizeLimit full(fs::file_size(WithSuffix(file_, "-wal")));
 
-    prefs->Commit();  // nothing pending: does not even try
-    EXPECT_TRUE(LogLines().empty());
+        prefs->Commit();  // nothing pending: does not even try
+        EXPECT_TRUE(LogLines().empty());
 
-    prefs->SetInt("coins", 250);
-    prefs->Commit();
-    prefs->Commit();
-    EXPECT_EQ(prefs->PendingCount(), 1u);
-    EXPECT_EQ(prefs->GetInt("coins"), 250);
-    EXPECT_EQ(LogLines().size(), 1u) << "one line per outage, not per frame";
-
-    other.Exec("ROLLBACK");
+        prefs->SetInt("coins", 250);
+        prefs->Commit();
+        prefs->Commit();
+        EXPECT_EQ(prefs->PendingCount(), 1u);
+        EXPECT_EQ(prefs->GetInt("coins"), 250);
+        EXPECT_EQ(LogLines().size(), 1u) << "one line per outage, not per frame";
+    }
     prefs->SetString("word", "КОТ");
     prefs->Commit();
     EXPECT_EQ(prefs->PendingCount(), 0u);
+    EXPECT_EQ(LogLines().size(), 2u) << "and one when commits work again";
+    prefs.reset();
     const std::map<std::string, std::string> committed = {{"coins", "int:250"},
                                                           {"word", "text:КОТ"}};
     EXPECT_EQ(Snapshot(*Prefs::Open(file_)), committed);
@@ -316,11 +403,13 @@ TEST_F(PrefsFileTest, StoreFilesAreOwnerOnly) {
         auto prefs = Prefs::Open(file_);
         prefs->SetInt("coins", 1);
         prefs->Commit();
-        for (const char* suffix : {"", "-wal", "-shm"}) {
+        for (const char* suffix : {"", "-wal", ".lock"}) {
             struct stat info {};
             ASSERT_EQ(::stat(WithSuffix(file_, suffix).c_str(), &info), 0) << suffix;
             EXPECT_EQ(info.st_mode & 0777, 0600u) << suffix;
         }
+        // The WAL index lives in the game's memory: no shared-memory file for others to read.
+        EXPECT_FALSE(fs::exists(WithSuffix(file_, "-shm")));
     }
     // A store left readable by an older build is tightened at open.
     ::chmod(file_.c_str(), 0644);
@@ -420,7 +509,7 @@ const DamageCase kDamageCases[] = {
      [](const fs::path& file) {
          RawDb db(file);
          db.Exec("CREATE TABLE settings(name TEXT, value TEXT)");
-         db.Exec("PRAGMA application_id = 1280134977");  // ours
+         db.Exec("PRAGMA application_id = 1280133953");  // ours
          db.Exec("PRAGMA user_version = 1");
      },
      false},
@@ -434,12 +523,6 @@ const DamageCase kDamageCases[] = {
      [](const fs::path& file) {
          MakeOurStore(file, 3);
          RawDb(file).Exec("PRAGMA user_version = 2");
-     },
-     false},
-    {"UnknownRowType",
-     [](const fs::path& file) {
-         MakeOurStore(file, 3);
-         RawDb(file).Exec("UPDATE prefs SET type = 7 WHERE key = 'level.1'");
      },
      false},
 };
@@ -478,6 +561,206 @@ TEST_P(PrefsDamageTest, DamagedFileIsMovedAsideWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PrefsDamageTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A row that does not read costs the player that key, not the whole store.
+struct BadRowCase {
+    const char* name;
+    const char* sql;
+    std::vector<std::string> dropped;  // what the log names, one line each
+};
+
+void PrintTo(const BadRowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const BadRowCase kBadRows[] = {
+    {"UnknownType", "UPDATE prefs SET type = 7 WHERE key = 'RightWord'", {"\"RightWord\""}},
+    {"TextNull", "UPDATE prefs SET text_value = NULL WHERE key = 'RightWord'", {"\"RightWord\""}},
+    {"IntBeyond32Bits",
+     "UPDATE prefs SET int_value = 4294967296 WHERE key = 'BalanceCoins'",
+     {"\"BalanceCoins\""}},
+    {"IntAsText",
+     "UPDATE prefs SET int_value = 'много' WHERE key = 'BalanceCoins'",
+     {"\"BalanceCoins\""}},
+    {"IntAsFraction",
+     "UPDATE prefs SET int_value = 1.5 WHERE key = 'BalanceCoins'",
+     {"\"BalanceCoins\""}},
+    {"KeyNotText", "INSERT INTO prefs VALUES(x'00ff', 1, 'x', NULL)", {"key is not text"}},
+    {"TwoRows",
+     "UPDATE prefs SET type = 0 WHERE key IN ('RightWord', 'LevelNumberSaved')",
+     {"\"LevelNumberSaved\"", "\"RightWord\""}},
+};
+
+class PrefsBadRowTest : public PrefsFileTest, public ::testing::WithParamInterface<BadRowCase> {};
+
+TEST_P(PrefsBadRowTest, GoodRowsAreKeptAndEachDroppedKeyIsLogged) {
+    {
+        auto prefs = Prefs::Open(file_);
+        prefs->SetInt("LevelNumberSaved", 4);
+        prefs->SetInt("BalanceCoins", 860);
+        prefs->SetString("RightWord", "ЗУБ");
+        prefs->SetString("Letter12Saved", "З");
+    }
+    RawDb(file_).Exec(GetParam().sql);
+    log_.Drain();
+    const std::string original = ReadBytes(file_);
+    std::map<std::string, std::string> good = {{"BalanceCoins", "int:860"},
+                                               {"Letter12Saved", "text:З"},
+                                               {"LevelNumberSaved", "int:4"},
+                                               {"RightWord", "text:ЗУБ"}};
+    for (const std::string& dropped : GetParam().dropped) {
+        if (dropped.front() == '"') {
+            good.erase(dropped.substr(1, dropped.size() - 2));
+        }
+    }
+
+    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), good);
+
+    const std::vector<fs::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), original);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), GetParam().dropped.size() + 1);
+    for (size_t i = 0; i < GetParam().dropped.size(); ++i) {
+        EXPECT_NE(lines[i].find("dropped"), std::string::npos) << lines[i];
+        const bool named =
+            std::any_of(lines.begin(), lines.end() - 1, [&](const std::string& line) {
+                return line.find(GetParam().dropped[i]) != std::string::npos;
+            });
+        EXPECT_TRUE(named) << GetParam().dropped[i];
+    }
+    EXPECT_NE(lines.back().find(aside[0].string()), std::string::npos) << lines.back();
+
+    // The good rows are in the fresh store's file, which opens without a word.
+    log_.Drain();
+    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), good);
+    EXPECT_EQ(AsideFiles().size(), 1u);
+    EXPECT_TRUE(LogLines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PrefsBadRowTest, ::testing::ValuesIn(kBadRows),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The WAL header as SQLite's file format describes it, for writing headers of our own.
+struct WalHeader {
+    uint32_t words[8];  // magic, version, page size, checkpoint, salt-1, salt-2, checksums
+
+    static WalHeader Read(const std::string& bytes) {
+        WalHeader header{};
+        for (int i = 0; i < 8; ++i) {
+            for (int b = 0; b < 4; ++b) {
+                header.words[i] =
+                    header.words[i] << 8 | static_cast<unsigned char>(bytes[i * 4 + b]);
+            }
+        }
+        return header;
+    }
+    // The checksums over the first six words, in the byte order the magic number names.
+    void Seal() {
+        uint32_t s1 = 0;
+        uint32_t s2 = 0;
+        for (int i = 0; i < 6; i += 2) {
+            s1 += Word(i) + s2;
+            s2 += Word(i + 1) + s1;
+        }
+        words[6] = s1;
+        words[7] = s2;
+    }
+    void WriteInto(std::string& bytes) const {
+        for (int i = 0; i < 8; ++i) {
+            for (int b = 0; b < 4; ++b) {
+                bytes[i * 4 + b] = static_cast<char>(words[i] >> (24 - 8 * b));
+            }
+        }
+    }
+
+private:
+    uint32_t Word(int i) const {
+        if ((words[0] & 1) != 0) {
+            return words[i];
+        }
+        const uint32_t w = words[i];
+        return (w >> 24) | ((w >> 8) & 0xff00) | ((w << 8) & 0xff0000) | (w << 24);
+    }
+};
+
+struct WalCase {
+    const char* name;
+    void (*damage)(std::string& wal);
+    bool damaged;
+};
+
+void PrintTo(const WalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Each case changes one field and, except where the checksum itself is the fault, seals the
+// header again, so every check is seen on its own.
+template <int Word, uint32_t Value>
+void SetAndSeal(std::string& wal) {
+    WalHeader header = WalHeader::Read(wal);
+    header.words[Word] = Value;
+    header.Seal();
+    header.WriteInto(wal);
+}
+
+const WalCase kWalCases[] = {
+    {"ResealedAsItWas", SetAndSeal<3, 0>, false},  // the checkpoint sequence of a new log is 0
+    {"ZeroedHeader", [](std::string& wal) { std::fill_n(wal.begin(), 32, '\0'); }, true},
+    {"OtherMagic", SetAndSeal<0, 0x377f0684>, true},
+    {"OtherFormatVersion", SetAndSeal<1, 3007001>, true},
+    {"PageSizeNotAPowerOfTwo", SetAndSeal<2, 1000>, true},
+    {"PageSizeTooSmall", SetAndSeal<2, 256>, true},
+    {"SaltChangedChecksumNot", [](std::string& wal) { wal[17] ^= 0x40; }, true},
+};
+
+class PrefsWalTest : public PrefsFileTest, public ::testing::WithParamInterface<WalCase> {};
+
+// Committed taps live in the log until a checkpoint; a log whose header does not check out is
+// kept aside before SQLite takes it for an empty one and writes over it.
+TEST_P(PrefsWalTest, DamagedLogHeaderIsCopiedAsideBeforeItIsOverwritten) {
+    Prefs::Open(file_)->SetInt("LevelNumberSaved", 4);  // checkpointed when it closes
+    const testing::ChildExit child = testing::RunForked([this] {
+        auto prefs = Prefs::Open(file_);
+        prefs->SetString("UserAnswerLetter1Saved", "З");
+        prefs->Commit();
+        prefs->SetString("UserAnswerLetter2Saved", "У");
+        prefs->Commit();
+        ::kill(::getpid(), SIGKILL);
+        return 1;
+    });
+    ASSERT_EQ(child.signal, SIGKILL) << "child " << child.Describe();
+    const fs::path wal = WithSuffix(file_, "-wal");
+    std::string walBytes = ReadBytes(wal);
+    ASSERT_GT(walBytes.size(), 32u);
+    GetParam().damage(walBytes);
+    WriteBytes(wal, walBytes);
+    const std::string dbBytes = ReadBytes(file_);
+    log_.Drain();
+
+    const std::map<std::string, std::string> checkpointed = {{"LevelNumberSaved", "int:4"}};
+    std::map<std::string, std::string> committed = checkpointed;
+    committed["UserAnswerLetter1Saved"] = "text:З";
+    committed["UserAnswerLetter2Saved"] = "text:У";
+    EXPECT_EQ(Snapshot(*Prefs::Open(file_)), GetParam().damaged ? checkpointed : committed);
+
+    const std::vector<fs::path> aside = AsideFiles();
+    const std::vector<std::string> lines = LogLines();
+    if (!GetParam().damaged) {
+        EXPECT_TRUE(aside.empty());
+        EXPECT_TRUE(lines.empty()) << lines.front();
+        return;
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), dbBytes);
+    EXPECT_EQ(ReadBytes(WithSuffix(aside[0], "-wal")), walBytes);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(wal.string()), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(aside[0].string()), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, PrefsWalTest, ::testing::ValuesIn(kWalCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrefsFileTest, SecondDamagedFileNeverReplacesTheFirst) {

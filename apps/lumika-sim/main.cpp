@@ -60,6 +60,9 @@ int Run(const std::vector<std::string>& args) {
     } catch (const DataError& e) {
         std::cerr << "lumika-sim: " << e.what() << "\n";
         return 2;
+    } catch (const StoreBusyError& e) {
+        std::cerr << "lumika-sim: " << e.what() << "\n";
+        return 3;
     } catch (const StartupError& e) {
         std::cerr << "lumika-sim: " << e.what() << "\n";
         return 1;

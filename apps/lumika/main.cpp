@@ -45,12 +45,20 @@ int main(int argc, char** argv) {
                      "(see docs/driver.md).\n";
         return 1;
     }
+    const bool offscreen = options.screenshot.has_value();
     try {
         return options.screenshot ? RunScreenshot(std::move(options))
                                   : RunWindow(std::move(options));
     } catch (const DataError& e) {
         std::cerr << "lumika: " << e.what() << "\n";
         return 2;
+    } catch (const StoreBusyError& e) {
+        std::cerr << "lumika: " << e.what() << "\n";
+        // A player who started the game twice from the desktop sees no terminal.
+        if (!offscreen && HasDisplay()) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Лумика", e.what(), nullptr);
+        }
+        return 3;
     } catch (const std::exception& e) {
         std::cerr << "lumika: " << e.what() << "\n";
         return 1;

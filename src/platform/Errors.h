@@ -19,4 +19,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Another running game holds the save folder. Nothing in the folder was changed; the program
+// stops with the message and exit status 3.
+class StoreBusyError : public StartupError {
+public:
+    using StartupError::StartupError;
+};
+
 }  // namespace lumika

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Log.h"
+#include "platform/PrefsLogBuffer.h"
 
 namespace lumika {
 
@@ -33,6 +35,10 @@ constexpr int kTypeInt = 2;
 // simply tries again next frame.
 constexpr int kOpenBusyTimeoutMs = 2000;
 constexpr mode_t kOwnerOnly = 0600;
+// A tap changes a few short rows; each page it touches is one WAL frame, so small pages make
+// a frame's commit write less (a tap of the measured store: three 1 KiB frames instead of two
+// 4 KiB ones). Stores made with SQLite's default of 4096 keep it.
+constexpr int kPageSize = 1024;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
@@ -86,6 +92,9 @@ private:
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT) {
             throw Damage{message};
         }
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            throw StoreBusyError(message);
+        }
         throw StartupError(message);
     }
 
@@ -127,9 +136,7 @@ void RestrictToOwner(const fs::path& file) {
     }
 }
 
-// Creates the file with owner-only mode before SQLite sees it, so SQLite's side files copy
-// that mode instead of the umask's.
-void EnsureFile(const fs::path& file) {
+void CreateFolder(const fs::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
@@ -138,6 +145,11 @@ void EnsureFile(const fs::path& file) {
                                " for the store " + Quoted(file) + ": " + ec.message());
         }
     }
+}
+
+// Creates the file with owner-only mode before SQLite sees it, so SQLite's side files copy
+// that mode instead of the umask's.
+void EnsureFile(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kOwnerOnly);
     if (fd < 0) {
         throw StartupError("cannot create the store " + Quoted(file) + ": " + std::strerror(errno));
@@ -151,9 +163,36 @@ void EnsureFile(const fs::path& file) {
     RestrictToOwner(file);
 }
 
-sqlite3* OpenConnection(const char* name, int flags) {
+// One game per save folder: a lock on `<store>.lock`, held until the store closes. The
+// kernel drops it with the process, so a killed game never leaves its folder locked. A file
+// of its own, not the store: the store may be renamed aside while the lock is held, and
+// closing any other descriptor of the store would drop SQLite's own locks on it.
+int LockStore(const fs::path& file) {
+    const fs::path lockFile = WithSuffix(file, ".lock");
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kOwnerOnly);
+    if (fd < 0) {
+        throw StartupError("cannot create the lock " + Quoted(lockFile) + " of the store " +
+                           Quoted(file) + ": " + std::strerror(errno));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        return fd;
+    }
+    const int error = errno;
+    if (error == EWOULDBLOCK) {
+        ::close(fd);
+        throw StoreBusyError("the save folder " + Quoted(fs::absolute(file).parent_path()) +
+                             " is in use by another running game (it holds " + Quoted(lockFile) +
+                             "); close that game first");
+    }
+    // A file system without these locks: SQLite's exclusive lock on the store still keeps a
+    // second game out, only with a plainer message.
+    Log::Line("Prefs: cannot lock " + Quoted(lockFile) + ": " + std::strerror(error));
+    return fd;
+}
+
+sqlite3* OpenConnection(const char* name, int flags, const char* vfs) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(name, &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(name, &db, flags, vfs);
     if (rc != SQLITE_OK) {
         std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -215,6 +254,21 @@ bool CheckSchema(sqlite3* db) {
     return true;
 }
 
+const char* ColumnKind(int kind) {
+    switch (kind) {
+        case SQLITE_NULL:
+            return "null";
+        case SQLITE_INTEGER:
+            return "integer";
+        case SQLITE_FLOAT:
+            return "fraction";
+        case SQLITE_TEXT:
+            return "text";
+        default:
+            return "blob";
+    }
+}
+
 std::string TimeStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -238,12 +292,17 @@ bool AnyExists(const fs::path& base) {
 }
 
 // Renames the file and its side files to a name no file has yet; returns the new name.
-fs::path MoveAside(const fs::path& file) {
+fs::path AsideName(const fs::path& file) {
     const fs::path base = WithSuffix(file, ".damaged-" + TimeStamp());
     fs::path aside = base;
     for (int counter = 1; AnyExists(aside); ++counter) {
         aside = WithSuffix(base, "-" + std::to_string(counter));
     }
+    return aside;
+}
+
+fs::path MoveAside(const fs::path& file) {
+    const fs::path aside = AsideName(file);
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec) {
@@ -262,24 +321,149 @@ fs::path MoveAside(const fs::path& file) {
     return aside;
 }
 
+// SQLite's WAL header (32 bytes, big-endian): magic, format version, page size, checkpoint
+// sequence, two salts, and two checksums over the first 24 bytes.
+constexpr uint32_t kWalMagic = 0x377f0682;  // | 1: checksums over big-endian words
+constexpr uint32_t kWalFormatVersion = 3007000;
+constexpr size_t kWalHeaderBytes = 32;
+
+uint32_t BigEndian32(const unsigned char* bytes) {
+    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 |
+           uint32_t{bytes[3]};
+}
+
+// Empty when the log holds no frames or its header is one SQLite reads; else what is wrong.
+// SQLite takes a log with a bad header for an empty one and writes over it, frames and all,
+// without a word.
+std::string WalHeaderProblem(const fs::path& wal) {
+    const int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    unsigned char header[kWalHeaderBytes];
+    struct stat info {};
+    const bool holdsFrames = ::fstat(fd, &info) == 0 &&
+                             static_cast<uintmax_t>(info.st_size) > kWalHeaderBytes &&
+                             ::pread(fd, header, sizeof header, 0) == sizeof header;
+    ::close(fd);
+    if (!holdsFrames) {
+        return {};
+    }
+    const uint32_t magic = BigEndian32(header);
+    if ((magic & ~1u) != kWalMagic) {
+        return "no WAL magic number";
+    }
+    if (const uint32_t version = BigEndian32(header + 4); version != kWalFormatVersion) {
+        return "WAL format version " + std::to_string(version);
+    }
+    const uint32_t pageSize = BigEndian32(header + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+        return "page size " + std::to_string(pageSize);
+    }
+    uint32_t s1 = 0;
+    uint32_t s2 = 0;
+    for (size_t i = 0; i < 24; i += 8) {
+        const unsigned char* a = header + i;
+        const unsigned char* b = header + i + 4;
+        const auto word = [&magic](const unsigned char* w) {
+            return (magic & 1) != 0 ? BigEndian32(w)
+                                    : uint32_t{w[3]} << 24 | uint32_t{w[2]} << 16 |
+                                          uint32_t{w[1]} << 8 | uint32_t{w[0]};
+        };
+        s1 += word(a) + s2;
+        s2 += word(b) + s1;
+    }
+    if (s1 != BigEndian32(header + 24) || s2 != BigEndian32(header + 28)) {
+        return "header checksum does not match";
+    }
+    return {};
+}
+
+// Copies the store and its log to an aside name, then empties the log: SQLite refuses some
+// bad headers outright (another format version), which would stop every start.
+fs::path CopyAsideAndEmptyLog(const fs::path& file) {
+    const fs::path aside = AsideName(file);
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal"}) {
+        fs::copy_file(WithSuffix(file, suffix), WithSuffix(aside, suffix), ec);
+        if (ec) {
+            throw StartupError("the log of the store " + Quoted(file) +
+                               " is damaged and cannot be copied to " + Quoted(aside) + ": " +
+                               ec.message());
+        }
+    }
+    fs::resize_file(WithSuffix(file, "-wal"), 0, ec);
+    if (ec) {
+        throw StartupError("the damaged log of the store " + Quoted(file) +
+                           " cannot be emptied: " + ec.message());
+    }
+    return aside;
+}
+
 }  // namespace
 
 std::unique_ptr<Prefs> Prefs::Open(const fs::path& file) {
+    CreateFolder(file);
+    // Taken before anything in the folder is touched: a second game changes nothing there.
+    const int lock = LockStore(file);
+    try {
+        auto prefs = OpenLocked(file);
+        prefs->lockFd_ = lock;
+        return prefs;
+    } catch (...) {
+        ::close(lock);
+        throw;
+    }
+}
+
+std::unique_ptr<Prefs> Prefs::OpenLocked(const fs::path& file) {
+    // The rows that read well from a store set aside for rows that did not.
+    std::optional<Map> salvaged;
     for (int attempt = 0;; ++attempt) {
         EnsureFile(file);
-        sqlite3* db = OpenConnection(file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+        const fs::path wal = WithSuffix(file, "-wal");
+        if (const std::string problem = WalHeaderProblem(wal); !problem.empty()) {
+            const fs::path aside = CopyAsideAndEmptyLog(file);
+            Log::Line("Prefs: the log " + Quoted(wal) + " of the store has a damaged header (" +
+                      problem +
+                      "), so its frames cannot be read; copied the store and its log to " +
+                      Quoted(aside) + " and opened the store as it was at its last checkpoint");
+        }
+        sqlite3* db = OpenConnection(file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                     prefs_log::VfsName());
         // A damaged file must reach its aside name byte for byte: no checkpoint on close.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
         std::unique_ptr<Prefs> prefs(new Prefs(db));
         try {
+            // Before the first read: the connection then holds the file's exclusive lock for
+            // its whole life, and the WAL index lives in its memory instead of a -shm file,
+            // which spares every commit the shared-memory locking.
+            Exec(db, "PRAGMA locking_mode = EXCLUSIVE");
             const bool existing = CheckSchema(db);
+            if (!existing) {
+                // Set before the first write, so only new stores get it; see kPageSize.
+                Exec(db, ("PRAGMA page_size = " + std::to_string(kPageSize)).c_str());
+            }
             Exec(db, "PRAGMA journal_mode = WAL");
             Exec(db, "PRAGMA synchronous = NORMAL");
             if (!existing) {
                 CreateSchema(db);
             }
-            prefs->Load();
+            const std::vector<std::string> dropped = prefs->Load();
+            if (!dropped.empty()) {
+                Map good = std::move(prefs->values_);
+                prefs.reset();
+                for (const std::string& row : dropped) {
+                    Log::Line("Prefs: " + Quoted(file) + ": dropped " + row);
+                }
+                const fs::path aside = MoveAside(file);
+                Log::Line("Prefs: " + Quoted(file) + " had rows that cannot be read; moved it to " +
+                          Quoted(aside) + " and started a new one with the " +
+                          std::to_string(good.size()) + " rows that read well");
+                salvaged = std::move(good);
+                continue;
+            }
         } catch (const Damage& damage) {
             prefs.reset();
             if (attempt > 0) {
@@ -290,18 +474,28 @@ std::unique_ptr<Prefs> Prefs::Open(const fs::path& file) {
             Log::Line("Prefs: " + Quoted(file) + " is not a usable store (" + damage.what +
                       "); moved it to " + Quoted(aside) + " and started a new one");
             continue;
+        } catch (const StoreBusyError& error) {
+            throw StoreBusyError("the store " + Quoted(file) +
+                                 " is held by another program: " + error.what());
         } catch (const StartupError& error) {
             throw StartupError("cannot open the store " + Quoted(file) + ": " + error.what());
         }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         sqlite3_busy_timeout(db, 0);
         prefs->Prepare();
+        if (salvaged) {
+            prefs->values_ = std::move(*salvaged);
+            for (auto& entry : prefs->values_) {
+                prefs->MarkPending(entry);
+            }
+            prefs->Commit();
+        }
         return prefs;
     }
 }
 
 std::unique_ptr<Prefs> Prefs::InMemory() {
-    sqlite3* db = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    sqlite3* db = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<Prefs> prefs(new Prefs(db));
     try {
         CreateSchema(db);
@@ -316,57 +510,85 @@ Prefs::Prefs(sqlite3* db) : db_(db) {}
 
 Prefs::~Prefs() {
     commitListener_ = nullptr;
-    if (upsert_ != nullptr) {
+    if (begin_ != nullptr) {
         Commit();
     }
-    for (sqlite3_stmt* statement : {begin_, upsert_, commit_, rollback_}) {
+    for (sqlite3_stmt* statement : {begin_, commit_, rollback_}) {
+        sqlite3_finalize(statement);
+    }
+    for (sqlite3_stmt* statement : upserts_) {
         sqlite3_finalize(statement);
     }
     sqlite3_close(db_);
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+    }
 }
 
 void Prefs::Prepare() {
-    const std::pair<sqlite3_stmt**, const char*> statements[] = {
-        {&begin_, "BEGIN IMMEDIATE"},
-        {&upsert_,
-         "INSERT INTO prefs(key, type, text_value, int_value) VALUES(?1, ?2, ?3, ?4) "
-         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
-         "text_value = excluded.text_value, int_value = excluded.int_value"},
-        {&commit_, "COMMIT"},
-        {&rollback_, "ROLLBACK"},
-    };
-    for (const auto& [target, sql] : statements) {
-        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr) !=
+    const auto prepare = [this](sqlite3_stmt** target, const std::string& sql) {
+        if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, target, nullptr) !=
             SQLITE_OK) {
             throw StartupError(std::string("cannot prepare the store's statements: ") +
                                sqlite3_errmsg(db_));
         }
+    };
+    prepare(&begin_, "BEGIN IMMEDIATE");
+    prepare(&commit_, "COMMIT");
+    prepare(&rollback_, "ROLLBACK");
+    // One statement writes up to kRowsPerStatement rows: a tap's five keys in one step cost a
+    // quarter less than five steps of one row.
+    std::string values;
+    for (size_t rows = 1; rows <= kRowsPerStatement; ++rows) {
+        values += rows == 1 ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
+        prepare(&upserts_[rows - 1],
+                "INSERT INTO prefs(key, type, text_value, int_value) VALUES " + values +
+                    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
+                    "text_value = excluded.text_value, int_value = excluded.int_value");
     }
 }
 
-void Prefs::Load() {
+std::vector<std::string> Prefs::Load() {
+    std::vector<std::string> dropped;
     Statement rows(db_, "SELECT key, type, text_value, int_value FROM prefs");
     sqlite3_stmt* row = rows.Get();
     while (rows.Step()) {
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-            throw Damage{"a key that is not text"};
+            dropped.push_back("a row whose key is not text but a " +
+                              std::string(ColumnKind(sqlite3_column_type(row, 0))));
+            continue;
         }
         const std::string_view key = rows.Text(0);
         const int64_t type = sqlite3_column_int64(row, 1);
+        const int textKind = sqlite3_column_type(row, 2);
+        const int intKind = sqlite3_column_type(row, 3);
+        const int64_t number = sqlite3_column_int64(row, 3);
         Value value;
-        if (type == kTypeText && sqlite3_column_type(row, 2) == SQLITE_TEXT) {
+        std::string problem;
+        if (type == kTypeText && textKind == SQLITE_TEXT) {
             value.type = ValueType::Text;
             value.text = rows.Text(2);
-        } else if (type == kTypeInt && sqlite3_column_type(row, 3) == SQLITE_INTEGER &&
-                   sqlite3_column_int64(row, 3) >= std::numeric_limits<int32_t>::min() &&
-                   sqlite3_column_int64(row, 3) <= std::numeric_limits<int32_t>::max()) {
+        } else if (type == kTypeInt && intKind == SQLITE_INTEGER &&
+                   number >= std::numeric_limits<int32_t>::min() &&
+                   number <= std::numeric_limits<int32_t>::max()) {
             value.type = ValueType::Int;
-            value.number = static_cast<int32_t>(sqlite3_column_int64(row, 3));
+            value.number = static_cast<int32_t>(number);
+        } else if (type == kTypeText) {
+            problem = "a text key holding a " + std::string(ColumnKind(textKind));
+        } else if (type == kTypeInt) {
+            problem = intKind == SQLITE_INTEGER
+                          ? "an int key holding " + std::to_string(number) + ", beyond 32 bits"
+                          : "an int key holding a " + std::string(ColumnKind(intKind));
         } else {
-            throw Damage{"key \"" + std::string(key) + "\" has an unknown type or value"};
+            problem = "unknown type " + std::string(rows.Text(1));
+        }
+        if (!problem.empty()) {
+            dropped.push_back("key \"" + std::string(key) + "\" (" + problem + ")");
+            continue;
         }
         values_.emplace(std::string(key), std::move(value));
     }
+    return dropped;
 }
 
 const Prefs::Value* Prefs::Find(std::string_view key) const {
@@ -440,25 +662,35 @@ std::string Prefs::WritePending() {
         return rc == SQLITE_DONE;
     };
     bool ok = run(begin_);
-    for (size_t i = 0; ok && i < pending_.size(); ++i) {
-        const auto& [key, value] = *pending_[i];
-        sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (value.type == ValueType::Text) {
-            sqlite3_bind_int(upsert_, 2, kTypeText);
-            sqlite3_bind_text64(upsert_, 3, value.text.data(), value.text.size(), SQLITE_STATIC,
+    for (size_t first = 0; ok && first < pending_.size();) {
+        const size_t rows = std::min(kRowsPerStatement, pending_.size() - first);
+        sqlite3_stmt* statement = upserts_[rows - 1];
+        for (size_t row = 0; row < rows; ++row) {
+            const auto& [key, value] = *pending_[first + row];
+            const int at = static_cast<int>(row) * 4;
+            sqlite3_bind_text64(statement, at + 1, key.data(), key.size(), SQLITE_STATIC,
                                 SQLITE_UTF8);
-            sqlite3_bind_null(upsert_, 4);
-        } else {
-            sqlite3_bind_int(upsert_, 2, kTypeInt);
-            sqlite3_bind_null(upsert_, 3);
-            sqlite3_bind_int(upsert_, 4, value.number);
+            if (value.type == ValueType::Text) {
+                sqlite3_bind_int(statement, at + 2, kTypeText);
+                sqlite3_bind_text64(statement, at + 3, value.text.data(), value.text.size(),
+                                    SQLITE_STATIC, SQLITE_UTF8);
+                sqlite3_bind_null(statement, at + 4);
+            } else {
+                sqlite3_bind_int(statement, at + 2, kTypeInt);
+                sqlite3_bind_null(statement, at + 3);
+                sqlite3_bind_int(statement, at + 4, value.number);
+            }
         }
-        ok = run(upsert_);
-        sqlite3_clear_bindings(upsert_);
+        ok = run(statement);
+        sqlite3_clear_bindings(statement);
+        first += rows;
     }
     ok = ok && run(commit_);
     if (ok) {
-        return {};
+        const int flushed = prefs_log::Flush(db_);
+        return flushed == SQLITE_OK
+                   ? std::string{}
+                   : std::string("the log cannot be written: ") + sqlite3_errstr(flushed);
     }
     std::string error = sqlite3_errmsg(db_);
     if (sqlite3_get_autocommit(db_) == 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -24,8 +25,11 @@ class Prefs {
 public:
     enum class ValueType { Missing, Text, Int };
 
-    // Opens or creates the store. A file that is not a usable store of ours is renamed aside
-    // (logged) and a fresh store starts. Throws StartupError when no store can be created.
+    // Opens or creates the store and holds it, and its folder, for this object's life. A file
+    // that is not a usable store of ours is renamed aside (logged) and a fresh store starts;
+    // when only some rows cannot be read, the fresh store starts with the rows that can.
+    // Throws StoreBusyError, having changed nothing, while another game holds the store, and
+    // StartupError when no store can be created.
     static std::unique_ptr<Prefs> Open(const std::filesystem::path& file);
     // A store that lives and dies with the object.
     static std::unique_ptr<Prefs> InMemory();
@@ -88,18 +92,24 @@ private:
     using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
     explicit Prefs(sqlite3* db);
+    static std::unique_ptr<Prefs> OpenLocked(const std::filesystem::path& file);
 
     const Value* Find(std::string_view key) const;
     Map::value_type& Entry(std::string_view key);
     void MarkPending(Map::value_type& entry);
     void Prepare();
-    void Load();
+    // Loads every row that reads well; returns the others, each described for the log.
+    std::vector<std::string> Load();
     // Empty on success, else SQLite's message.
     std::string WritePending();
 
     sqlite3* db_ = nullptr;
+    // The folder's lock (see Open); -1 for an in-memory store.
+    int lockFd_ = -1;
     sqlite3_stmt* begin_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
+    static constexpr size_t kRowsPerStatement = 8;
+    // upserts_[n - 1] writes n rows.
+    std::array<sqlite3_stmt*, kRowsPerStatement> upserts_{};
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     Map values_;
