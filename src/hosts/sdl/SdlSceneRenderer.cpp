@@ -14,6 +14,9 @@ namespace lumika {
 
 namespace {
 
+// How many opacities a fading particle is drawn with.
+constexpr int kFadeLevels = 16;
+
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -233,10 +236,16 @@ void SdlSceneRenderer::ListParticles(const GameObject& object, const Placement& 
         item.part = DrawItem::kParticlePart + i;
         item.rect = {cx + static_cast<float>(std::cos(angle)) * dist - size / 2,
                      cy + static_cast<float>(std::sin(angle)) * dist - size / 2, size, size};
-        item.color.a = Channel(static_cast<float>(1 - phase) * at.alpha);
-        if (item.color.a != 0) {
-            next_.push_back(item);
+        // A fading particle takes one of a few textures with its opacity baked in.
+        const float opacity = static_cast<float>(1 - phase) * at.alpha;
+        const Uint8 level = static_cast<Uint8>(std::lround(opacity * kFadeLevels));
+        if (level == 0) {
+            continue;
         }
+        item.texture = textures_.Image(*file, static_cast<int>(size), static_cast<int>(size),
+                                       Channel(static_cast<float>(level) / kFadeLevels));
+        item.color.a = 255;
+        next_.push_back(item);
     }
 }
 

@@ -11,6 +11,24 @@ namespace {
 int Bucket(int size) {
     return std::max(8, (size + 7) / 8 * 8);
 }
+
+// The surface with every pixel's alpha scaled by `opacity` (it takes the surface over).
+SDL_Surface* Faded(SDL_Surface* surface, Uint8 opacity) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (rgba == nullptr || SDL_LockSurface(rgba) != 0) {
+        return rgba;
+    }
+    for (int y = 0; y < rgba->h; ++y) {
+        Uint8* row = static_cast<Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            Uint8& alpha = row[x * 4 + 3];
+            alpha = static_cast<Uint8>((alpha * opacity + 127) / 255);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    return rgba;
+}
 }  // namespace
 
 SdlTextures::~SdlTextures() {
@@ -28,10 +46,11 @@ SdlTextures::~SdlTextures() {
     }
 }
 
-SDL_Texture* SdlTextures::Image(const std::filesystem::path& file, int width, int height) {
+SDL_Texture* SdlTextures::Image(const std::filesystem::path& file, int width, int height,
+                                Uint8 opacity) {
     const int w = Bucket(width);
     const int h = Bucket(height);
-    const auto key = std::make_tuple(file.string(), w, h);
+    const auto key = std::make_tuple(file.string(), w, h, opacity);
     if (auto it = images_.find(key); it != images_.end()) {
         return it->second;
     }
@@ -43,6 +62,9 @@ SDL_Texture* SdlTextures::Image(const std::filesystem::path& file, int width, in
         }
     } else {
         surface = IMG_Load(file.c_str());
+    }
+    if (surface != nullptr && opacity != 255) {
+        surface = Faded(surface, opacity);
     }
     SDL_Texture* texture = nullptr;
     if (surface != nullptr) {

@@ -21,7 +21,11 @@ public:
     SdlTextures& operator=(const SdlTextures&) = delete;
 
     // Null when the file cannot be read (logged once).
-    SDL_Texture* Image(const std::filesystem::path& file, int width, int height);
+    // `opacity` below 255 is baked into the pixels: SDL's software renderer blends such a
+    // texture on its fast path, where a texture drawn with an alpha modulation is blended pixel
+    // by pixel.
+    SDL_Texture* Image(const std::filesystem::path& file, int width, int height,
+                       Uint8 opacity = 255);
     // The rendered text, white (the caller tints it); null for an empty text.
     SDL_Texture* Text(const std::filesystem::path& fontFile, int pointSize, const std::string& text,
                       int wrapWidth);
@@ -30,7 +34,7 @@ private:
     TTF_Font* Font(const std::filesystem::path& file, int pointSize);
 
     SDL_Renderer* renderer_;
-    std::map<std::tuple<std::string, int, int>, SDL_Texture*> images_;
+    std::map<std::tuple<std::string, int, int, Uint8>, SDL_Texture*> images_;
     std::map<std::tuple<std::string, int, std::string, int>, SDL_Texture*> texts_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 };
