@@ -51,6 +51,8 @@ std::vector<Row> ShippedButtons() {
     rows.push_back({"ShopRewardSquareButton", {"RewardBtnCkickShop", std::nullopt}});
     rows.push_back({"NoInternetCloseButton", {"NoInternetClose", std::nullopt}});
     rows.push_back({"NoRewardCloseButton", {"NoRewardClose", std::nullopt}});
+    rows.push_back({"ButtonReveal", {"ReveaButtonCoreClick", std::nullopt}});
+    rows.push_back({"ButtonRemove", {"RemoveButtonCoreClick", std::nullopt}});
     return rows;
 }
 

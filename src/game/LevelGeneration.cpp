@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "analytics/EventsAnalytics.h"
+#include "boosters/RemoveBooster.h"
+#include "boosters/RevealBooster.h"
 #include "game/Alphabet.h"
 #include "game/BoardView.h"
 #include "game/LevelDifficulty.h"
@@ -10,17 +12,21 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
+#include "state/BoardResets.h"
 #include "state/SavedKeys.h"
 
 namespace lumika {
 
 LevelGeneration::LevelGeneration(Component& owner, const LevelPeers& peers, BoardView& board,
-                                 LevelDifficulty& difficulty)
+                                 LevelDifficulty& difficulty, RevealBooster& reveal,
+                                 RemoveBooster& remove)
     : FeatureUnit(owner),
       AlphabetES(kRussianAlphabet.begin(), kRussianAlphabet.end()),
       peers_(peers),
       board_(board),
-      difficulty_(difficulty) {}
+      difficulty_(difficulty),
+      reveal_(reveal),
+      remove_(remove) {}
 
 void LevelGeneration::Describe(UnitTable<LevelGeneration>& table) {
     table.Operation("LevelGenerateData", &LevelGeneration::LevelGenerateData)
@@ -54,6 +60,9 @@ void LevelGeneration::LevelGenerateData() {
     WordAndRandomLettersDefault = Word + RandomLetters;
     WordAndRandomLetters = WordAndRandomLettersDefault;
     LetterNum = 1;
+    // Its callers reset the board first; called on its own (the driver's `call`), a new deal
+    // must still not leave slots naming tiles of the old one.
+    ResetBoardForRegeneration(store);
     Deal(level);
 
     peers_.Report(&EventsAnalytics::Event_level_start);
@@ -63,6 +72,8 @@ void LevelGeneration::LevelGenerateData() {
     board_.PasteLevelNum();
     board_.SetUserAnswerLetterNum();
     board_.UpdUserAnswerLettersTxt();
+    reveal_.RevealBoosterUI();
+    remove_.RemoveBoosterUI();
     difficulty_.HardLevelCheck();
 }
 

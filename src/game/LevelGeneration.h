@@ -12,13 +12,15 @@ namespace lumika {
 
 class BoardView;
 class LevelDifficulty;
+class RemoveBooster;
+class RevealBooster;
 
 // Deals the current level: its word and filler letters onto the twelve tiles, saved, then
 // drawn. The fields hold the last deal; they mean something only while it runs.
 class LevelGeneration : public FeatureUnit {
 public:
     LevelGeneration(Component& owner, const LevelPeers& peers, BoardView& board,
-                    LevelDifficulty& difficulty);
+                    LevelDifficulty& difficulty, RevealBooster& reveal, RemoveBooster& remove);
     static void Describe(UnitTable<LevelGeneration>& table);
 
     void LevelGenerateData();
@@ -38,6 +40,8 @@ private:
     const LevelPeers& peers_;
     BoardView& board_;
     LevelDifficulty& difficulty_;
+    RevealBooster& reveal_;
+    RemoveBooster& remove_;
 };
 
 }  // namespace lumika

@@ -12,7 +12,7 @@ LevelVariables::LevelVariables()
       press(*this),
       board(*this),
       difficulty(*this, peers),
-      generation(*this, peers, board, difficulty),
+      generation(*this, peers, board, difficulty, reveal, remove),
       winScreen(*this, peers, press, difficulty, nextLevel),
       nextLevel(*this, peers, board, winScreen, difficulty, generation),
       answer(*this, peers, startup, board, winScreen),
@@ -22,7 +22,10 @@ LevelVariables::LevelVariables()
       popups(*this, peers),
       adverts(*this, peers),
       shop(*this, peers, popups, adverts),
-      winReward(*this, peers, press, winScreen, nextLevel, difficulty, popups, adverts) {
+      winReward(*this, peers, press, winScreen, nextLevel, difficulty, popups, adverts),
+      boardMoves(answer, board),
+      reveal(*this, peers, boardMoves),
+      remove(*this, peers, boardMoves, generation.WordLen) {
     adverts.OnPayout([this] { shop.PayAdvertReward(); }, [this] { winReward.RewardClosedUpdUI(); });
 }
 
@@ -42,6 +45,8 @@ ComponentType LevelVariables::Describe() {
         .AddUnit(&LevelVariables::adverts)
         .AddUnit(&LevelVariables::shop)
         .AddUnit(&LevelVariables::winReward)
+        .AddUnit(&LevelVariables::reveal)
+        .AddUnit(&LevelVariables::remove)
         .Build();
 }
 
@@ -58,6 +63,8 @@ void LevelVariables::Bind(SceneBinder& binder) {
     popups.Bind(binder);
     shop.Bind(binder);
     winReward.Bind(binder);
+    reveal.Bind(binder);
+    remove.Bind(binder);
     if (peers.ads != nullptr) {
         peers.ads->Connect(adverts);
     }

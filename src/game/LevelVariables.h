@@ -1,6 +1,8 @@
 #pragma once
 
 #include "analytics/CustomUserId.h"
+#include "boosters/RemoveBooster.h"
+#include "boosters/RevealBooster.h"
 #include "economy/CoinBalance.h"
 #include "economy/ProblemPopups.h"
 #include "economy/RewardedAdverts.h"
@@ -8,6 +10,7 @@
 #include "game/AnswerInput.h"
 #include "game/BoardView.h"
 #include "game/LegacyMigration.h"
+#include "game/LevelBoardMoves.h"
 #include "game/LevelDifficulty.h"
 #include "game/LevelGeneration.h"
 #include "game/LevelPeers.h"
@@ -51,6 +54,9 @@ public:
     RewardedAdverts adverts;
     ShopOffer shop;
     WinScreenReward winReward;
+    LevelBoardMoves boardMoves;
+    RevealBooster reveal;
+    RemoveBooster remove;
 };
 
 }  // namespace lumika

@@ -82,6 +82,8 @@ void LevelsDic::RestoreSavedLevel() {
     board.PasteLevelNum();
     board.SetUserAnswerLetterNum();
     board.UpdUserAnswerLettersTxt();
+    levelVariables->reveal.RevealBoosterUI();
+    levelVariables->remove.RemoveBoosterUI();
     levelVariables->answer.CheckTheAnswer();
     levelVariables->difficulty.HardLevelCheck();
 }

@@ -172,6 +172,10 @@ private:
             if (command == "call LevelsDic.ClearPrefsLevelData") {
                 staleAnswer_ = true;
             }
+            if (command == "call LevelVariables.RemoveBoosterClicked") {
+                removedOn_ = TextOf(last_, "RightWord") + "@" +
+                             std::to_string(IntOf(last_, "LevelNumberSaved"));
+            }
             return Execute(command);
         }
         std::string command;
@@ -276,7 +280,12 @@ private:
         if (staleAnswer_ && AnswerFollowsSlots(state)) {
             staleAnswer_ = false;  // redrawn
         }
-        for (const std::string& problem : BoardProblems(state, {.staleAnswer = staleAnswer_})) {
+        // The removal holds for the board it was made on; a new deal starts clean.
+        const std::string board =
+            TextOf(state, "RightWord") + "@" + std::to_string(IntOf(state, "LevelNumberSaved"));
+        const BoardAllowance allowance{.staleAnswer = staleAnswer_,
+                                       .tilesRemoved = !removedOn_.empty() && removedOn_ == board};
+        for (const std::string& problem : BoardProblems(state, allowance)) {
             problems_.push_back(when + ": " + problem);
         }
         if (!progressHeld_) {
@@ -446,6 +455,7 @@ private:
     bool failedState_ = false;
     bool progressHeld_ = false;
     bool staleAnswer_ = false;
+    std::string removedOn_;  // the board ("word@level") the remove step was called on alone
     bool developerPhase_ = false;
     int64_t phaseLeft_ = 0;
     std::vector<std::string> problems_;

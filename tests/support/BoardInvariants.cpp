@@ -65,6 +65,7 @@ const std::vector<std::string>& BoardKeyNames() {
         for (int k = 1; k <= kSlots; ++k) {
             board.emplace_back(keys::AnswerLetter(k).name);
             board.emplace_back(keys::AnswerPosition(k).name);
+            board.emplace_back(keys::AnswerColor(k).name);
         }
         return board;
     }();
@@ -160,7 +161,8 @@ std::vector<std::string> BoardProblems(const SavedState& state, BoardAllowance a
         }
     }
     // A tile the remove booster took away is inactive without being in the answer.
-    const bool removedTiles = TextOf(state, "IsRemoveBoosterUsed") == "true";
+    const bool removedTiles =
+        allowance.tilesRemoved || TextOf(state, "IsRemoveBoosterUsed") == "true";
     for (int n = 1; n <= kTiles; ++n) {
         if (!removedTiles && filling[n] == 0 &&
             TextOf(state, keys::OptionState(n).name) == "inactive") {

@@ -35,6 +35,9 @@ struct BoardAllowance {
     // has not been redrawn since: "UserFullAnswer" may still hold the answer from before it,
     // as long as every slot is empty, as the reset left them.
     bool staleAnswer = false;
+    // The remove step ("LevelVariables.RemoveBoosterClicked") was called on its own on this
+    // board: tiles may be used up without "IsRemoveBoosterUsed", which the button sets.
+    bool tilesRemoved = false;
 };
 
 // Problems of one state; none for a proper board (or a store never written):

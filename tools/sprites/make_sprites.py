@@ -461,6 +461,79 @@ def coins_pile():
     return svg(240, 240, body)
 
 
+# ---------------------------------------------------------------- the booster row
+
+
+@sprite
+def icon_reveal():
+    # A light bulb: a letter shown
+    return svg(120, 120, "<defs>" + rad("bl", [(0, "#fffbe0"), (.6, "#ffe066"), (1, "#f4a81c")], 60, 48, 40) +
+               "</defs>"
+               '<circle cx="60" cy="48" r="44" fill="#fff3b0" opacity=".25"/>'
+               '<path d="M60,10 C36,10 22,28 22,46 C22,60 30,68 38,76 C42,80 44,84 44,90 L76,90 '
+               'C76,84 78,80 82,76 C90,68 98,60 98,46 C98,28 84,10 60,10Z" fill="url(#bl)" stroke="#c8860c" stroke-width="4"/>'
+               '<rect x="44" y="92" width="32" height="8" rx="3" fill="#d8d2ee"/>'
+               '<rect x="46" y="102" width="28" height="8" rx="3" fill="#b8b0d8"/>'
+               '<path d="M50,112 L70,112 L64,118 L56,118Z" fill="#8c82b0"/>'
+               '<path d="M52,70 L52,56 L60,64 L68,56 L68,70" fill="none" stroke="#c8860c" stroke-width="4" stroke-linejoin="round"/>'
+               '<path d="M40,32 A24,24 0 0 1 58,20" fill="none" stroke="#fff" stroke-width="6" stroke-linecap="round" opacity=".8"/>')
+
+
+@sprite
+def icon_remove():
+    # A broom sweeping letters away
+    return svg(120, 120, "<defs>" + lin("br", [(0, "#ffd86a"), (1, "#e08a18")]) + "</defs>"
+               '<rect x="64" y="4" width="12" height="62" rx="6" fill="#b86a2a" transform="rotate(28 70 36)"/>'
+               '<path d="M40,62 L82,70 L86,110 C70,116 44,114 28,104Z" fill="url(#br)" stroke="#a85a06" stroke-width="4" stroke-linejoin="round"/>'
+               '<path d="M44,76 L40,104 M56,78 L54,110 M68,80 L68,112 M78,80 L80,110" stroke="#a85a06" stroke-width="3" opacity=".6"/>'
+               '<path d="M42,64 L84,72 L82,80 L40,72Z" fill="#8a42ec"/>'
+               '<circle cx="18" cy="96" r="5" fill="#fff" opacity=".8"/><circle cx="14" cy="76" r="3.5" fill="#fff" opacity=".6"/>'
+               '<circle cx="100" cy="100" r="4" fill="#fff" opacity=".7"/>')
+
+
+@sprite
+def icon_friends():
+    def person(cx, cy, s, fill):
+        return (f'<circle cx="{cx}" cy="{cy}" r="{n(14 * s)}" fill="{fill}"/>'
+                f'<path d="M{n(cx - 26 * s)},{n(cy + 44 * s)} C{n(cx - 26 * s)},{n(cy + 18 * s)} '
+                f'{n(cx + 26 * s)},{n(cy + 18 * s)} {n(cx + 26 * s)},{n(cy + 44 * s)}Z" fill="{fill}"/>')
+    return svg(120, 120, person(42, 40, 1.0, "#dcc4ff") + person(80, 46, 1.05, "#ffffff") +
+               '<path d="M78,8 L96,8 C102,8 104,12 104,16 L104,26 C104,30 102,34 96,34 L92,34 L86,40 L86,34 L78,34 '
+               'C72,34 70,30 70,26 L70,16 C70,12 72,8 78,8Z" fill="#ffd23f"/>'
+               '<path d="M81,17 C81,12 93,12 93,17 C93,21 87,21 87,26" fill="none" stroke="#3c1e66" stroke-width="4" stroke-linecap="round"/>'
+               '<circle cx="87" cy="31" r="2.5" fill="#3c1e66"/>')
+
+
+@sprite
+def booster_cover():
+    # Over a button: its shape, darkened
+    return svg(420, 200, '<rect x="6" y="6" width="408" height="182" rx="64" fill="#140530" opacity=".66"/>',
+               stretch=True)
+
+
+@sprite
+def padlock():
+    return svg(100, 120, "<defs>" + lin("pl", [(0, "#fff0a0"), (.5, "#f7b92e"), (1, "#b8700c")]) + "</defs>"
+               '<path d="M26,56 L26,38 C26,18 40,8 50,8 C60,8 74,18 74,38 L74,56" fill="none" stroke="#d8d2ee" stroke-width="12"/>'
+               '<rect x="12" y="52" width="76" height="62" rx="14" fill="#8e5006"/>'
+               '<rect x="12" y="48" width="76" height="62" rx="14" fill="url(#pl)"/>'
+               '<circle cx="50" cy="74" r="9" fill="#8e5006"/><rect x="46" y="78" width="8" height="16" rx="3" fill="#8e5006"/>')
+
+
+@sprite
+def badge_green():
+    return svg(80, 80, "<defs>" + lin("bg", [(0, "#a8f060"), (1, "#4caa10")]) + "</defs>"
+               '<circle cx="40" cy="42" r="36" fill="#2c6e06"/>'
+               '<circle cx="40" cy="38" r="36" fill="url(#bg)" stroke="#e4ffc8" stroke-width="4"/>')
+
+
+@sprite
+def tip_bubble():
+    return svg(560, 180, '<path d="M30,8 L530,8 C546,8 552,16 552,30 L552,118 C552,132 546,140 530,140 '
+               'L300,140 L280,172 L260,140 L30,140 C14,140 8,132 8,118 L8,30 C8,16 14,8 30,8Z" '
+               'fill="#fff8e6" stroke="#f4b535" stroke-width="6"/>', stretch=True)
+
+
 # ---------------------------------------------------------------- congratulation banners
 
 TX = lin("tx", [(0, "#ffffff"), (.6, "#fff6d8"), (1, "#ffe08a")])
