@@ -10,6 +10,7 @@ namespace lumika {
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
+      screen_(options_.screen.value_or(kDefaultPhone)),
       audio_(effects_, resources_, options_.audioBackend),
       random_(options_.seed) {
     if (options_.services) {
@@ -73,6 +74,13 @@ void Engine::LoadScene() {
         registry_, [this](std::string_view sprite) { return resources_.HasSprite(sprite); },
         [this](Component& c) { c.AttachEngine(*this); });
     loader.Load(options_.sceneFile.value_or(options_.dataDir / "scene.json"), scene_);
+    if (options_.screen) {
+        // The canvas scaler keeps the scene's height and takes its width from the screen.
+        RectTransform::SetRootSize(screen_.CanvasSize(RectTransform::RootSize().y));
+    }
+    // Laid out once before any component runs, so the rects read on creation and on the first
+    // frame are those the first frame draws.
+    ApplyLayout(scene_);
     components_ = scene_.AllComponents();
     for (GameObject* object : scene_.Objects()) {
         if (object->particleEffect && object->particleEffect->attractor != nullptr) {

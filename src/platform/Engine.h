@@ -16,6 +16,7 @@
 #include "platform/LegacyStore.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
+#include "platform/Screen.h"
 #include "platform/Sequence.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
@@ -36,7 +37,8 @@ struct EngineOptions {
     uint64_t seed = 0;
     std::optional<int64_t> startUtcTicks;  // none: the system clock
     std::optional<int> utcOffsetMinutes;
-    std::string screen;  // "WxH@DPI" of the simulated device; empty: a default phone
+    // The device's screen; none: the default phone, on the scene's own canvas size.
+    std::optional<Screen> screen;
     // "Component.field" = value, applied over the scene's values before creation.
     std::vector<std::pair<std::string, nlohmann::json>> fieldOverrides;
     std::function<void(ComponentRegistry&)> registerComponents;
@@ -92,6 +94,7 @@ public:
     Resources& resources() { return resources_; }
     const Settings& settings() const { return settings_; }
     Application& application() { return application_; }
+    const Screen& screen() const { return screen_; }
     JsonAnalytics& jsonAnalytics() { return *services_.jsonAnalytics; }
     ParamAnalytics& paramAnalytics() { return *services_.paramAnalytics; }
     RewardedAds& rewardedAds() { return *services_.rewardedAds; }
@@ -113,6 +116,7 @@ private:
     EngineServices services_;
     Settings settings_;
     Application application_;
+    Screen screen_;
     ComponentRegistry registry_;
     Resources resources_;
     AudioOutput audio_;

@@ -42,18 +42,25 @@ uint64_t ParseSeed(const std::string& text) {
     return value;
 }
 
-// "WxH@DPI": a size and a density a real screen could have.
-void CheckScreen(const std::string& text) {
+// "WxH@DPI": a size and a density a real screen could have; a density of 0 is a device that
+// cannot tell its own.
+Screen ParseScreen(const std::string& text) {
     const auto x = text.find('x');
     const auto at = text.find('@');
-    if (x == std::string::npos || at == std::string::npos || at < x ||
-        !ParseWholeNumber(std::string_view(text).substr(0, x), 1, kMaxScreenPixels) ||
-        !ParseWholeNumber(std::string_view(text).substr(x + 1, at - x - 1), 1, kMaxScreenPixels) ||
-        !ParseWholeNumber(std::string_view(text).substr(at + 1), 1, kMaxScreenDpi)) {
-        throw std::invalid_argument("--screen needs WxH@DPI, W and H from 1 to " +
-                                    std::to_string(kMaxScreenPixels) + " and DPI from 1 to " +
-                                    std::to_string(kMaxScreenDpi) + ", not " + text);
+    const auto part = [&text](size_t from, size_t to, int64_t lo, int64_t hi) {
+        return ParseWholeNumber(std::string_view(text).substr(from, to - from), lo, hi);
+    };
+    if (x != std::string::npos && at != std::string::npos && at > x) {
+        const auto w = part(0, x, 1, kMaxScreenPixels);
+        const auto h = part(x + 1, at, 1, kMaxScreenPixels);
+        const auto dpi = part(at + 1, text.size(), 0, kMaxScreenDpi);
+        if (w && h && dpi) {
+            return {static_cast<int>(*w), static_cast<int>(*h), static_cast<float>(*dpi)};
+        }
     }
+    throw std::invalid_argument("--screen needs WxH@DPI, W and H from 1 to " +
+                                std::to_string(kMaxScreenPixels) + " and DPI from 0 to " +
+                                std::to_string(kMaxScreenDpi) + ", not " + text);
 }
 
 }  // namespace
@@ -89,11 +96,7 @@ void HostOptions::AddTo(OptionTable& table) {
                            "--utc-offset needs +HH:MM or -HH:MM from -23:59 to +23:59, not " + v);
                    }
                })
-        .Value("--screen",
-               [this](const std::string& v) {
-                   CheckScreen(v);
-                   engine.screen = v;
-               })
+        .Value("--screen", [this](const std::string& v) { engine.screen = ParseScreen(v); })
         .Value("--analytics",
                [this](const std::string& v) {
                    if (v != "auto" && v != "manual") {

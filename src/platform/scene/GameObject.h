@@ -41,6 +41,8 @@ public:
     std::unique_ptr<Canvas> canvas;
     std::unique_ptr<GridLayoutGroup> grid;
     std::unique_ptr<HorizontalLayoutGroup> horizontalLayout;
+    std::unique_ptr<VerticalLayoutGroup> verticalLayout;
+    std::unique_ptr<ScaleToFit> fit;
     std::unique_ptr<EventSystem> eventSystem;
     std::unique_ptr<AudioSource> audioSource;
     std::unique_ptr<ParticleEffect> particleEffect;

@@ -76,7 +76,14 @@ void LayOutRow(GameObject& object, const HorizontalLayoutGroup& row) {
     const Padding& pad = row.padding;
     const float availW = r.width - static_cast<float>(pad.left + pad.right);
     const float availH = r.height - static_cast<float>(pad.top + pad.bottom);
-    float total = row.spacing * static_cast<float>(children.size() - 1);
+    const float gaps = row.spacing * static_cast<float>(children.size() - 1);
+    if (row.controlChildSize) {
+        const Vec2 share{(availW - gaps) / static_cast<float>(children.size()), availH};
+        for (GameObject* child : children) {
+            child->rectTransform().sizeDelta = share;
+        }
+    }
+    float total = gaps;
     for (GameObject* child : children) {
         total += child->rectTransform().sizeDelta.x;
     }
@@ -89,6 +96,48 @@ void LayOutRow(GameObject& object, const HorizontalLayoutGroup& row) {
     }
 }
 
+void LayOutColumn(GameObject& object, const VerticalLayoutGroup& column) {
+    const std::vector<GameObject*> children = ActiveChildren(object);
+    if (children.empty()) {
+        return;
+    }
+    const Rect r = object.rectTransform().rect();
+    const Padding& pad = column.padding;
+    const float availW = r.width - static_cast<float>(pad.left + pad.right);
+    const float availH = r.height - static_cast<float>(pad.top + pad.bottom);
+    float total = column.spacing * static_cast<float>(children.size() - 1);
+    for (GameObject* child : children) {
+        total += child->rectTransform().sizeDelta.y;
+    }
+    const Vec2 f = AlignmentFractions(column.childAlignment);
+    float y = static_cast<float>(pad.top) + f.y * (availH - total);
+    for (GameObject* child : children) {
+        const Vec2 size = child->rectTransform().sizeDelta;
+        PlaceTopLeft(*child, static_cast<float>(pad.left) + f.x * (availW - size.x), y, size);
+        y += size.y + column.spacing;
+    }
+}
+
+// How much an area of `size` is scaled down to hold `least` (per axis, 0: no least).
+float Shrink(float size, float least) {
+    return size > 0 && size < least ? size / least : 1.0f;
+}
+
+// The object covers its parent exactly on the canvas, in units at least the fit's least size.
+void FitToParent(GameObject& object, const ScaleToFit& fit) {
+    const GameObject* parent = object.Parent();
+    const Vec2 area = parent != nullptr ? Vec2{parent->rectTransform().rect().width,
+                                               parent->rectTransform().rect().height}
+                                        : RectTransform::RootSize();
+    const float scale = std::min(Shrink(area.x, fit.minWidth), Shrink(area.y, fit.minHeight));
+    RectTransform& rt = object.rectTransform();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.anchoredPosition = {0, 0};
+    rt.sizeDelta = area * (1 / scale - 1);
+    rt.localScale = {scale, scale};
+}
+
 }  // namespace
 
 void ApplyLayout(const Scene& scene) {
@@ -96,11 +145,17 @@ void ApplyLayout(const Scene& scene) {
         if (!object->ActiveInHierarchy()) {
             continue;
         }
+        if (object->fit) {
+            FitToParent(*object, *object->fit);
+        }
         if (object->grid) {
             LayOutGrid(*object, *object->grid);
         }
         if (object->horizontalLayout) {
             LayOutRow(*object, *object->horizontalLayout);
+        }
+        if (object->verticalLayout) {
+            LayOutColumn(*object, *object->verticalLayout);
         }
     }
 }

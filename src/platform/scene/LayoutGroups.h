@@ -20,11 +20,28 @@ struct GridLayoutGroup {
     int constraintCount = 0;  // fixed number of columns; 0: as many as fit
 };
 
-// Places the active children left to right at their own sizes.
+// Places the active children left to right at their own sizes, or, controlling their sizes,
+// in equal shares of the row's width at its full height.
 struct HorizontalLayoutGroup {
     float spacing = 0;
     Padding padding;
     Alignment childAlignment = Alignment::MiddleCenter;
+    bool controlChildSize = false;
+};
+
+// Places the active children top to bottom at their own sizes.
+struct VerticalLayoutGroup {
+    float spacing = 0;
+    Padding padding;
+    Alignment childAlignment = Alignment::UpperCenter;
+};
+
+// Fills its parent and is laid out at least `minWidth` units wide and `minHeight` high: in a
+// smaller parent it is scaled down, the same both ways, so that what it holds keeps its
+// proportions and shows whole.
+struct ScaleToFit {
+    float minWidth = 0;
+    float minHeight = 0;
 };
 
 }  // namespace lumika

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Geometry.h"
+
 namespace lumika {
 
 class GameObject;
@@ -14,6 +16,7 @@ class GameObject;
 // shown the burst plays again.
 struct ParticleEffect {
     std::string sprite;
+    Color startColor;  // the tint every particle starts with
     int count = 12;
     float duration = 1.0f;  // seconds
     std::string attractTo;  // the name of an object with a particle attractor, or empty

@@ -53,6 +53,12 @@ void RectTransform::SetOffsetMax(Vec2 value) {
     anchoredPosition = anchoredPosition + delta * pivot;
 }
 
+void RectTransform::SetSize(Vec2 size) {
+    const Rect parent = ParentRect();
+    sizeDelta = size - Vec2{parent.width * (anchorMax.x - anchorMin.x),
+                            parent.height * (anchorMax.y - anchorMin.y)};
+}
+
 Vec2 RectTransform::WorldScale() const {
     Vec2 scale = localScale;
     for (const GameObject* p = owner_.Parent(); p != nullptr; p = p->Parent()) {

@@ -27,6 +27,9 @@ public:
     Vec2 offsetMax() const;
     void SetOffsetMin(Vec2 value);
     void SetOffsetMax(Vec2 value);
+    // Sets the laid-out size whatever the anchors: the size delta takes what the anchored span
+    // of the parent does not give.
+    void SetSize(Vec2 size);
 
     // Pivot position and scale in canvas (layout) units, origin at the canvas' lower-left corner.
     Vec2 WorldPosition() const;

@@ -127,8 +127,8 @@ void SceneLoader::LoadObject(const json& node, GameObject* parent, const std::st
     const std::string path = where + " \"" + name + "\"";
     CheckKeys(node,
               {"name", "active", "rect", "image", "text", "animator", "button", "canvas", "grid",
-               "hlayout", "eventSystem", "audioSource", "particles", "attractor", "components",
-               "children", "comment"},
+               "hlayout", "vlayout", "fit", "eventSystem", "audioSource", "particles", "attractor",
+               "components", "children", "comment"},
               path, errors_);
     GameObject* object = scene.Create(name, parent);
     if (object == nullptr) {
@@ -250,19 +250,44 @@ void SceneLoader::LoadParts(const json& node, GameObject& object, const std::str
         object.grid = std::move(grid);
     }
     if (const auto it = node.find("hlayout"); it != node.end()) {
-        CheckKeys(*it, {"spacing", "padding", "alignment"}, path + " hlayout", errors_);
+        CheckKeys(*it, {"spacing", "padding", "alignment", "controlChildSize"}, path + " hlayout",
+                  errors_);
         auto layout = std::make_unique<HorizontalLayoutGroup>();
         layout->spacing = it->value("spacing", 0.0f);
         if (it->contains("padding"))
             layout->padding = ReadPadding((*it)["padding"]);
         if (it->contains("alignment"))
             layout->childAlignment = ReadEnum<Alignment>((*it)["alignment"], kAlignNames);
+        layout->controlChildSize = it->value("controlChildSize", false);
         object.horizontalLayout = std::move(layout);
     }
+    if (const auto it = node.find("vlayout"); it != node.end()) {
+        CheckKeys(*it, {"spacing", "padding", "alignment"}, path + " vlayout", errors_);
+        auto layout = std::make_unique<VerticalLayoutGroup>();
+        layout->spacing = it->value("spacing", 0.0f);
+        if (it->contains("padding"))
+            layout->padding = ReadPadding((*it)["padding"]);
+        if (it->contains("alignment"))
+            layout->childAlignment = ReadEnum<Alignment>((*it)["alignment"], kAlignNames);
+        object.verticalLayout = std::move(layout);
+    }
+    if (const auto it = node.find("fit"); it != node.end()) {
+        CheckKeys(*it, {"minWidth", "minHeight"}, path + " fit", errors_);
+        auto fit = std::make_unique<ScaleToFit>();
+        fit->minWidth = it->value("minWidth", 0.0f);
+        fit->minHeight = it->value("minHeight", 0.0f);
+        if (!(fit->minWidth >= 0) || !(fit->minHeight >= 0)) {
+            errors_.push_back(path + " fit: the least sizes must not be negative");
+        }
+        object.fit = std::move(fit);
+    }
     if (const auto it = node.find("particles"); it != node.end()) {
-        CheckKeys(*it, {"sprite", "count", "duration", "attractTo"}, path + " particles", errors_);
+        CheckKeys(*it, {"sprite", "count", "duration", "attractTo", "startColor"},
+                  path + " particles", errors_);
         auto effect = std::make_unique<ParticleEffect>();
         effect->sprite = it->value("sprite", "");
+        if (it->contains("startColor"))
+            effect->startColor = ReadColor((*it)["startColor"]);
         effect->count = it->value("count", 12);
         effect->duration = it->value("duration", 1.0f);
         effect->attractTo = it->value("attractTo", "");
