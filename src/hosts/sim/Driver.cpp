@@ -80,11 +80,18 @@ std::pair<std::string_view, std::string_view> SplitFirst(std::string_view line) 
 json DescribeObject(const GameObject& object) {
     const RectTransform& rt = object.rectTransform();
     const Rect r = rt.rect();
+    const Vec2 world = rt.WorldPosition();
+    const Vec2 worldScale = rt.WorldScale();
     json state = {{"name", object.Name()},
                   {"active", object.ActiveSelf()},
                   {"activeInHierarchy", object.ActiveInHierarchy()},
                   {"size", Pair(r.width, r.height)},
-                  {"anchoredPosition", Pair(rt.anchoredPosition.x, rt.anchoredPosition.y)}};
+                  {"anchoredPosition", Pair(rt.anchoredPosition.x, rt.anchoredPosition.y)},
+                  {"anchorMin", Pair(rt.anchorMin.x, rt.anchorMin.y)},
+                  {"anchorMax", Pair(rt.anchorMax.x, rt.anchorMax.y)},
+                  {"pivot", Pair(rt.pivot.x, rt.pivot.y)},
+                  {"worldPosition", Pair(world.x, world.y)},
+                  {"worldScale", Pair(worldScale.x, worldScale.y)}};
     if (object.image) {
         state["sprite"] = object.image->sprite.empty() ? json(nullptr) : json(object.image->sprite);
         state["imageColor"] = ColorJson(object.image->color);
@@ -95,6 +102,16 @@ json DescribeObject(const GameObject& object) {
         state["text"] = object.text->text;
         state["textColor"] = ColorJson(object.text->color);
         state["font"] = object.text->font;
+    }
+    if (object.grid) {
+        const GridLayoutGroup& grid = *object.grid;
+        state["cellSize"] = Pair(grid.cellSize.x, grid.cellSize.y);
+        state["spacing"] = Pair(grid.spacing.x, grid.spacing.y);
+        state["padding"] = json::array(
+            {grid.padding.left, grid.padding.right, grid.padding.top, grid.padding.bottom});
+    }
+    if (object.particleEffect) {
+        state["startColor"] = ColorJson(object.particleEffect->startColor);
     }
     if (object.animator) {
         state["flags"] = json::object();
@@ -188,6 +205,8 @@ json Driver::Run(std::string_view line) {
         return RunPrefs(args);
     if (command == "get")
         return RunGet(args);
+    if (command == "size")
+        return RunSize(args);
     if (command == "field")
         return RunField(args);
     if (command == "analytics")
@@ -402,6 +421,22 @@ json Driver::RunGet(std::string_view args) {
     json reply = Ok();
     reply.update(DescribeObject(*object));
     return reply;
+}
+
+json Driver::RunSize(std::string_view args) {
+    const auto words = Words(args);
+    Vec2 size;
+    if (words.size() != 3 || !ParseNumber(std::string_view(words[1]), size.x) ||
+        !ParseNumber(std::string_view(words[2]), size.y) || !(size.x >= 0) ||
+        !(size.x <= kMaxSize) || !(size.y >= 0) || !(size.y <= kMaxSize)) {
+        return Fail("usage: size NAME W H, W and H from 0 to 1000000 layout units");
+    }
+    GameObject* object = engine_.scene().Find(words[0]);
+    if (object == nullptr) {
+        return Fail("no object named " + words[0]);
+    }
+    object->rectTransform().SetSize(size);
+    return Ok();
 }
 
 json Driver::RunAnalytics(std::string_view args) {

@@ -26,6 +26,8 @@ public:
     // `tapat X Y`: points within a million layout units of the origin (the canvas is 1290 ×
     // 2796; a point off it hits nothing).
     static constexpr float kMaxTapCoordinate = 1'000'000;
+    // `size NAME W H`: each from 0 to a million layout units.
+    static constexpr float kMaxSize = 1'000'000;
 
     // `services`: the host's simulated services that commands such as `analytics ready`
     // steer; null when the host has none.
@@ -67,6 +69,7 @@ private:
     nlohmann::json RunTimeZone(std::string_view args);
     nlohmann::json RunPrefs(std::string_view args);
     nlohmann::json RunGet(std::string_view args);
+    nlohmann::json RunSize(std::string_view args);
     nlohmann::json RunField(std::string_view args);
     nlohmann::json RunAnalytics(std::string_view args);
     nlohmann::json RunNet(std::string_view args);
