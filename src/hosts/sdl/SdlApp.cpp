@@ -26,7 +26,8 @@ namespace lumika {
 
 const char* const kDesktopUsage =
     "usage: lumika [--save DIR] [--data DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
-    "              [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--size WxH]\n"
+    "              [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
+    "              [--size WxH]\n"
     "              [--screenshot FILE [--frames N] [--script FILE]]\n";
 
 namespace {
@@ -55,6 +56,28 @@ int ParseFrames(const std::string& text) {
                                     std::to_string(Driver::kMaxFrames) + ", not " + text);
     }
     return static_cast<int>(*frames);
+}
+
+// The shape of the output: the screen's, when one is given, else the canvas' own.
+Vec2 OutputShape(const DesktopOptions& options) {
+    if (options.engine.screen) {
+        return {static_cast<float>(options.engine.screen->width),
+                static_cast<float>(options.engine.screen->height)};
+    }
+    return {kCanvasWidth, kCanvasHeight};
+}
+
+// The window's own pixels at the density of the display it is on (0 when SDL cannot tell):
+// the desktop's screen is the window, as a phone's is the whole display.
+Screen WindowScreen(SDL_Window* window, SDL_Renderer* renderer) {
+    Screen screen;
+    SDL_GetRendererOutputSize(renderer, &screen.width, &screen.height);
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) != 0) {
+        ddpi = 0;
+    }
+    screen.dpi = ddpi;
+    return screen;
 }
 
 // SDL's subsystems for one run, closed in reverse order.
@@ -186,8 +209,9 @@ int RunScreenshot(DesktopOptions options) {
     // Off-screen: no display, a software renderer drawing into a surface.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SdlSession sdl(SDL_INIT_VIDEO);
+    const Vec2 shape = OutputShape(options);
     const int h = options.height > 0 ? options.height : kCanvasHeight / 2;
-    const int w = options.width > 0 ? options.width : h * kCanvasWidth / kCanvasHeight;
+    const int w = options.width > 0 ? options.width : static_cast<int>(h * shape.x / shape.y);
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
         SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
     std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
@@ -234,8 +258,9 @@ int RunWindow(DesktopOptions options) {
     SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
     SDL_Rect display{0, 0, 1080, 1920};
     SDL_GetDisplayUsableBounds(0, &display);
+    const Vec2 shape = OutputShape(options);
     const int h = options.height > 0 ? options.height : std::max(480, display.h * 9 / 10);
-    const int w = options.width > 0 ? options.width : h * kCanvasWidth / kCanvasHeight;
+    const int w = options.width > 0 ? options.width : static_cast<int>(h * shape.x / shape.y);
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
         SDL_CreateWindow("Лумика", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
@@ -252,6 +277,10 @@ int RunWindow(DesktopOptions options) {
                                                                            SDL_DestroyRenderer);
     if (!renderer) {
         throw std::runtime_error(SDL_GetError());
+    }
+    if (!options.engine.screen) {
+        // Laid out once for the window as it opens; a later resize letterboxes that canvas.
+        options.engine.screen = WindowScreen(window.get(), renderer.get());
     }
     auto audio = std::make_shared<SdlAudio>();
     options.engine.audioBackend = audio;

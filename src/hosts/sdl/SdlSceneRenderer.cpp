@@ -184,9 +184,14 @@ void SdlSceneRenderer::ListText(const GameObject& object, const Placement& at) {
     if (!font || text.text.empty()) {
         return;
     }
-    const int points = std::max(6, static_cast<int>(std::lround(text.fontSize * scale_)));
+    // A text in a scaled element is as much smaller as the element.
+    const float size = text.fontSize * object.rectTransform().WorldScale().y * scale_;
+    const int points = std::max(6, static_cast<int>(std::lround(size)));
+    static constexpr int kWrapAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
+                                         TTF_WRAPPED_ALIGN_RIGHT};
     SDL_Texture* texture =
-        textures_.Text(*font, points, text.text, std::max(1, static_cast<int>(at.rect.w)));
+        textures_.Text(*font, points, text.text, std::max(1, static_cast<int>(at.rect.w)),
+                       kWrapAlign[static_cast<int>(text.align) % 3]);
     if (texture == nullptr) {
         return;
     }
@@ -228,6 +233,10 @@ void SdlSceneRenderer::ListParticles(const GameObject& object, const Placement& 
         return;
     }
     const double period = std::max(0.1f, effect.duration);
+    // Every particle starts in the effect's colour; its opacity is the start colour's times
+    // its fading.
+    const Color& start = effect.startColor;
+    const SDL_Color tint{Channel(start.r), Channel(start.g), Channel(start.b), 255};
     for (int i = 0; i < effect.count; ++i) {
         // Each particle flies out on its own angle, fading, and starts again.
         const double phase = std::fmod(now / period + static_cast<double>(i) / effect.count, 1.0);
@@ -237,14 +246,14 @@ void SdlSceneRenderer::ListParticles(const GameObject& object, const Placement& 
         item.rect = {cx + static_cast<float>(std::cos(angle)) * dist - size / 2,
                      cy + static_cast<float>(std::sin(angle)) * dist - size / 2, size, size};
         // A fading particle takes one of a few textures with its opacity baked in.
-        const float opacity = static_cast<float>(1 - phase) * at.alpha;
+        const float opacity = static_cast<float>(1 - phase) * at.alpha * start.a;
         const Uint8 level = static_cast<Uint8>(std::lround(opacity * kFadeLevels));
         if (level == 0) {
             continue;
         }
         item.texture = textures_.Image(*file, static_cast<int>(size), static_cast<int>(size),
                                        Channel(static_cast<float>(level) / kFadeLevels));
-        item.color.a = 255;
+        item.color = tint;
         next_.push_back(item);
     }
 }

@@ -92,17 +92,18 @@ TTF_Font* SdlTextures::Font(const std::filesystem::path& file, int pointSize) {
 }
 
 SDL_Texture* SdlTextures::Text(const std::filesystem::path& fontFile, int pointSize,
-                               const std::string& text, int wrapWidth) {
+                               const std::string& text, int wrapWidth, int wrapAlign) {
     if (text.empty()) {
         return nullptr;
     }
-    const auto key = std::make_tuple(fontFile.string(), pointSize, text, wrapWidth);
+    const auto key = std::make_tuple(fontFile.string(), pointSize, text, wrapWidth, wrapAlign);
     if (auto it = texts_.find(key); it != texts_.end()) {
         return it->second;
     }
     SDL_Texture* texture = nullptr;
     if (TTF_Font* font = Font(fontFile, pointSize)) {
         const SDL_Color white{255, 255, 255, 255};
+        TTF_SetFontWrappedAlign(font, wrapAlign);
         SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
                                                               static_cast<Uint32>(wrapWidth));
         if (surface != nullptr) {
