@@ -466,6 +466,16 @@ bool RemoveObject(json& objects, const std::string& name) {
     return false;
 }
 
+// The top-level object called `name`.
+json& RootObject(json& scene, const std::string& name) {
+    for (json& object : scene["objects"]) {
+        if (object["name"] == name) {
+            return object;
+        }
+    }
+    throw std::runtime_error("no top-level object " + name);
+}
+
 TEST_F(BadInputTest, BrokenDataFileStopsWithStatus2AndLeavesTheSaveAlone) {
     // A save with progress, whose files must come through every broken start unchanged.
     const SimRun played = Sim({"frame 2", "tap Letter1Saved", "tap Letter2Saved",
@@ -480,7 +490,9 @@ TEST_F(BadInputTest, BrokenDataFileStopsWithStatus2AndLeavesTheSaveAlone) {
         {"scene: invalid JSON", "scene.json", {}, R"({"objects": [)", {}, {"not valid JSON"}},
         {"scene: unknown component",
          "scene.json",
-         [](json& scene) { scene["objects"][0]["components"]["NoSuchHelper"] = json::object(); },
+         [](json& scene) {
+             RootObject(scene, "GameManager")["components"]["NoSuchHelper"] = json::object();
+         },
          nullptr,
          {},
          {"GameManager", "NoSuchHelper"}},
@@ -492,7 +504,7 @@ TEST_F(BadInputTest, BrokenDataFileStopsWithStatus2AndLeavesTheSaveAlone) {
          {"missing scene element", "LevelNumUI"}},
         {"scene: children that are no list",
          "scene.json",
-         [](json& scene) { scene["objects"][1]["children"] = 5; },
+         [](json& scene) { RootObject(scene, "AnalyticsObject")["children"] = 5; },
          nullptr,
          {},
          {"AnalyticsObject", "\"children\""}},

@@ -86,7 +86,7 @@ TEST_F(DriverTest, EachCommandGetsExactlyOneReply) {
         {"get LevelNumUI", {{"ok", true}, {"name", "LevelNumUI"}, {"text", "УРОВЕНЬ 1"}}},
         {"field LevelVariables.WordLen", {{"ok", true}, {"value", 3}}},
         {"tap Letter1Saved", {{"ok", true}, {"hit", "LetterElement1"}}},
-        {"tap PicsBox", {{"ok", true}, {"hit", nullptr}}},
+        {"tap PicBoxSize", {{"ok", true}, {"hit", nullptr}}},
         {"prefs set Nick text Кот Мурзик", ok},
         {"prefs get Nick",
          {{"ok", true}, {"key", "Nick"}, {"type", "text"}, {"value", "Кот Мурзик"}}},

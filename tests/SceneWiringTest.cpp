@@ -53,6 +53,10 @@ std::vector<Row> ShippedButtons() {
     rows.push_back({"NoRewardCloseButton", {"NoRewardClose", std::nullopt}});
     rows.push_back({"ButtonReveal", {"ReveaButtonCoreClick", std::nullopt}});
     rows.push_back({"ButtonRemove", {"RemoveButtonCoreClick", std::nullopt}});
+    for (int i = 1; i <= 4; ++i) {
+        rows.push_back({"Pic" + std::to_string(i), {"Pic" + std::to_string(i) + "Tapped", {}}});
+    }
+    rows.push_back({"ExpandedPicBox", {"ExpandedPicTapped", std::nullopt}});
     return rows;
 }
 
@@ -64,7 +68,8 @@ protected:
         EngineOptions options = Options();
         options.registerComponents = [this](ComponentRegistry& registry) {
             for (ComponentType& type : GameComponentTypes()) {
-                if (type.name == "LevelVariables" || type.name == "Core_UI") {
+                if (type.name == "LevelVariables" || type.name == "Core_UI" ||
+                    type.name == "PicsTap") {
                     Record(type);
                 }
                 registry.Register(std::move(type));

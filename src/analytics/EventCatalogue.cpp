@@ -68,8 +68,8 @@ std::vector<EventRow> BuildCatalogue() {
          "welcome_back_popup_collect_tap",
          kBoth,
          {{"count", S::StoredNumber, keys::NumWelcomeBack.name}}},
-        // LocalNotifications and PicsTap are not in the game yet; until they are, these
-        // fields read as empty text.
+        // LocalNotifications is not in the game yet; until it is, these fields read as
+        // empty text.
         {"Event_local_notification_open",
          "local_notification_open",
          kBoth,

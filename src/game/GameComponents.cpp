@@ -7,6 +7,10 @@
 #include "game/LevelVariables.h"
 #include "game/LevelsDic.h"
 #include "game/WinScreenLogic.h"
+#include "layout/DynamicGrid.h"
+#include "layout/LayoutTransform.h"
+#include "layout/LayoutTransformWin.h"
+#include "layout/PicsTap.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/SoundsManager.h"
 
@@ -22,6 +26,10 @@ std::vector<ComponentType> GameComponentTypes() {
     types.push_back(SoundsManager::Describe());
     types.push_back(Core_UI::Describe());
     types.push_back(AdsReward::Describe());
+    types.push_back(DynamicGrid::Describe());
+    types.push_back(LayoutTransform::Describe());
+    types.push_back(LayoutTransformWin::Describe());
+    types.push_back(PicsTap::Describe());
     return types;
 }
 

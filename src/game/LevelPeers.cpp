@@ -2,6 +2,7 @@
 
 #include "game/LevelsDic.h"
 #include "game/WinScreenLogic.h"
+#include "layout/DynamicGrid.h"
 #include "platform/scene/Scene.h"
 
 namespace lumika {
@@ -10,6 +11,7 @@ void LevelPeers::Bind(SceneBinder& binder, std::string_view objectName) {
     EconomyPeers::Bind(binder, objectName);
     levelsDic = binder.ComponentOf<LevelsDic>(objectName, "LevelsDic");
     winScreenLogic = binder.ComponentOf<WinScreenLogic>(objectName, "WinScreenLogic");
+    grid = binder.ComponentOf<DynamicGrid>(objectName, "DynamicGrid");
 }
 
 }  // namespace lumika

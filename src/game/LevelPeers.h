@@ -6,6 +6,7 @@
 
 namespace lumika {
 
+class DynamicGrid;
 class LevelsDic;
 class WinScreenLogic;
 
@@ -15,6 +16,7 @@ class WinScreenLogic;
 struct LevelPeers : EconomyPeers {
     LevelsDic* levelsDic = nullptr;
     WinScreenLogic* winScreenLogic = nullptr;
+    DynamicGrid* grid = nullptr;
 
     void Bind(SceneBinder& binder, std::string_view objectName);
 };

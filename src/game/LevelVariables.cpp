@@ -2,6 +2,7 @@
 
 #include "analytics/EventsAnalytics.h"
 #include "economy/AdsReward.h"
+#include "layout/DynamicGrid.h"
 #include "platform/Engine.h"
 #include "state/SavedKeys.h"
 
@@ -25,7 +26,8 @@ LevelVariables::LevelVariables()
       winReward(*this, peers, press, winScreen, nextLevel, difficulty, popups, adverts),
       boardMoves(answer, board),
       reveal(*this, peers, boardMoves),
-      remove(*this, peers, boardMoves, generation.WordLen) {
+      remove(*this, peers, boardMoves, generation.WordLen),
+      gridPeers(peers) {
     adverts.OnPayout([this] { shop.PayAdvertReward(); }, [this] { winReward.RewardClosedUpdUI(); });
 }
 
@@ -67,6 +69,9 @@ void LevelVariables::Bind(SceneBinder& binder) {
     remove.Bind(binder);
     if (peers.ads != nullptr) {
         peers.ads->Connect(adverts);
+    }
+    if (peers.grid != nullptr) {
+        peers.grid->Connect(gridPeers);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "game/LevelBoardMoves.h"
 #include "game/LevelDifficulty.h"
 #include "game/LevelGeneration.h"
+#include "game/LevelGridPeers.h"
 #include "game/LevelPeers.h"
 #include "game/LevelStartup.h"
 #include "game/NextLevel.h"
@@ -57,6 +58,7 @@ public:
     LevelBoardMoves boardMoves;
     RevealBooster reveal;
     RemoveBooster remove;
+    LevelGridPeers gridPeers;
 };
 
 }  // namespace lumika

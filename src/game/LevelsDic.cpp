@@ -1,6 +1,7 @@
 #include "game/LevelsDic.h"
 
 #include "game/LevelVariables.h"
+#include "layout/DynamicGrid.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "state/BoardResets.h"
@@ -68,6 +69,7 @@ void LevelsDic::DecideLevel() {
         RestoreSavedLevel();
     }
     levelVariables->startup.StartFlowFinishedLevelDic = true;
+    levelVariables->peers.grid->ResizeCells();
 }
 
 void LevelsDic::ShowNoNewLevels() {

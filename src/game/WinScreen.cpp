@@ -7,6 +7,7 @@
 #include "game/NextLevel.h"
 #include "game/PressGuard.h"
 #include "game/WinScreenLogic.h"
+#include "layout/DynamicGrid.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
@@ -155,6 +156,7 @@ Sequence WinScreen::YellowContinueSequence() {
     WinSettingsHeader->image->raycastTarget = true;
     BlockScreenAfterAnimationFull->SetActive(false);
     BlockButtonsWinScreen->SetActive(false);
+    peers_.grid->ResizeCells();
     peers_.winScreenLogic->SparksTurnOff();
 }
 
@@ -200,6 +202,8 @@ Sequence WinScreen::WhiteContinueSequence() {
     blocker.SetBool("isNewLevelLoaded", false);
     blocker.SetBool("isWinScreenCompleted", false);
     BlockScreenAfterAnimationFull->SetActive(false);
+    // As after the yellow button: the next level's win screen must not keep this level's glow.
+    peers_.grid->ResizeCells();
 }
 
 }  // namespace lumika

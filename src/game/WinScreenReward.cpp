@@ -9,6 +9,7 @@
 #include "game/PressGuard.h"
 #include "game/WinScreen.h"
 #include "game/WinScreenLogic.h"
+#include "layout/DynamicGrid.h"
 #include "platform/Engine.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
@@ -100,6 +101,8 @@ Sequence WinScreenReward::RewardBtnWinScreenClickSequence() {
         panel.SetBool(flag, false);
     }
     w.WinSettingsHeader->image->raycastTarget = true;
+    // As after the yellow button: the next level's win screen must not keep this level's glow.
+    peers_.grid->ResizeCells();
     peers_.winScreenLogic->SparksTurnOff();
     w.BlockButtonsWinScreen->SetActive(false);
 }

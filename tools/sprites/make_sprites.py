@@ -534,6 +534,29 @@ def tip_bubble():
                'fill="#fff8e6" stroke="#f4b535" stroke-width="6"/>', stretch=True)
 
 
+@sprite
+def tip_bubble_left():
+    """A tip whose tail points left, at the button it stands beside."""
+    return svg(560, 180, '<path d="M62,8 L530,8 C546,8 552,16 552,30 L552,150 C552,164 546,172 530,172 '
+               'L62,172 C46,172 40,164 40,150 L40,110 L8,90 L40,70 L40,30 C40,16 46,8 62,8Z" '
+               'fill="#fff8e6" stroke="#f4b535" stroke-width="6"/>', stretch=True)
+
+
+@sprite
+def label_plate():
+    """The dark pill a line of text sits on where it crosses a bright, busy picture."""
+    return svg(1000, 100, '<rect x="2" y="4" width="996" height="94" rx="47" fill="#000" opacity=".3"/>'
+               '<rect x="2" y="2" width="996" height="92" rx="46" fill="#1a0636" opacity=".88" '
+               'stroke="#f4b63a" stroke-opacity=".55" stroke-width="4"/>', stretch=True)
+
+
+@sprite
+def glow():
+    """A soft round glow, white so that a particle's colour tints it."""
+    return svg(200, 200, "<defs>" + rad("gw", [(0, "#ffffff", .9), (.45, "#ffffff", .45), (1, "#ffffff", 0)]) +
+               '</defs><circle cx="100" cy="100" r="100" fill="url(#gw)"/>')
+
+
 # ---------------------------------------------------------------- congratulation banners
 
 TX = lin("tx", [(0, "#ffffff"), (.6, "#fff6d8"), (1, "#ffe08a")])

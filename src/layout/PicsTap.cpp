@@ -1,0 +1,56 @@
+#include "layout/PicsTap.h"
+
+#include <string>
+
+#include "analytics/EventsAnalytics.h"
+#include "platform/Engine.h"
+#include "state/SavedKeys.h"
+#include "ui/SoundsManager.h"
+
+namespace lumika {
+
+namespace {
+
+// The report of each picture's zoom, which names its picture itself.
+constexpr void (EventsAnalytics::*kZoomIn[])() = {
+    &EventsAnalytics::Event_picture_zoom_in_1, &EventsAnalytics::Event_picture_zoom_in_2,
+    &EventsAnalytics::Event_picture_zoom_in_3, &EventsAnalytics::Event_picture_zoom_in_4};
+
+}  // namespace
+
+ComponentType PicsTap::Describe() {
+    return ComponentTypeBuilder<PicsTap>("PicsTap")
+        .Operation("Pic1Tapped", &PicsTap::Pic1Tapped)
+        .Operation("Pic2Tapped", &PicsTap::Pic2Tapped)
+        .Operation("Pic3Tapped", &PicsTap::Pic3Tapped)
+        .Operation("Pic4Tapped", &PicsTap::Pic4Tapped)
+        .Operation("ExpandedPicTapped", &PicsTap::ExpandedPicTapped)
+        .ReadOnlyField("TappedPicNum", [](const PicsTap& c) { return c.TappedPicNum; })
+        .Build();
+}
+
+void PicsTap::Bind(SceneBinder& b) {
+    Pics = b.Series<4>("Pic");
+    // The zoomed view is the one the level controller closes and the tutorial copies.
+    ExpandedPic = b.Object("ExpandedPicBox");
+    ExpandedPicSprite = b.ImageOf("ExpendedPic");
+    soundsManager = b.ComponentOf<SoundsManager>(gameObject().Name(), "SoundsManager");
+    analytics_ = b.ComponentOf<EventsAnalytics>(gameObject().Name(), "EventsAnalytics");
+}
+
+void PicsTap::Zoom(int32_t picture) {
+    ExpandedPic->SetActive(true);
+    ExpandedPicSprite->sprite = engine().resources().LoadSprite(
+        "_LevelsImages/" + keys::RightWord.Get(engine().prefs()) + "_" + std::to_string(picture));
+    soundsManager->Play_OdinaryClick();
+    TappedPicNum = picture;
+    (analytics_->*kZoomIn[picture - 1])();
+}
+
+void PicsTap::ExpandedPicTapped() {
+    ExpandedPic->SetActive(false);
+    soundsManager->Play_OdinaryClick();
+    analytics_->Event_picture_zoom_out();
+}
+
+}  // namespace lumika

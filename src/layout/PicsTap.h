@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace lumika {
+
+class EventsAnalytics;
+class GameObject;
+class Image;
+class SoundsManager;
+
+// Zooms one of the board's four pictures into a large view, and closes it on a tap. A
+// picture tapped while the view is open takes its place.
+class PicsTap : public Component {
+public:
+    static ComponentType Describe();
+
+    void Bind(SceneBinder& binder) override;
+
+    void Pic1Tapped() { Zoom(1); }
+    void Pic2Tapped() { Zoom(2); }
+    void Pic3Tapped() { Zoom(3); }
+    void Pic4Tapped() { Zoom(4); }
+    void ExpandedPicTapped();
+
+    std::array<GameObject*, 4> Pics{};
+    GameObject* ExpandedPic = nullptr;
+    Image* ExpandedPicSprite = nullptr;
+    SoundsManager* soundsManager = nullptr;
+    // The picture zoomed last, 1 to 4; 0 until the first zoom.
+    int32_t TappedPicNum = 0;
+
+private:
+    void Zoom(int32_t picture);
+
+    EventsAnalytics* analytics_ = nullptr;
+};
+
+}  // namespace lumika
