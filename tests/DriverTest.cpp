@@ -150,6 +150,12 @@ TEST_F(DriverTest, NumbersOutsideTheirRangesAreRefused) {
         {"tapat nan 100", failed},
         {"tapat 100 -inf", failed},
         {"tapat -40 2836", {{"ok", true}, {"hit", nullptr}}},
+        {"size PicBoxSize -1 10", failed},
+        {"size PicBoxSize 10 1000001", failed},
+        {"size PicBoxSize nan 10", failed},
+        {"size PicBoxSize 10", failed},
+        {"size NoSuchObject 10 10", failed},
+        {"size PicBoxSize 0 1000000", ok},
         {"call LevelVariables.OptionLetterClick 2147483648", failed},
         {"prefs set Coins int -2147483649", failed},
         {"clock +1e20", failed},  // signed overflow, undefined behaviour
@@ -184,6 +190,55 @@ TEST_F(DriverTest, NumbersOutsideTheirRangesAreRefused) {
             EXPECT_EQ(replies[i].value(key, json("<absent>")), value) << replies[i];
         }
     }
+}
+
+// A test gives the board column a size and sizes the grid from it, and `get` shows what the
+// sizing wrote: the column of 1080 x 1500 of the worked example.
+TEST_F(DriverTest, SizedColumnGivesTheBoardOfTheWorkedExample) {
+    const Exchange script[] = {
+        {"frame 2", {{"ok", true}}},
+        {"size AnswerLettersButtonsLayout 1080 1500", {{"ok", true}}},
+        {"call DynamicGrid.ResizeCells", {{"ok", true}}},
+        {"get AnswerLettersButtonsLayout",
+         {{"size", {1080, 1500}},
+          {"anchorMin", {0, 0}},
+          {"anchorMax", {1, 1}},
+          {"pivot", {0.5, 0.5}}}},
+        {"get PicBoxSize", {{"size", {840, 808}}}},
+        {"get gridCore",
+         {{"size", {840, 808}},
+          {"cellSize", {384, 384}},
+          {"spacing", {20, 20}},
+          {"padding", {10, 10, 10, 10}}}},
+        {"get AnswerBoxForAnim", {{"size", {1340, 243}}}},
+        {"get OptionLettersGroup", {{"size", {808, 435}}}},
+        {"field DynamicGrid.HeightLettersGroupItem", {{"value", 130.5}}},
+        {"get GridLettersLine2", {{"anchoredPosition", {0, -130.5}}}},
+        {"get LetterElement12", {{"size", {115.68, 120.5}}}},
+        {"get Buttons_New", {{"size", {823, 117.45}}, {"anchoredPosition", {0, -261}}}},
+        {"get ExpandedPicBox", {{"size", {800, 800}}}},
+        {"get WinScreenPicsEffectsshadow",
+         {{"startColor", {0.4705882, 0.0862745, 0.6745098, 0.854902}}}},
+    };
+    std::vector<std::string> commands;
+    for (const auto& e : script) {
+        commands.push_back(e.command);
+    }
+    const SimRun run = Run(commands);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<json> replies = run.Replies();
+    ASSERT_EQ(replies.size(), std::size(script)) << run.errors;
+    for (size_t i = 0; i < replies.size(); ++i) {
+        SCOPED_TRACE(script[i].command);
+        EXPECT_EQ(replies[i].value("ok", false), true) << replies[i];
+        for (const auto& [key, value] : script[i].expected.items()) {
+            EXPECT_EQ(replies[i].value(key, json("<absent>")), value) << replies[i];
+        }
+    }
+    // Every object reports where it is and how it hangs.
+    const json column = replies[3];
+    EXPECT_TRUE(column["worldPosition"].is_array() && column["worldPosition"].size() == 2);
+    EXPECT_TRUE(column["worldScale"].is_array() && column["worldScale"].size() == 2);
 }
 
 struct ClockCase {

@@ -296,6 +296,96 @@ TEST_F(SceneTest, HorizontalRowCentresItsActiveSlots) {
     ExpectRect(WorldRect("Slot4"), {672, 1162, 144, 200});
 }
 
+// The board's column: 1000 x 1600 at (0, 200), padding 50 on top, 30 between its children.
+// Three children of 1000 + 243 + 200 = 1443 with two gaps make 1503; the column has 1550 below
+// its padding, so centring puts 23.5 above the first child. An inactive child takes no room.
+TEST_F(SceneTest, VerticalColumnStacksItsActiveChildren) {
+    json column = Box("Column", 0, 200, 1000, 1600);
+    column["vlayout"] = {
+        {"spacing", 30}, {"padding", {0, 0, 50, 0}}, {"alignment", "MiddleCenter"}};
+    const std::pair<const char*, Vec2> children[] = {{"Pictures", {900, 1000}},
+                                                     {"Hidden", {500, 500}},
+                                                     {"Answer", {1000, 243}},
+                                                     {"Letters", {600, 200}}};
+    for (const auto& [name, size] : children) {
+        column["children"].push_back({{"name", name},
+                                      {"active", std::string(name) != "Hidden"},
+                                      {"rect", {{"size", {size.x, size.y}}}}});
+    }
+    Scene& scene = Load(json::array({column}));
+    ApplyLayout(scene);
+    // The column's top is at 1800; the first child starts 50 + 23.5 below it.
+    ExpectRect(WorldRect("Pictures"), {50, 726.5f, 900, 1000});
+    ExpectRect(WorldRect("Answer"), {0, 453.5f, 1000, 243});
+    ExpectRect(WorldRect("Letters"), {200, 223.5f, 600, 200});
+}
+
+// The booster row of 800 x 100 shares its width out among three buttons, 20 apart, at its
+// full height: (800 - 40) / 3 each, whatever sizes they had.
+TEST_F(SceneTest, RowThatControlsItsChildrenSharesItsWidth) {
+    json row = Box("Row", 100, 100, 800, 100);
+    row["hlayout"] = {{"spacing", 20}, {"controlChildSize", true}};
+    for (int i = 1; i <= 3; ++i) {
+        row["children"].push_back(
+            {{"name", "Button" + std::to_string(i)}, {"rect", {{"size", {340 * i, 200}}}}});
+    }
+    Scene& scene = Load(json::array({row}));
+    ApplyLayout(scene);
+    const float w = 760.0f / 3;
+    ExpectRect(WorldRect("Button1"), {100, 100, w, 100});
+    ExpectRect(WorldRect("Button2"), {100 + w + 20, 100, w, 100});
+    ExpectRect(WorldRect("Button3"), {100 + 2 * (w + 20), 100, w, 100});
+}
+
+// An element that fits its parent covers it exactly on the canvas, laid out at least its
+// least size: in a 720 x 900 area and at least 1440 wide it is 1440 x 1800 at half scale,
+// and what it holds is halved with it. A parent big enough leaves it unscaled.
+TEST_F(SceneTest, FitCoversItsParentLaidOutAtItsLeastSize) {
+    struct Case {
+        const char* label;
+        json fit;
+        Vec2 area;
+        float scale;
+    };
+    const Case cases[] = {
+        {"too narrow", {{"minWidth", 1440}}, {720, 900}, 0.5f},
+        {"wide enough", {{"minWidth", 1440}}, {1440, 900}, 1},
+        {"too short", {{"minWidth", 400}, {"minHeight", 1200}}, {720, 900}, 0.75f},
+        {"short and narrow", {{"minWidth", 1440}, {"minHeight", 1200}}, {720, 900}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        json area = Box("Area", 100, 300, c.area.x, c.area.y);
+        json fit = Stretched("Fit");
+        fit["rect"]["pos"] = {77, 77};  // the fit decides its place
+        fit["fit"] = c.fit;
+        json box = Box("Inside", 0, 0, 200, 100);
+        fit["children"] = {box};
+        area["children"] = {fit};
+        Scene& scene = Load(json::array({area}));
+        ApplyLayout(scene);
+        ExpectRect(WorldRect("Fit"), {100, 300, c.area.x, c.area.y});
+        const Rect laidOut = Object("Fit").rectTransform().rect();
+        ExpectVec({laidOut.width, laidOut.height}, {c.area.x / c.scale, c.area.y / c.scale});
+        ExpectRect(WorldRect("Inside"), {100, 300, 200 * c.scale, 100 * c.scale});
+    }
+}
+
+// A size set whatever the anchors: a stretched element keeps its anchors and takes the size.
+TEST_F(SceneTest, SetSizeKeepsTheAnchors) {
+    json panel = Box("Panel", 0, 0, 600, 400);
+    json strip = Stretched("Strip");
+    strip["rect"]["anchorMin"] = {0, 1};
+    panel["children"] = {strip};
+    Load(json::array({panel}));
+    RectTransform& rt = Object("Strip").rectTransform();
+    rt.SetSize({500, 120});
+    const Rect r = rt.rect();
+    ExpectVec({r.width, r.height}, {500, 120});
+    ExpectVec(rt.anchorMin, {0, 1});
+    ExpectVec(rt.anchorMax, {1, 1});
+}
+
 TEST_F(SceneTest, DrawOnTopCanvasesDrawLastBySortingOrder) {
     Scene& scene =
         Load({{{"name", "Board"}, {"children", {{{"name", "Tile"}}, {{"name", "Label"}}}}},

@@ -62,6 +62,23 @@ public:
         }
         return total == 0 ? 0 : static_cast<double>(hits) / total;
     }
+    // How many layout units of height the rows holding a pixel that passes lie over, from the
+    // first to the last.
+    template <class Test>
+    float Height(const Rect& r, Test test) const {
+        int first = -1;
+        int last = -1;
+        for (int y = ToY(r.y + r.height); y < ToY(r.y); ++y) {
+            for (int x = ToX(r.x); x < ToX(r.x + r.width); ++x) {
+                if (test(At(x, y))) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        return first < 0 ? 0 : static_cast<float>(last - first + 1) * 2;
+    }
 
 private:
     static int ToX(float x) { return std::clamp(static_cast<int>(x / 2), 0, kWidth - 1); }
@@ -83,14 +100,18 @@ protected:
         ApplyLayout(engine_->scene());
     }
 
-    Screenshot Take(const std::string& name, const std::string& script) {
+    Screenshot Take(const std::string& name, const std::string& script,
+                    const std::vector<std::string>& more = {}) {
         const fs::path scriptFile = root_ / (name + ".txt");
         std::ofstream(scriptFile) << script;
         const fs::path png = root_ / (name + ".png");
-        const testing::ChildRun run = testing::RunChild(
-            LUMIKA_DESKTOP_BINARY,
-            {"--save", (root_ / "save").string(), "--seed", "3", "--size", "645x1398", "--script",
-             scriptFile.string(), "--screenshot", png.string()});
+        std::vector<std::string> args = {"--save",       (root_ / "save").string(),
+                                         "--seed",       "3",
+                                         "--size",       "645x1398",
+                                         "--script",     scriptFile.string(),
+                                         "--screenshot", png.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        const testing::ChildRun run = testing::RunChild(LUMIKA_DESKTOP_BINARY, args);
         EXPECT_TRUE(run.Exited(0)) << run.Describe() << "\n" << run.out << run.err;
         return Screenshot(png);
     }
@@ -155,6 +176,26 @@ TEST_F(ScreenshotTest, SolvedLevelShowsTheWinScreen) {
     // The tiles are covered by the win screen.
     EXPECT_LT(win.Share(Where("LetterElement1"), Bright),
               board.Share(Where("LetterElement1"), Bright) / 2);
+}
+
+// The very hard level's banner: its words on one line on the ribbon's face, none of them out
+// on the ribbon's folded ends.
+TEST_F(ScreenshotTest, VeryHardBannerSitsOnItsRibbonOnOneLine) {
+    const fs::path legacy = root_ / "level337.json";
+    std::ofstream(legacy) << R"({"LevelNumberSaved": 337})";
+    const Screenshot shot = Take("banner", "frame 2\nwait 0.5\n", {"--legacy", legacy.string()});
+    ASSERT_TRUE(shot.Loaded());
+    const auto white = [](const Pixel& p) { return p.r > 235 && p.g > 235 && p.b > 235; };
+    const Rect ribbon = Where("HardLevelBig");
+    const Rect face = Where("HardLevelBigTxt");
+    EXPECT_GT(shot.Share(face, white), 0.04);
+    EXPECT_LT(shot.Share({ribbon.x, ribbon.y, face.x - ribbon.x, ribbon.height}, white), 0.002);
+    const float right = face.x + face.width;
+    EXPECT_LT(shot.Share({right, ribbon.y, ribbon.x + ribbon.width - right, ribbon.height}, white),
+              0.002);
+    // One line of 64-unit letters, scaled with the board.
+    const float scale = engine_->scene().Find("HardLevelBigTxt")->rectTransform().WorldScale().y;
+    EXPECT_LT(shot.Height(face, white), 64 * scale * 1.3f);
 }
 
 }  // namespace
