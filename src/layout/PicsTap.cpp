@@ -9,15 +9,6 @@
 
 namespace lumika {
 
-namespace {
-
-// The report of each picture's zoom, which names its picture itself.
-constexpr void (EventsAnalytics::*kZoomIn[])() = {
-    &EventsAnalytics::Event_picture_zoom_in_1, &EventsAnalytics::Event_picture_zoom_in_2,
-    &EventsAnalytics::Event_picture_zoom_in_3, &EventsAnalytics::Event_picture_zoom_in_4};
-
-}  // namespace
-
 ComponentType PicsTap::Describe() {
     return ComponentTypeBuilder<PicsTap>("PicsTap")
         .Operation("Pic1Tapped", &PicsTap::Pic1Tapped)
@@ -38,13 +29,26 @@ void PicsTap::Bind(SceneBinder& b) {
     analytics_ = b.ComponentOf<EventsAnalytics>(gameObject().Name(), "EventsAnalytics");
 }
 
-void PicsTap::Zoom(int32_t picture) {
+void PicsTap::Pic1Tapped() {
+    Zoom(1, &EventsAnalytics::Event_picture_zoom_in_1);
+}
+void PicsTap::Pic2Tapped() {
+    Zoom(2, &EventsAnalytics::Event_picture_zoom_in_2);
+}
+void PicsTap::Pic3Tapped() {
+    Zoom(3, &EventsAnalytics::Event_picture_zoom_in_3);
+}
+void PicsTap::Pic4Tapped() {
+    Zoom(4, &EventsAnalytics::Event_picture_zoom_in_4);
+}
+
+void PicsTap::Zoom(int32_t picture, void (EventsAnalytics::*report)()) {
     ExpandedPic->SetActive(true);
     ExpandedPicSprite->sprite = engine().resources().LoadSprite(
         "_LevelsImages/" + keys::RightWord.Get(engine().prefs()) + "_" + std::to_string(picture));
     soundsManager->Play_OdinaryClick();
     TappedPicNum = picture;
-    (analytics_->*kZoomIn[picture - 1])();
+    (analytics_->*report)();
 }
 
 void PicsTap::ExpandedPicTapped() {

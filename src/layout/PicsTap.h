@@ -21,10 +21,10 @@ public:
 
     void Bind(SceneBinder& binder) override;
 
-    void Pic1Tapped() { Zoom(1); }
-    void Pic2Tapped() { Zoom(2); }
-    void Pic3Tapped() { Zoom(3); }
-    void Pic4Tapped() { Zoom(4); }
+    void Pic1Tapped();
+    void Pic2Tapped();
+    void Pic3Tapped();
+    void Pic4Tapped();
     void ExpandedPicTapped();
 
     std::array<GameObject*, 4> Pics{};
@@ -35,7 +35,8 @@ public:
     int32_t TappedPicNum = 0;
 
 private:
-    void Zoom(int32_t picture);
+    // `report`: the zoom's own report, which names its picture.
+    void Zoom(int32_t picture, void (EventsAnalytics::*report)());
 
     EventsAnalytics* analytics_ = nullptr;
 };
