@@ -45,8 +45,8 @@ struct Sighting {
 //   the clock, by at most ShopRewardTimerMin (15 minutes) — plus however far the clock was set
 //   back since the end was written, and with a second's grace after the clock passes the end
 //   (the timer ticks once a second); a watched shop advert sets the end 15 minutes ahead and
-//   can only come while the offer is free; a cool-down that ends while the game runs leaves
-//   "2000-01-01 01:00:00", and the end changes in no other way.
+//   can only come while the offer is free; a cool-down that ends, also one found over at
+//   start-up, leaves "2000-01-01 01:00:00", and the end changes in no other way.
 class EconomyRules {
 public:
     // `clockSlack`: how far off the caller's clock may be, in ticks.
