@@ -170,6 +170,11 @@ json Driver::Run(std::string_view line) {
     if (quit_) {
         return Fail("the game has quit");
     }
+    // A stop that lands between two commands still answers the next one, so a script's
+    // reader sees where the run was cut.
+    if (stop_ && stop_()) {
+        return Fail("not run: the game is ending");
+    }
     if (command == "frame")
         return RunFrames(args);
     if (command == "wait")
