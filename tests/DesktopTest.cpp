@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -118,6 +119,61 @@ TEST_F(DesktopTest, ScriptThatFailsOrCannotBeReadStopsWithStatus2) {
         } else {
             EXPECT_FALSE(fs::exists(save / "prefs.db"));
         }
+    }
+}
+
+// One command of a scripted run: its reply and the events printed before it.
+struct Answered {
+    nlohmann::json reply;
+    std::vector<nlohmann::json> events;
+};
+
+// Runs the desktop game off-screen on a fresh save with `script` and the extra options;
+// answers in the script's order (start-up's events go with the first).
+std::vector<Answered> RunDesktop(const fs::path& root, const std::string& script,
+                                 const std::vector<std::string>& extra = {}) {
+    static int runs = 0;
+    const fs::path scriptFile = root / ("run" + std::to_string(runs) + ".txt");
+    std::ofstream(scriptFile) << script;
+    std::vector<std::string> args{
+        "--save",       (root / ("run-save" + std::to_string(runs++))).string(),
+        "--script",     scriptFile.string(),
+        "--screenshot", (root / "run.png").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const testing::ChildRun run = testing::RunChild(LUMIKA_DESKTOP_BINARY, args, {}, 120);
+    EXPECT_TRUE(run.Exited(0)) << run.Describe() << "\n" << run.err;
+    std::vector<Answered> answers(1);
+    for (const std::string& line : testing::Lines(run.out)) {
+        auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.contains("event")) {
+            answers.back().events.push_back(std::move(json));
+        } else {
+            answers.back().reply = std::move(json);
+            answers.emplace_back();
+        }
+    }
+    answers.pop_back();
+    return answers;
+}
+
+// A screenshot sees wifi whatever the machine has, unless --net says otherwise.
+TEST_F(DesktopTest, NetOptionSetsWhatAnalyticsReportsAsOnline) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{}, "true"}, {{"--net", "none"}, "false"}, {{"--net", "mobile"}, "true"}};
+    for (const auto& [options, online] : cases) {
+        SCOPED_TRACE(options.empty() ? "no --net" : options[1]);
+        const auto answers = RunDesktop(root_, "frame 3\n", options);
+        int reports = 0;
+        for (const auto& answer : answers) {
+            for (const auto& e : answer.events) {
+                if (e.value("event", "") == "analytics.json") {
+                    const auto sent = nlohmann::json::parse(e.value("json", ""));
+                    EXPECT_EQ(sent.value("is_online", ""), online) << e.dump();
+                    ++reports;
+                }
+            }
+        }
+        EXPECT_GT(reports, 0);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlSceneRenderer.h"
+#include "hosts/sdl/SystemReachability.h"
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
@@ -27,12 +28,29 @@ namespace lumika {
 const char* const kDesktopUsage =
     "usage: lumika [--save DIR] [--data DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
     "              [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--size WxH]\n"
+    "              [--net none|mobile|wifi]\n"
     "              [--screenshot FILE [--frames N] [--script FILE]]\n";
 
 namespace {
 
 constexpr int kCanvasWidth = 1290;
 constexpr int kCanvasHeight = 2796;
+
+// How often the window asks the system for its internet; getifaddrs is cheap, but not free.
+constexpr double kReachabilitySeconds = 3.0;
+
+Reachability ParseNet(const std::string& text) {
+    static constexpr std::pair<std::string_view, Reachability> kKinds[] = {
+        {"none", Reachability::None},
+        {"mobile", Reachability::Mobile},
+        {"wifi", Reachability::Wifi}};
+    for (const auto& [name, kind] : kKinds) {
+        if (text == name) {
+            return kind;
+        }
+    }
+    throw std::invalid_argument("--net needs none, mobile or wifi, not " + text);
+}
 
 void ParseSize(const std::string& text, int& w, int& h) {
     constexpr int kMaxSide = 8192;
@@ -156,6 +174,7 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
         .Value("--script", [&options](const std::string& v) { options.script = v; })
         .Value("--size",
                [&options](const std::string& v) { ParseSize(v, options.width, options.height); })
+        .Value("--net", [&options](const std::string& v) { options.net = ParseNet(v); })
         .Value("--frames", [&options, &framesGiven](const std::string& v) {
             options.frames = ParseFrames(v);
             framesGiven = true;
@@ -200,6 +219,8 @@ int RunScreenshot(DesktopOptions options) {
     SimServices services(options.analyticsMode, options.adsMode);
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
+    // A screenshot must not depend on the machine's network.
+    engine.application().internetReachability = options.net.value_or(Reachability::Wifi);
     engine.Boot();
     SdlSceneRenderer sceneRenderer(renderer.get(), engine.resources(), surface->format->format);
     TweenPlayer tweens;
@@ -260,6 +281,8 @@ int RunWindow(DesktopOptions options) {
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     engine.effects().SetKeepRecorded(false);
+    Reachability& reach = engine.application().internetReachability;
+    reach = options.net.value_or(SystemReachability());
     engine.Boot();
     SdlSceneRenderer sceneRenderer(renderer.get(), engine.resources(),
                                    SDL_GetWindowPixelFormat(window.get()));
@@ -267,6 +290,7 @@ int RunWindow(DesktopOptions options) {
     SDL_GetRendererInfo(renderer.get(), &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     TweenPlayer tweens;
+    double reachCheckedAt = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     for (bool running = true; running && StopSignal() == 0;) {
         for (SDL_Event e; SDL_PollEvent(&e);) {
@@ -330,6 +354,10 @@ int RunWindow(DesktopOptions options) {
                                             static_cast<double>(SDL_GetPerformanceFrequency()));
         last = now;
         engine.wallClock().SyncToSystem();
+        if (!options.net && engine.frameClock().Time() >= reachCheckedAt + kReachabilitySeconds) {
+            reach = SystemReachability();
+            reachCheckedAt = engine.frameClock().Time();
+        }
         bool drew = false;
         engine.Frame(dt, [&] { drew = Render(engine, tweens, sceneRenderer); });
         if (drew) {
