@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hosts/sdl/AdvertStandIn.h"
 #include "platform/Prefs.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
@@ -126,6 +127,16 @@ TEST_F(DesktopTest, ScriptThatFailsOrCannotBeReadStopsWithStatus2) {
 struct Answered {
     nlohmann::json reply;
     std::vector<nlohmann::json> events;
+    // The steps of the advert events among them.
+    std::vector<std::string> AdSteps() const {
+        std::vector<std::string> steps;
+        for (const auto& e : events) {
+            if (e.value("event", "") == "ad") {
+                steps.push_back(e.value("step", ""));
+            }
+        }
+        return steps;
+    }
 };
 
 // Runs the desktop game off-screen on a fresh save with `script` and the extra options;
@@ -154,6 +165,76 @@ std::vector<Answered> RunDesktop(const fs::path& root, const std::string& script
     }
     answers.pop_back();
     return answers;
+}
+
+std::string TapCloseControl() {
+    const Vec2 close = AdvertStandIn::kCloseCentre;
+    return "tapat " + std::to_string(close.x) + " " + std::to_string(close.y) + "\n";
+}
+
+// The advert stand-in's close control pays the shop's reward once the countdown has run out,
+// and nothing before; while the card is up a tap on the game reaches only the card.
+TEST_F(DesktopTest, AdvertCardRewardsOnlyAWatchedAdvert) {
+    struct Case {
+        const char* label;
+        const char* watch;  // what runs with the card up, before the close control
+        std::vector<std::string> steps;
+        int balance;
+    };
+    const Case cases[] = {
+        {"closed after the countdown",
+         "wait 5.5\n",
+         {"rewarded", "dismissed", "destroyed", "request"},
+         350},
+        {"closed early", "wait 3\n", {"dismissed", "destroyed", "request"}, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto answers = RunDesktop(
+            root_, std::string("frame 2\nwait 1.2\ntap CoinCounter\ntap ShopRewardSquareButton\n") +
+                       "frame 2\ntap ShopCloseButton\nget ShopFullScreenBox\n" + c.watch +
+                       TapCloseControl() + "wait 2\nprefs get BalanceCoins\n");
+        ASSERT_EQ(answers.size(), 11u);
+        EXPECT_EQ(answers[3].AdSteps(), (std::vector<std::string>{"show", "shown", "impression"}));
+        EXPECT_EQ(answers[5].reply.value("hit", ""), "AdvertCard");
+        EXPECT_EQ(answers[6].reply.value("activeInHierarchy", false), true);
+        EXPECT_EQ(answers[8].reply.value("hit", ""), "AdvertClose");
+        EXPECT_EQ(answers[8].AdSteps(), c.steps);
+        EXPECT_EQ(answers[10].reply.value("value", 0), c.balance);
+    }
+}
+
+// --ads fail: each load fails a second after it was asked for and the game asks again after
+// 2, then 4 seconds; auto: it loads a second after.
+TEST_F(DesktopTest, DesktopAdvertsLoadOrFailAfterASecond) {
+    using Steps = std::vector<std::string>;
+    struct Case {
+        const char* mode;
+        std::vector<std::pair<const char*, Steps>> script;  // command, the advert steps it prints
+    };
+    const Case cases[] = {
+        {"auto", {{"frame 30", {"request"}}, {"frame 40", {"loaded"}}, {"wait 10", {}}}},
+        {"fail",
+         {{"frame 30", {"request"}},
+          {"frame 40", {"load-failed"}},  // 1.17 s
+          {"wait 1.5", {}},
+          {"wait 1", {"request"}},  // 2 s after the failure
+          {"wait 1.5", {"load-failed"}},
+          {"wait 2.5", {}},
+          {"wait 1", {"request"}}}},  // 4 s after it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::string script;
+        for (const auto& [command, steps] : c.script) {
+            script += std::string(command) + "\n";
+        }
+        const auto answers = RunDesktop(root_, script, {"--ads", c.mode});
+        ASSERT_EQ(answers.size(), c.script.size());
+        for (size_t i = 0; i < answers.size(); ++i) {
+            EXPECT_EQ(answers[i].AdSteps(), c.script[i].second) << c.script[i].first;
+        }
+    }
 }
 
 // A screenshot sees wifi whatever the machine has, unless --net says otherwise.

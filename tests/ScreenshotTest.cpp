@@ -1,5 +1,6 @@
-// The desktop game really draws the board and the win screen: off-screen screenshots of the
-// shipped scene, checked where a player would look.
+// The desktop game really draws the board, the win screen, the coin counter, the shop and the
+// advert stand-in: off-screen screenshots of the shipped scene, checked where a player would
+// look.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,9 +11,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/GameComponents.h"
 #include "game/LevelVariables.h"
+#include "hosts/sdl/AdvertStandIn.h"
 #include "hosts/sim/SimServices.h"
 #include "platform/Engine.h"
 #include "platform/scene/Layout.h"
@@ -83,16 +88,36 @@ protected:
         ApplyLayout(engine_->scene());
     }
 
-    Screenshot Take(const std::string& name, const std::string& script) {
+    // The screenshot after `script`, on the save folder `save`; the run's replies are kept.
+    Screenshot Take(const std::string& name, const std::string& script,
+                    std::vector<std::string> extra = {}, const std::string& save = "save") {
         const fs::path scriptFile = root_ / (name + ".txt");
         std::ofstream(scriptFile) << script;
         const fs::path png = root_ / (name + ".png");
-        const testing::ChildRun run = testing::RunChild(
-            LUMIKA_DESKTOP_BINARY,
-            {"--save", (root_ / "save").string(), "--seed", "3", "--size", "645x1398", "--script",
-             scriptFile.string(), "--screenshot", png.string()});
+        std::vector<std::string> args{
+            "--save",   (root_ / save).string(), "--seed",       "3",         "--size", "645x1398",
+            "--script", scriptFile.string(),     "--screenshot", png.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const testing::ChildRun run = testing::RunChild(LUMIKA_DESKTOP_BINARY, args);
         EXPECT_TRUE(run.Exited(0)) << run.Describe() << "\n" << run.out << run.err;
+        replies_.clear();
+        for (const std::string& line : testing::Lines(run.out)) {
+            const auto reply = nlohmann::json::parse(line, nullptr, false);
+            if (reply.is_object() && !reply.contains("event")) {
+                replies_.push_back(reply);
+            }
+        }
         return Screenshot(png);
+    }
+    // The text of the last `get` reply about `name` in the last run.
+    std::string TextOf(const std::string& name) const {
+        std::string text;
+        for (const auto& reply : replies_) {
+            if (reply.value("name", "") == name && reply.contains("text")) {
+                text = reply["text"].get<std::string>();
+            }
+        }
+        return text;
     }
     Rect Where(const std::string& name) {
         return engine_->scene().Find(name)->rectTransform().WorldRect();
@@ -101,14 +126,17 @@ protected:
     testing::TempFolder folder_{"lumika-shot"};
     const std::filesystem::path root_ = folder_.path();
     std::unique_ptr<Engine> engine_;
+    std::vector<nlohmann::json> replies_;
 };
 
 bool Bright(const Pixel& p) {
     return p.Luma() > 200;
 }
+
 bool Dark(const Pixel& p) {
     return p.Luma() < 90;
 }
+
 // Picture paint: the board behind the pictures is violet, the pictures are not.
 bool Painted(const Pixel& p) {
     return p.b < p.r || p.b < p.g;
@@ -155,6 +183,52 @@ TEST_F(ScreenshotTest, SolvedLevelShowsTheWinScreen) {
     // The tiles are covered by the win screen.
     EXPECT_LT(win.Share(Where("LetterElement1"), Bright),
               board.Share(Where("LetterElement1"), Bright) / 2);
+}
+
+bool Yellow(const Pixel& p) {
+    return p.r > 200 && p.g > 150 && p.b < 120;
+}
+
+// The game's violet buttons and the advert card's close control.
+bool Violet(const Pixel& p) {
+    return p.b > 170 && p.r > 90 && p.r < 210 && p.g < 140;
+}
+
+Rect Around(Vec2 centre, float half) {
+    return {centre.x - half, centre.y - half, 2 * half, 2 * half};
+}
+
+// The desktop's first advert loads about a second after start-up; then the counter opens the
+// shop.
+constexpr const char* kOpenShop = "frame 2\nwait 1.2\ntap CoinCounter\nframe 30\n";
+
+// Pressing the offer puts the advert stand-in's card over everything, counting down; closed,
+// it leaves the game's picture whole again, not a stale card.
+TEST_F(ScreenshotTest, AdvertCardCoversTheGameUntilItIsClosed) {
+    const std::string press = std::string(kOpenShop) + "tap ShopRewardSquareButton\nframe 90\n";
+    const Screenshot card = Take("card", press, {}, "save-card");
+    ASSERT_TRUE(card.Loaded());
+    for (const char* pic : {"Pic1", "Pic2"}) {
+        EXPECT_LT(card.Share(Where(pic), Painted), 0.02) << pic;
+    }
+    // The golden countdown in the middle, the close control in the top-right corner.
+    const Rect countdown = Around({1290 / 2.0f, 2796 - 1480.0f}, 170);
+    EXPECT_GT(card.Share(countdown, Yellow), 0.5);
+    EXPECT_GT(card.Share(countdown, Dark), 0.05);  // its digit
+    EXPECT_GT(card.Share(Around(AdvertStandIn::kCloseCentre, 45), Violet), 0.3);
+
+    const Vec2 close = AdvertStandIn::kCloseCentre;
+    const Screenshot closed =
+        Take("closed",
+             press + "tapat " + std::to_string(close.x) + " " + std::to_string(close.y) +
+                 "\nframe 2\nprefs get BalanceCoins\n",
+             {}, "save-closed");
+    ASSERT_TRUE(closed.Loaded());
+    EXPECT_EQ(replies_.at(replies_.size() - 3).value("hit", ""), "AdvertClose");
+    ApplyLayout(engine_->scene());
+    EXPECT_GT(closed.Share(Where("ShopRewardSquareButton"), Yellow), 0.2);
+    EXPECT_LT(closed.Share(countdown, Yellow), 0.2);
+    EXPECT_GT(closed.Share(Where("Pic1"), Painted), 0.1);
 }
 
 }  // namespace
