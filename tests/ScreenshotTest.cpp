@@ -68,6 +68,35 @@ public:
         return total == 0 ? 0 : static_cast<double>(hits) / total;
     }
 
+    // The runs of rows of a layout rectangle with a pixel passing `test` (lines of a text),
+    // each as the pixel columns of its first and last such pixel.
+    template <class Test>
+    std::vector<std::pair<int, int>> Lines(const Rect& r, Test test) const {
+        std::vector<std::pair<int, int>> lines;
+        bool inLine = false;
+        for (int y = ToY(r.y + r.height); y < ToY(r.y); ++y) {
+            int first = -1;
+            int last = -1;
+            for (int x = ToX(r.x); x < ToX(r.x + r.width); ++x) {
+                if (test(At(x, y))) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+            if (first < 0) {
+                inLine = false;
+                continue;
+            }
+            if (!inLine) {
+                lines.emplace_back(first, last);
+                inLine = true;
+            }
+            lines.back() = {std::min(lines.back().first, first),
+                            std::max(lines.back().second, last)};
+        }
+        return lines;
+    }
+
 private:
     static int ToX(float x) { return std::clamp(static_cast<int>(x / 2), 0, kWidth - 1); }
     static int ToY(float y) { return std::clamp(static_cast<int>((2796 - y) / 2), 0, kHeight - 1); }
@@ -229,6 +258,25 @@ TEST_F(ScreenshotTest, AdvertCardCoversTheGameUntilItIsClosed) {
     EXPECT_GT(closed.Share(Where("ShopRewardSquareButton"), Yellow), 0.2);
     EXPECT_LT(closed.Share(countdown, Yellow), 0.2);
     EXPECT_GT(closed.Share(Where("Pic1"), Painted), 0.1);
+}
+
+// With --ads fail the offer finds no advert ready: the popup says so, its two lines each
+// centred as the text's alignment asks.
+TEST_F(ScreenshotTest, NoAdvertPopupCentresItsLines) {
+    const Screenshot shot = Take("no-advert",
+                                 "frame 2\ntap CoinCounter\nframe 2\n"
+                                 "tap ShopRewardSquareButton\nframe 30\n",
+                                 {"--ads", "fail"});
+    ASSERT_TRUE(shot.Loaded());
+    ApplyLayout(engine_->scene());
+    const Rect text = Where("PopUpNoRewardAdsText");
+    const auto lines = shot.Lines(text, Bright);
+    ASSERT_EQ(lines.size(), 2u);
+    const double centre = (text.x + text.width / 2) / 2;
+    for (const auto& [first, last] : lines) {
+        EXPECT_NEAR((first + last) / 2.0, centre, 6) << first << ".." << last;
+    }
+    EXPECT_NE(lines[0].second - lines[0].first, lines[1].second - lines[1].first);
 }
 
 }  // namespace
