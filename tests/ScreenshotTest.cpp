@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,79 @@ TEST_F(ScreenshotTest, NoAdvertPopupCentresItsLines) {
         EXPECT_NEAR((first + last) / 2.0, centre, 6) << first << ".." << last;
     }
     EXPECT_NE(lines[0].second - lines[0].first, lines[1].second - lines[1].first);
+}
+
+double MeanLuma(const Screenshot& shot, const Rect& r) {
+    double sum = 0;
+    const double share = shot.Share(r, [&sum](const Pixel& p) {
+        sum += p.Luma();
+        return true;
+    });
+    return share == 0 ? 0 : sum / (r.width / 2) / (r.height / 2);
+}
+
+TEST_F(ScreenshotTest, HeaderCounterShowsTheBalance) {
+    double drawn[2] = {0, 0};
+    const char* balances[2] = {"7", "88888"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(balances[i]);
+        const Screenshot shot = Take(std::string("counter") + balances[i],
+                                     std::string("frame 2\nprefs set BalanceCoins int ") +
+                                         balances[i] + "\nframe 2\nget BalanceUI\n",
+                                     {}, std::string("save-") + balances[i]);
+        ASSERT_TRUE(shot.Loaded());
+        EXPECT_EQ(TextOf("BalanceUI"), balances[i]);
+        EXPECT_GT(shot.Share(Where("CoinCounterIcon"), Yellow), 0.4);
+        EXPECT_GT(shot.Share(Where("CoinCounter"), Violet), 0.2);
+        drawn[i] = shot.Share(Where("BalanceUI"), Bright);
+    }
+    // Five digits are drawn where one was: the picture follows the balance.
+    EXPECT_GT(drawn[0], 0.02);
+    EXPECT_GT(drawn[1], 2.5 * drawn[0]);
+}
+
+// The shop opens over a dimmed game with its offer ready; once an advert is watched, the offer
+// cools down: the time left on both calls to action and a shade over the tile and the row,
+// in their own rounded shapes.
+TEST_F(ScreenshotTest, ShopShowsItsOfferReadyThenCoolingDown) {
+    const Screenshot board = Take("board", "frame 2\n", {}, "save-board");
+    const Screenshot ready = Take("shop", kOpenShop);
+    ASSERT_TRUE(ready.Loaded());
+    ApplyLayout(engine_->scene());
+    EXPECT_GT(ready.Share(Where("ShopTitle"), Bright), 0.05);
+    EXPECT_GT(ready.Share(Where("BalanceShopUI"), Bright), 0.05);
+    EXPECT_GT(ready.Share(Where("ShopRewardSquareCoins"), Yellow), 0.2);
+    EXPECT_GT(ready.Share(Where("ShopRewardSquareButton"), Yellow), 0.2);
+    EXPECT_GT(ready.Share(Where("Plus50Title"), Bright), 0.05);
+    // The header behind the shop is dimmed.
+    EXPECT_GT(board.Share(Where("CoinCounterIcon"), Yellow), 0.4);
+    EXPECT_LT(ready.Share(Where("CoinCounterIcon"), Yellow), 0.05);
+
+    const Screenshot cooling =
+        Take("cooling",
+             std::string(kOpenShop) +
+                 "tap ShopRewardSquareButton\nframe 2\nads watch\nframe 120\n"
+                 "tap ShopRewardSquareButton\ntap Plus50Free\n"
+                 "get ShopReawardSquareCTA\nget Plus50FreeCTA\n",
+             {}, "save-cooling");
+    ASSERT_TRUE(cooling.Loaded());
+    // The shades take the taps on both calls to action.
+    ASSERT_GE(replies_.size(), 4u);
+    for (size_t i = replies_.size() - 4; i < replies_.size() - 2; ++i) {
+        EXPECT_TRUE(replies_[i].at("hit").is_null()) << replies_[i].dump();
+    }
+    const std::regex timeLeft("   14:5[0-9]   ");
+    EXPECT_TRUE(std::regex_match(TextOf("ShopReawardSquareCTA"), timeLeft))
+        << TextOf("ShopReawardSquareCTA");
+    EXPECT_TRUE(std::regex_match(TextOf("Plus50FreeCTA"), timeLeft)) << TextOf("Plus50FreeCTA");
+    const Rect button = Where("ShopRewardSquareButton");
+    EXPECT_LT(cooling.Share(button, Yellow), ready.Share(button, Yellow) / 4);
+    EXPECT_LT(MeanLuma(cooling, Where("Plus50Title")), MeanLuma(ready, Where("Plus50Title")) * 0.7);
+    // A corner of the tile's rectangle lies outside its rounded shape: the shade leaves it be.
+    const Rect tile = Where("ShopRewardSquare");
+    const Rect corner{tile.x, tile.y + tile.height - 16, 16, 16};
+    EXPECT_NEAR(MeanLuma(cooling, corner), MeanLuma(ready, corner),
+                MeanLuma(ready, corner) * 0.15 + 2);
 }
 
 }  // namespace
