@@ -21,6 +21,7 @@
 #include "hosts/sdl/AdvertStandIn.h"
 #include "hosts/sim/SimServices.h"
 #include "platform/Engine.h"
+#include "platform/Utf8.h"
 #include "platform/scene/Layout.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
@@ -148,6 +149,16 @@ protected:
             }
         }
         return text;
+    }
+    // The value of the last `prefs get KEY` reply in the last run.
+    std::string PrefOf(const std::string& key) const {
+        std::string value;
+        for (const auto& reply : replies_) {
+            if (reply.value("key", "") == key && reply["value"].is_string()) {
+                value = reply["value"].get<std::string>();
+            }
+        }
+        return value;
     }
     Rect Where(const std::string& name) {
         return engine_->scene().Find(name)->rectTransform().WorldRect();
@@ -351,6 +362,54 @@ TEST_F(ScreenshotTest, ShopShowsItsOfferReadyThenCoolingDown) {
     const Rect corner{tile.x, tile.y + tile.height - 16, 16, 16};
     EXPECT_NEAR(MeanLuma(cooling, corner), MeanLuma(ready, corner),
                 MeanLuma(ready, corner) * 0.15 + 2);
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+// Level 16 of the shipped pack is hard: its win screen offers the advert's reward beside the
+// yellow continue, names the difficulty clear of the word, and the counter stays on top.
+TEST_F(ScreenshotTest, HardLevelWinScreenShowsBothButtons) {
+    const fs::path legacy = root_ / "level16.json";
+    std::ofstream(legacy) << R"({"LevelNumberSaved": 16})";
+    std::string probe = "frame 2\nprefs get RightWord\n";
+    for (int n = 1; n <= 12; ++n) {
+        probe += "prefs get Letter" + std::to_string(n) + "Saved\n";
+    }
+    Take("probe16", probe, {"--legacy", legacy.string()}, "save16");
+    // The saved board is restored on the next run: tap the tiles that spell the word.
+    std::string solve = "frame 2\n";
+    std::vector<bool> used(13, false);
+    for (const std::string& letter : SplitLetters(PrefOf("RightWord"))) {
+        for (int n = 1; n <= 12; ++n) {
+            if (!used[n] && PrefOf("Letter" + std::to_string(n) + "Saved") == letter) {
+                used[n] = true;
+                solve += "tap Letter" + std::to_string(n) + "Saved\n";
+                break;
+            }
+        }
+    }
+    const Screenshot win =
+        Take("win16", solve + "frame 90\n", {"--legacy", legacy.string()}, "save16");
+    ASSERT_TRUE(win.Loaded());
+    for (const char* name : {"WinButtonBoxAnim", "WinButtonReward", "WinButtonNoReward",
+                             "WinScreenBackground", "WinAnswerLettersButtonsLayout"}) {
+        engine_->scene().Find(name)->SetActive(true);
+    }
+    ApplyLayout(engine_->scene());
+    EXPECT_GT(win.Share(Where("WinButtonReward"), Violet), 0.3);
+    EXPECT_GT(win.Share(Where("WinButtonNoReward"), Yellow), 0.4);
+    EXPECT_GT(win.Share(Where("WinTxtContinue"), Bright), 0.05);
+    EXPECT_GT(win.Share(Where("BalanceUI"), Bright), 0.02);
+    const Rect banner = Where("WinCongratsHardLevel");
+    const auto orange = [](const Pixel& p) {
+        return p.r > 180 && p.g > 60 && p.g < 150 && p.b < 90;
+    };
+    EXPECT_GT(win.Share(banner, orange), 0.04);
+    EXPECT_FALSE(Overlap(banner, Where("WinRightWord")));
+    EXPECT_FALSE(Overlap(banner, Where("WinAnswerGridPosition")));
 }
 
 }  // namespace
