@@ -272,23 +272,42 @@ TEST_F(ScreenshotTest, AdvertCardCoversTheGameUntilItIsClosed) {
     EXPECT_GT(closed.Share(Where("Pic1"), Painted), 0.1);
 }
 
-// With --ads fail the offer finds no advert ready: the popup says so, its two lines each
-// centred as the text's alignment asks.
-TEST_F(ScreenshotTest, NoAdvertPopupCentresItsLines) {
-    const Screenshot shot = Take("no-advert",
-                                 "frame 2\ntap CoinCounter\nframe 2\n"
-                                 "tap ShopRewardSquareButton\nframe 30\n",
-                                 {"--ads", "fail"});
-    ASSERT_TRUE(shot.Loaded());
-    ApplyLayout(engine_->scene());
-    const Rect text = Where("PopUpNoRewardAdsText");
-    const auto lines = shot.Lines(text, Bright);
-    ASSERT_EQ(lines.size(), 2u);
-    const double centre = (text.x + text.width / 2) / 2;
-    for (const auto& [first, last] : lines) {
-        EXPECT_NEAR((first + last) / 2.0, centre, 6) << first << ".." << last;
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+// The offer's two problem popups, with no advert ready (--ads fail) and with no internet
+// (--net none): each says so in two lines, each line centred as the text's alignment asks,
+// and leaves the shop's balance in sight above it.
+TEST_F(ScreenshotTest, ProblemPopupsShowTwoCentredLinesBelowTheBalance) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* popup;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"--ads", "fail"}, "PopUpNoRewardAds", "PopUpNoRewardAdsText"},
+        {{"--net", "none"}, "PopUpNoInternetConnection", "PopUpNoInternetConnectionText"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.popup);
+        const Screenshot shot = Take(c.popup,
+                                     "frame 2\ntap CoinCounter\nframe 2\n"
+                                     "tap ShopRewardSquareButton\nframe 30\n",
+                                     c.options, std::string("save-") + c.popup);
+        ASSERT_TRUE(shot.Loaded());
+        ApplyLayout(engine_->scene());
+        const Rect text = Where(c.text);
+        const auto lines = shot.Lines(text, Bright);
+        ASSERT_EQ(lines.size(), 2u);
+        const double centre = (text.x + text.width / 2) / 2;
+        for (const auto& [first, last] : lines) {
+            EXPECT_NEAR((first + last) / 2.0, centre, 6) << first << ".." << last;
+        }
+        EXPECT_NE(lines[0].second - lines[0].first, lines[1].second - lines[1].first);
+        EXPECT_FALSE(Overlap(Where(c.popup), Where("ShopBalance")));
     }
-    EXPECT_NE(lines[0].second - lines[0].first, lines[1].second - lines[1].first);
 }
 
 double MeanLuma(const Screenshot& shot, const Rect& r) {
@@ -362,11 +381,6 @@ TEST_F(ScreenshotTest, ShopShowsItsOfferReadyThenCoolingDown) {
     const Rect corner{tile.x, tile.y + tile.height - 16, 16, 16};
     EXPECT_NEAR(MeanLuma(cooling, corner), MeanLuma(ready, corner),
                 MeanLuma(ready, corner) * 0.15 + 2);
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
 }
 
 // Level 16 of the shipped pack is hard: its win screen offers the advert's reward beside the
