@@ -14,6 +14,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -136,6 +137,12 @@ TEST(StopSignalTest, GameEndsPromptlyAsOnQuitAndCommitsTheStore) {
             }
             std::string printed;
             const bool ready = ReadUntil(out[0], printed, c.ready, kPromptSeconds);
+            if (c.desktop && c.commandCut) {
+                // The ready line is the reply just before the command to cut. Writing it may
+                // hand the processor to this test at once; without a pause the signal can land
+                // before the game starts that command, which it then rightly never runs.
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
             ::kill(pid, signal);
             ReadUntil(out[0], printed, "\n<never printed>", kPromptSeconds);
             const std::optional<testing::ChildExit> ended =
