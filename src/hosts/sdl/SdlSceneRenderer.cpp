@@ -187,11 +187,9 @@ void SdlSceneRenderer::ListText(const GameObject& object, const Placement& at) {
     // A text in a scaled element is as much smaller as the element.
     const float size = text.fontSize * object.rectTransform().WorldScale().y * scale_;
     const int points = std::max(6, static_cast<int>(std::lround(size)));
-    static constexpr int kWrapAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
-                                         TTF_WRAPPED_ALIGN_RIGHT};
     SDL_Texture* texture =
         textures_.Text(*font, points, text.text, std::max(1, static_cast<int>(at.rect.w)),
-                       kWrapAlign[static_cast<int>(text.align) % 3]);
+                       static_cast<int>(text.align) % 3);
     if (texture == nullptr) {
         return;
     }

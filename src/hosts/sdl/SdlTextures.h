@@ -26,10 +26,10 @@ public:
     // by pixel.
     SDL_Texture* Image(const std::filesystem::path& file, int width, int height,
                        Uint8 opacity = 255);
-    // The rendered text, white (the caller tints it); null for an empty text. Lines wrapped at
-    // `wrapWidth` pixels line up as `wrapAlign` says (TTF_WRAPPED_ALIGN_LEFT, _CENTER, _RIGHT).
+    // The rendered text, white (the caller tints it); null for an empty text. Lines wrapped
+    // to `wrapWidth` line up by `lineAlign`: 0 left, 1 centred, 2 right.
     SDL_Texture* Text(const std::filesystem::path& fontFile, int pointSize, const std::string& text,
-                      int wrapWidth, int wrapAlign = TTF_WRAPPED_ALIGN_LEFT);
+                      int wrapWidth, int lineAlign = 0);
 
 private:
     TTF_Font* Font(const std::filesystem::path& file, int pointSize);
