@@ -82,6 +82,7 @@ TEST_F(DriverTest, EachCommandGetsExactlyOneReply) {
     const json ok = {{"ok", true}};
     const json failed = {{"ok", false}};
     const Exchange script[] = {
+        {"prefs set IsTutorInputCompleted text true", ok},  // no overlay over the first tile
         {"frame 2", ok},  // the start-up blocker lifts once the level is dealt
         {"get LevelNumUI", {{"ok", true}, {"name", "LevelNumUI"}, {"text", "УРОВЕНЬ 1"}}},
         {"field LevelVariables.WordLen", {{"ok", true}, {"value", 3}}},
@@ -354,7 +355,9 @@ TEST_F(DriverTest, TapOnAHiddenObjectFailsAndTapsNothing) {
     }
 }
 
-// A whole level played from a script, the way a QA script or a soak test drives the game.
+// A whole level played from a script, the way a QA script or a soak test drives the game. A new
+// player's first tap lands on the letter-input tutorial's click box over the first tile, which
+// places the same letter.
 TEST_F(DriverTest, ScriptPlaysLevelOneToTheNextLevel) {
     const SimRun run =
         Run({"frame 2", "tap Letter1Saved", "tap Letter2Saved", "tap Letter3Saved",
@@ -363,6 +366,7 @@ TEST_F(DriverTest, ScriptPlaysLevelOneToTheNextLevel) {
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto replies = run.Replies();
     ASSERT_EQ(replies.size(), 11u);
+    EXPECT_EQ(replies[1]["hit"], "TutorInputClickBox");
     EXPECT_EQ(replies[3]["hit"], "LetterElement3");
     EXPECT_EQ(replies[4]["flags"]["WinScreenAppear"], true);
     EXPECT_EQ(replies[5]["hit"], "WinButtonNoReward");
@@ -379,7 +383,9 @@ TEST_F(DriverTest, ScriptPlaysLevelOneToTheNextLevel) {
     }
     const std::vector<std::string> expected = {"launch",
                                                "level_start",
+                                               "tutorial_input_letter_start",
                                                "ad_loaded",  // the first advert, in frame 2
+                                               "tutorial_input_letter_finish",
                                                "word_formed",
                                                "win_screen",
                                                "level_finish",

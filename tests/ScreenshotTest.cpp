@@ -18,6 +18,7 @@
 #include "platform/scene/Layout.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
+#include "support/TutorialsPlayed.h"
 
 namespace lumika {
 namespace {
@@ -94,6 +95,14 @@ protected:
         EXPECT_TRUE(run.Exited(0)) << run.Describe() << "\n" << run.out << run.err;
         return Screenshot(png);
     }
+    // Script lines for a player who has played the tutorials, so no overlay covers the board.
+    static std::string PastTutorials() {
+        std::string lines;
+        for (const std::string& command : testing::TutorialsPlayedCommands()) {
+            lines += command + "\n";
+        }
+        return lines;
+    }
     Rect Where(const std::string& name) {
         return engine_->scene().Find(name)->rectTransform().WorldRect();
     }
@@ -115,7 +124,7 @@ bool Painted(const Pixel& p) {
 }
 
 TEST_F(ScreenshotTest, BoardShowsPicturesTilesLettersAndLevelNumber) {
-    const Screenshot shot = Take("board", "frame 2\n");
+    const Screenshot shot = Take("board", PastTutorials() + "frame 2\n");
     ASSERT_TRUE(shot.Loaded());
     ASSERT_EQ(shot.Width(), kWidth);
     ASSERT_EQ(shot.Height(), kHeight);

@@ -12,10 +12,11 @@ LevelVariables::LevelVariables()
       press(*this),
       board(*this),
       difficulty(*this, peers),
-      generation(*this, peers, board, difficulty, reveal, remove),
+      generation(*this, peers, board, difficulty, reveal, remove,
+                 {inputTutorial, revealTutorial, removeBoosterTutorial}),
       winScreen(*this, peers, press, difficulty, nextLevel),
       nextLevel(*this, peers, board, winScreen, difficulty, generation),
-      answer(*this, peers, startup, board, winScreen),
+      answer(*this, peers, startup, board, winScreen, wrongLetterTutorial),
       migration(*this),
       customUserId(*this),
       coinBalance(*this),
@@ -25,8 +26,16 @@ LevelVariables::LevelVariables()
       winReward(*this, peers, press, winScreen, nextLevel, difficulty, popups, adverts),
       boardMoves(answer, board),
       reveal(*this, peers, boardMoves),
-      remove(*this, peers, boardMoves, generation.WordLen) {
+      remove(*this, peers, boardMoves, generation.WordLen),
+      tutorialOverlay(*this),
+      inputTutorial(*this, peers, tutorialOverlay, boardMoves),
+      revealTutorial(*this, peers, tutorialOverlay, reveal),
+      removeBoosterTutorial(*this, peers, tutorialOverlay, remove),
+      wrongLetterTutorial(*this, peers, tutorialOverlay, boardMoves) {
     adverts.OnPayout([this] { shop.PayAdvertReward(); }, [this] { winReward.RewardClosedUpdUI(); });
+    // Until the letter grid's sizing lays out the overlay, the overlay keeps the scene's sizes,
+    // which are the board's; only which booster copy is seen changes.
+    tutorialOverlay.ResizeGrid = [this] { tutorialLayout.ColourBoosterCopies(engine().prefs()); };
 }
 
 ComponentType LevelVariables::Describe() {
@@ -47,6 +56,11 @@ ComponentType LevelVariables::Describe() {
         .AddUnit(&LevelVariables::winReward)
         .AddUnit(&LevelVariables::reveal)
         .AddUnit(&LevelVariables::remove)
+        .AddUnit(&LevelVariables::tutorialOverlay)
+        .AddUnit(&LevelVariables::inputTutorial)
+        .AddUnit(&LevelVariables::revealTutorial)
+        .AddUnit(&LevelVariables::removeBoosterTutorial)
+        .AddUnit(&LevelVariables::wrongLetterTutorial)
         .Build();
 }
 
@@ -65,6 +79,12 @@ void LevelVariables::Bind(SceneBinder& binder) {
     winReward.Bind(binder);
     reveal.Bind(binder);
     remove.Bind(binder);
+    tutorialOverlay.Bind(binder);
+    inputTutorial.Bind(binder);
+    revealTutorial.Bind(binder);
+    removeBoosterTutorial.Bind(binder);
+    wrongLetterTutorial.Bind(binder);
+    tutorialLayout.Bind(binder);
     if (peers.ads != nullptr) {
         peers.ads->Connect(adverts);
     }

@@ -482,8 +482,25 @@ private:
         Look();
     }
 
+    // On level 4 and 9 a new player first meets the booster's tutorial, whose overlay covers the
+    // board until the button it points at is tapped. (The other two tutorials point where a
+    // good move taps anyway: the first tile of level 1, and the wrong letter just placed.)
+    std::string BoosterTutorialMove() const {
+        const int32_t level = IntOf(seen_, "LevelNumberSaved");
+        if (level == 4 && TextOf(seen_, "IsTutorRevealCompleted") == "false") {
+            return "tap TutorButtonRevealClickBox";
+        }
+        if (level == 9 && TextOf(seen_, "IsTutorRemoveBoosterCompleted") == "false") {
+            return "tap TutorButtonRemoveClickBox";
+        }
+        return "";
+    }
+
     // Takes back a wrong letter, or places the next right one.
     std::string GoodMove() {
+        if (std::string tutorial = BoosterTutorialMove(); !tutorial.empty()) {
+            return tutorial;
+        }
         const std::vector<std::string> word = SplitLetters(TextOf(seen_, "RightWord"));
         size_t filled = 0;
         bool wrong = false;

@@ -56,8 +56,11 @@ SavedState ReadState(const Prefs& prefs) {
 const std::vector<std::string>& BoardKeyNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> board = {
-            "LevelNumberSaved", "BalanceCoins",      "RightWord",          "UserFullAnswer",
-            "IsLevelCompleted", "LevelVariablesSet", "IsRemoveBoosterUsed"};
+            "LevelNumberSaved", "BalanceCoins", "RightWord", "UserFullAnswer", "IsLevelCompleted",
+            "LevelVariablesSet", "IsRemoveBoosterUsed",
+            // which tutorials a player still has to go through
+            "IsTutorInputCompleted", "IsTutorRevealCompleted", "IsTutorRemoveBoosterCompleted",
+            "IsTutorRemoveLetterCompleted"};
         for (int n = 1; n <= kTiles; ++n) {
             board.emplace_back(keys::OptionLetter(n).name);
             board.emplace_back(keys::OptionState(n).name);
