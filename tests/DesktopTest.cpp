@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "hosts/sdl/AdvertStandIn.h"
 #include "platform/Prefs.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
@@ -118,6 +120,143 @@ TEST_F(DesktopTest, ScriptThatFailsOrCannotBeReadStopsWithStatus2) {
         } else {
             EXPECT_FALSE(fs::exists(save / "prefs.db"));
         }
+    }
+}
+
+// One command of a scripted run: its reply and the events printed before it.
+struct Answered {
+    nlohmann::json reply;
+    std::vector<nlohmann::json> events;
+    // The steps of the advert events among them.
+    std::vector<std::string> AdSteps() const {
+        std::vector<std::string> steps;
+        for (const auto& e : events) {
+            if (e.value("event", "") == "ad") {
+                steps.push_back(e.value("step", ""));
+            }
+        }
+        return steps;
+    }
+};
+
+// Runs the desktop game off-screen on a fresh save with `script` and the extra options;
+// answers in the script's order (start-up's events go with the first).
+std::vector<Answered> RunDesktop(const fs::path& root, const std::string& script,
+                                 const std::vector<std::string>& extra = {}) {
+    static int runs = 0;
+    const fs::path scriptFile = root / ("run" + std::to_string(runs) + ".txt");
+    std::ofstream(scriptFile) << script;
+    std::vector<std::string> args{
+        "--save",       (root / ("run-save" + std::to_string(runs++))).string(),
+        "--script",     scriptFile.string(),
+        "--screenshot", (root / "run.png").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const testing::ChildRun run = testing::RunChild(LUMIKA_DESKTOP_BINARY, args, {}, 120);
+    EXPECT_TRUE(run.Exited(0)) << run.Describe() << "\n" << run.err;
+    std::vector<Answered> answers(1);
+    for (const std::string& line : testing::Lines(run.out)) {
+        auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.contains("event")) {
+            answers.back().events.push_back(std::move(json));
+        } else {
+            answers.back().reply = std::move(json);
+            answers.emplace_back();
+        }
+    }
+    answers.pop_back();
+    return answers;
+}
+
+std::string TapCloseControl() {
+    const Vec2 close = AdvertStandIn::kCloseCentre;
+    return "tapat " + std::to_string(close.x) + " " + std::to_string(close.y) + "\n";
+}
+
+// The advert stand-in's close control pays the shop's reward once the countdown has run out,
+// and nothing before; while the card is up a tap on the game reaches only the card.
+TEST_F(DesktopTest, AdvertCardRewardsOnlyAWatchedAdvert) {
+    struct Case {
+        const char* label;
+        const char* watch;  // what runs with the card up, before the close control
+        std::vector<std::string> steps;
+        int balance;
+    };
+    const Case cases[] = {
+        {"closed after the countdown",
+         "wait 5.5\n",
+         {"rewarded", "dismissed", "destroyed", "request"},
+         350},
+        {"closed early", "wait 3\n", {"dismissed", "destroyed", "request"}, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Past the first tutorial, whose overlay would take the tap on the counter.
+        const auto answers = RunDesktop(
+            root_, std::string("prefs set IsTutorInputCompleted text true\nframe 2\nwait 1.2\n") +
+                       "tap CoinCounter\ntap ShopRewardSquareButton\n" +
+                       "frame 2\ntap ShopCloseButton\nget ShopFullScreenBox\n" + c.watch +
+                       TapCloseControl() + "wait 2\nprefs get BalanceCoins\n");
+        ASSERT_EQ(answers.size(), 12u);
+        EXPECT_EQ(answers[4].AdSteps(), (std::vector<std::string>{"show", "shown", "impression"}));
+        EXPECT_EQ(answers[6].reply.value("hit", ""), "AdvertCard");
+        EXPECT_EQ(answers[7].reply.value("activeInHierarchy", false), true);
+        EXPECT_EQ(answers[9].reply.value("hit", ""), "AdvertClose");
+        EXPECT_EQ(answers[9].AdSteps(), c.steps);
+        EXPECT_EQ(answers[11].reply.value("value", 0), c.balance);
+    }
+}
+
+// --ads fail: each load fails a second after it was asked for and the game asks again after
+// 2, then 4 seconds; auto: it loads a second after.
+TEST_F(DesktopTest, DesktopAdvertsLoadOrFailAfterASecond) {
+    using Steps = std::vector<std::string>;
+    struct Case {
+        const char* mode;
+        std::vector<std::pair<const char*, Steps>> script;  // command, the advert steps it prints
+    };
+    const Case cases[] = {
+        {"auto", {{"frame 30", {"request"}}, {"frame 40", {"loaded"}}, {"wait 10", {}}}},
+        {"fail",
+         {{"frame 30", {"request"}},
+          {"frame 40", {"load-failed"}},  // 1.17 s
+          {"wait 1.5", {}},
+          {"wait 1", {"request"}},  // 2 s after the failure
+          {"wait 1.5", {"load-failed"}},
+          {"wait 2.5", {}},
+          {"wait 1", {"request"}}}},  // 4 s after it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::string script;
+        for (const auto& [command, steps] : c.script) {
+            script += std::string(command) + "\n";
+        }
+        const auto answers = RunDesktop(root_, script, {"--ads", c.mode});
+        ASSERT_EQ(answers.size(), c.script.size());
+        for (size_t i = 0; i < answers.size(); ++i) {
+            EXPECT_EQ(answers[i].AdSteps(), c.script[i].second) << c.script[i].first;
+        }
+    }
+}
+
+// A screenshot sees wifi whatever the machine has, unless --net says otherwise.
+TEST_F(DesktopTest, NetOptionSetsWhatAnalyticsReportsAsOnline) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{}, "true"}, {{"--net", "none"}, "false"}, {{"--net", "mobile"}, "true"}};
+    for (const auto& [options, online] : cases) {
+        SCOPED_TRACE(options.empty() ? "no --net" : options[1]);
+        const auto answers = RunDesktop(root_, "frame 3\n", options);
+        int reports = 0;
+        for (const auto& answer : answers) {
+            for (const auto& e : answer.events) {
+                if (e.value("event", "") == "analytics.json") {
+                    const auto sent = nlohmann::json::parse(e.value("json", ""));
+                    EXPECT_EQ(sent.value("is_online", ""), online) << e.dump();
+                    ++reports;
+                }
+            }
+        }
+        EXPECT_GT(reports, 0);
     }
 }
 

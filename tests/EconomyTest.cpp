@@ -190,10 +190,17 @@ TEST_F(EconomyTest, CoolDownTimeComesFromTheClock) {
     EXPECT_EQ(prefs().GetString("Event_rewarded_ad_timer"), "false");
     EXPECT_EQ(prefs().GetString("ShopRewordTimeBlockFinish"), "2000-01-01 01:00:00");
 
-    // Closed during a cool-down and back after its end: available at once.
+    // Closed during a cool-down and back after its end: available at once, and cleared as the
+    // timer clears it, so a clock set back before the old end does not lock it again.
     level().shop.ShopRewardBlock();
     Close();
     options.startUtcTicks = *ParseIsoLocal("2024-03-02T01:00:00") - 180 * kTicksPerMinute;
+    Launch(options);
+    EXPECT_FALSE(Object("ShopRewardSquareInactive").ActiveSelf());
+    EXPECT_EQ(prefs().GetString("Event_rewarded_ad_timer"), "false");
+    EXPECT_EQ(prefs().GetString("ShopRewordTimeBlockFinish"), "2000-01-01 01:00:00");
+    Close();
+    options.startUtcTicks = *ParseIsoLocal("2024-03-02T00:20:00") - 180 * kTicksPerMinute;
     Launch(options);
     EXPECT_FALSE(Object("ShopRewardSquareInactive").ActiveSelf());
     EXPECT_EQ(prefs().GetString("Event_rewarded_ad_timer"), "false");

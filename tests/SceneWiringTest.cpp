@@ -49,6 +49,7 @@ std::vector<Row> ShippedButtons() {
     rows.push_back({"CoinCounter", {"OpenShop", std::nullopt}});
     rows.push_back({"ShopCloseButton", {"CloseShop", std::nullopt}});
     rows.push_back({"ShopRewardSquareButton", {"RewardBtnCkickShop", std::nullopt}});
+    rows.push_back({"Plus50Free", {"RewardBtnCkickShop", std::nullopt}});
     rows.push_back({"NoInternetCloseButton", {"NoInternetClose", std::nullopt}});
     rows.push_back({"NoRewardCloseButton", {"NoRewardClose", std::nullopt}});
     rows.push_back({"ButtonReveal", {"ReveaButtonCoreClick", std::nullopt}});

@@ -66,8 +66,13 @@ void ShopOffer::Start() {
 
     ShopRewordTimeBlockFinish = keys::ShopRewordTimeBlockFinish.Get(prefs());
     const auto finish = ParseShopDate(ShopRewordTimeBlockFinish);
-    // An unreadable block time counts as over: the offer must not stay locked for good.
-    if (!finish || *finish < engine().wallClock().LocalTicks()) {
+    const bool over = !finish || *finish < engine().wallClock().LocalTicks();
+    if (over && finish && keys::ShopRewordTimeBlockFinish.Exists(prefs())) {
+        // Ran out while the game was closed: cleared as the timer clears it, or a clock set
+        // back before the old end would lock the offer again at the next start.
+        EndCoolDown();
+    } else if (over) {
+        // An unreadable block time counts as over: the offer must not stay locked for good.
         keys::Event_rewarded_ad_timer.Set(prefs(), false);
     } else {
         StartSequence(CoolDownTimer(++timerRuns_));

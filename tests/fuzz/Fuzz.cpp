@@ -18,6 +18,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,11 +27,13 @@
 #include "game/LevelVariables.h"
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimServices.h"
+#include "platform/DateTimeCodec.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 #include "platform/scene/Layout.h"
 #include "state/SavedKeys.h"
 #include "support/BoardInvariants.h"
+#include "support/EconomyRules.h"
 #include "support/SplitMix.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
@@ -72,6 +75,9 @@ public:
     bool Run(long actions) {
         fs::remove_all(saveDir_);
         Boot(ParseIsoLocal("2024-03-01T12:00:00").value() - 180 * 600'000'000LL, 180);
+        economy_.emplace(LevelDifficulties{LevelList("HardLevels"), LevelList("SuperHardLevels")},
+                         0, BoosterPrices{Price("Reveal"), Price("Remove")});
+        economy_->Reset(ReadBoard(engine_->prefs()));
         if (!Execute("frame")) {
             return false;
         }
@@ -92,9 +98,23 @@ public:
                       << levelsWon_ << " levels won, level " << IntOf(last_, "LevelNumberSaved")
                       << ", progress checked on " << progressChecks_ << " of " << checks_
                       << " states\n";
+            const EconomyRules::Counts& c = economy_->counts();
+            std::cerr << "  adverts: " << loads_[0] << " loads ok, " << loads_[1] << " failed, "
+                      << ends_[0] << " watched, " << ends_[1] << " closed early, " << ends_[2]
+                      << " failed to show; " << shopOpened_ << " shop openings, " << offerPressed_
+                      << " offer and " << rewardPressed_ << " reward presses\n"
+                      << "  coins checked: " << c.shopAdverts << " shop adverts (" << c.shopPayouts
+                      << " paid in full), " << c.winScreenAdverts << " win-screen adverts, "
+                      << c.rewards << " reward sequences and " << c.continues
+                      << " continues to the next level; " << c.coolDownsStarted
+                      << " cool-downs started, " << c.coolDownsEnded << " ended, " << acrossEnd_
+                      << " clock jumps across an end, " << c.restoredCooling
+                      << " restarts during one, " << c.restoredPaying
+                      << " with coins counting in\n";
         }
         driver_.reset();
         engine_.reset();
+        services_.reset();
         fs::remove_all(saveDir_);
         return true;
     }
@@ -107,9 +127,24 @@ private:
         options.startUtcTicks = utcTicks;
         options.utcOffsetMinutes = utcOffsetMinutes;
         options.registerComponents = RegisterGameComponents;
-        SimServices().Provide(options);
+        // Hard and very hard levels far more often than the shipped lists have them, so the
+        // win screen offers its reward often and every size of payout comes up.
+        nlohmann::json hard = nlohmann::json::array();
+        nlohmann::json superHard = nlohmann::json::array();
+        for (int level = 2; level <= 600; ++level) {
+            if (level % 3 == 0) {
+                hard.push_back(level);
+            } else if (level % 5 == 1) {
+                superHard.push_back(level);
+            }
+        }
+        options.fieldOverrides.emplace_back("WinScreenLogic.HardLevels", hard);
+        options.fieldOverrides.emplace_back("WinScreenLogic.SuperHardLevels", superHard);
+        // Adverts load, show and end only when the fuzzer says, so every order of it happens.
+        services_ = std::make_unique<SimServices>(AnalyticsMode::Auto, AdsMode::Manual);
+        services_->Provide(options);
         engine_ = std::make_unique<Engine>(std::move(options));
-        driver_ = std::make_unique<Driver>(*engine_, out_);
+        driver_ = std::make_unique<Driver>(*engine_, out_, services_.get());
         engine_->SetCommitListener([this] {
             ++commits_;
             Check("the commit of frame " + std::to_string(engine_->frameClock().FrameCount()));
@@ -178,46 +213,169 @@ private:
             }
             return Execute(command);
         }
+        // An advert covers the screen: a player can only wait, end it or leave the app.
+        if (!developerPhase_ && services_->rewardedAds()->Showing()) {
+            return Execute(roll < 500 ? AdvertEnd() : Elsewhere(roll));
+        }
         std::string command;
-        if (roll < 120) {
+        if (roll < 180) {
             command = GoodMove();
-        } else if (roll < 520) {
+        } else if (roll < 400) {
             command = TapNearButton();
-        } else if (roll < 580) {
+        } else if (roll < 430) {
             command = "tapat " + std::to_string(rng_.Between(-40, 1330)) + " " +
                       std::to_string(rng_.Between(-40, 2836));
-        } else if (roll < 820) {
-            const uint64_t kind = rng_.Below(10);
-            const int64_t frames = kind < 6   ? 1
-                                   : kind < 9 ? rng_.Between(2, 10)
-                                              : rng_.Between(11, 60);
-            command = "frame " + std::to_string(frames);
-        } else if (roll < 870) {
-            // Long enough, now and then, for the win screen's count-up to end.
-            command = "wait " + std::to_string(rng_.Between(1, 400) / 100.0);
-        } else if (roll < 890) {
-            command = rng_.Chance(0.5) ? "pause" : "resume";
-        } else if (roll < 905) {
-            command = rng_.Chance(0.5) ? "focus true" : "focus false";
-        } else if (roll < 925) {
-            command = ClockJump();
-        } else if (roll < 935) {
-            command = TimeZone();
-        } else if (roll < 945) {
-            static constexpr const char* kNets[] = {"net none", "net mobile", "net wifi"};
-            command = kNets[rng_.Below(3)];
-        } else if (roll < 975) {
-            command = "field " + fields_[rng_.Below(fields_.size())];
+        } else if (roll < 580) {
+            command = EconomyMove();
         } else {
-            command = "get " + objects_[rng_.Below(objects_.size())];
+            command = Elsewhere(roll);
         }
         return Execute(command);
     }
 
-    bool Execute(const std::string& command) {
+    // What taps nothing: frames, the app's life cycle, clocks, network, reads. `roll` from
+    // 580 on spreads them as the player's phase does; below it they come evenly.
+    std::string Elsewhere(uint64_t roll) {
+        if (roll < 580) {
+            roll = 580 + rng_.Below(420);
+        }
+        if (roll < 800) {
+            const uint64_t kind = rng_.Below(10);
+            const int64_t frames = kind < 6   ? 1
+                                   : kind < 9 ? rng_.Between(2, 10)
+                                              : rng_.Between(11, 60);
+            return "frame " + std::to_string(frames);
+        }
+        if (roll < 850) {
+            // Long enough, now and then, for the win screen's count-up to end.
+            return "wait " + std::to_string(rng_.Between(1, 400) / 100.0);
+        }
+        if (roll < 870) {
+            return rng_.Chance(0.5) ? "pause" : "resume";
+        }
+        if (roll < 885) {
+            return rng_.Chance(0.5) ? "focus true" : "focus false";
+        }
+        if (roll < 905) {
+            return ClockJump();
+        }
+        if (roll < 915) {
+            return TimeZone();
+        }
+        if (roll < 935) {
+            static constexpr const char* kNets[] = {"net none", "net mobile", "net wifi"};
+            return kNets[rng_.Below(3)];
+        }
+        if (roll < 965) {
+            return "field " + fields_[rng_.Below(fields_.size())];
+        }
+        return "get " + objects_[rng_.Below(objects_.size())];
+    }
+
+    // The advert on screen ends: watched to the end, closed early or failing to show.
+    std::string AdvertEnd() {
+        const uint64_t roll = rng_.Below(100);
+        return roll < 55 ? "ads watch" : roll < 80 ? "ads close" : "ads fail-show";
+    }
+
+    // Coins and adverts: the shop opened and closed, its offer and the win screen's reward
+    // pressed, advert loads answered, the problem popups closed, the clock moved across the
+    // end of a cool-down, the network changed — weighted by what the screen shows now.
+    std::string EconomyMove() {
+        std::vector<std::pair<int, std::string>> moves;
+        const SimRewardedAds& ads = *services_->rewardedAds();
+        if (ads.Showing()) {
+            moves.push_back({80, AdvertEnd()});
+        }
+        if (ads.LoadPending()) {
+            moves.push_back({30, "ads load ok"});
+            moves.push_back({8, "ads load fail"});
+        }
+        if (Shown("ShopFullScreenBox")) {
+            moves.push_back({35, TapAt("ShopRewardSquareButton")});
+            moves.push_back({10, TapAt("ShopCloseButton")});
+            moves.push_back({5, "call Core_UI.CloseShop"});
+        } else {
+            moves.push_back({12, TapAt("CoinCounter")});
+            moves.push_back({6, "call Core_UI.OpenShop"});
+        }
+        if (Shown("WinButtonReward")) {
+            moves.push_back({60, TapAt("WinButtonReward")});
+        }
+        for (const char* close : {"NoInternetCloseButton", "NoRewardCloseButton"}) {
+            if (Shown(close)) {
+                moves.push_back({15, TapAt(close)});
+            }
+        }
+        if (engine_->prefs().GetString("Event_rewarded_ad_timer") == "true") {
+            moves.push_back({12, ClockAcrossTheEnd()});
+        }
+        moves.push_back({4, "net none"});
+        moves.push_back({4, "net wifi"});
+        moves.push_back({2, "net mobile"});
+        int total = 0;
+        for (const auto& [weight, move] : moves) {
+            total += weight;
+        }
+        int pick = static_cast<int>(rng_.Below(static_cast<uint64_t>(total)));
+        for (const auto& [weight, move] : moves) {
+            if ((pick -= weight) < 0) {
+                return move;
+            }
+        }
+        return "frame";
+    }
+
+    // The clock set to a few seconds before or after the end of the running cool-down.
+    std::string ClockAcrossTheEnd() {
+        const auto end = ParseShopDate(engine_->prefs().GetString("ShopRewordTimeBlockFinish"));
+        if (!end) {
+            return "frame";
+        }
+        const double seconds =
+            static_cast<double>(*end - engine_->wallClock().LocalTicks()) / kTicksPerSecond +
+            static_cast<double>(rng_.Between(-3000, 3000)) / 1000;
+        char text[64];
+        std::snprintf(text, sizeof text, "clock %+.3f", seconds);
+        return text;
+    }
+
+    bool Shown(const std::string& name) {
+        const GameObject* object = engine_->scene().Find(name);
+        return object != nullptr && object->ActiveInHierarchy();
+    }
+
+    // A tap on the centre of the object's rectangle, wherever it is (a frame when there is
+    // no such object).
+    std::string TapAt(const std::string& name) {
+        GameObject* object = engine_->scene().Find(name);
+        if (object == nullptr) {
+            return "frame";
+        }
+        ApplyLayout(engine_->scene());
+        const Vec2 centre = object->rectTransform().WorldRect().Center();
+        char text[96];
+        std::snprintf(text, sizeof text, "tapat %.1f %.1f", centre.x, centre.y);
+        return text;
+    }
+
+    // A scene field holding a list of levels.
+    int32_t Price(const std::string& booster) {
+        const json reply = driver_->Run("field LevelVariables." + booster + "BoosterPriceCost");
+        return reply.at("value").get<int32_t>();
+    }
+
+    std::vector<int32_t> LevelList(const std::string& field) {
+        const json reply = driver_->Run("field WinScreenLogic." + field);
+        return reply.at("value").get<std::vector<int32_t>>();
+    }
+
+    bool Execute(std::string command) {
         Remember(command);
         json reply;
         const uint64_t framesBefore = engine_->frameClock().FrameCount();
+        const int64_t clockBefore = engine_->wallClock().LocalTicks();
+        const bool timerBefore = engine_->prefs().GetString("Event_rewarded_ad_timer") == "true";
         try {
             reply = driver_->Run(command);
         } catch (const std::exception& e) {
@@ -227,6 +385,23 @@ private:
             return Fail(command, {"the driver refused it: " + reply.dump()});
         }
         frames_ += engine_->frameClock().FrameCount() - framesBefore;
+        Count(command, reply);
+        if (reply.contains("hit")) {
+            // Where a tap landed, for the history and the trace.
+            const std::string hit =
+                reply["hit"].is_string() ? reply["hit"].get<std::string>() : "nothing";
+            history_.back() += " (hit " + hit + ")";
+            command += " (hit " + hit + ")";
+        }
+        if (command.starts_with("clock ") || command.starts_with("tz ")) {
+            const int64_t moved = engine_->wallClock().LocalTicks() - clockBefore;
+            economy_->ClockMoved(moved, engine_->frameClock().Time());
+            const auto end = ParseShopDate(engine_->prefs().GetString("ShopRewordTimeBlockFinish"));
+            if (timerBefore && end &&
+                (clockBefore <= *end) != (engine_->wallClock().LocalTicks() <= *end)) {
+                ++acrossEnd_;
+            }
+        }
         return Flush(command);
     }
 
@@ -267,7 +442,18 @@ private:
                                       ", it was closed as " + DigestText(before),
                                   "closed as: " + DescribeBoard(state)});
         }
+        // After direct calls the coins count from the store as it is; after play the store
+        // must hold what the run could have committed.
+        if (progressHeld_) {
+            economy_->Reset(state);
+        } else {
+            for (const std::string& problem : economy_->Restart(state)) {
+                problems_.push_back("the restart: " + problem);
+            }
+        }
+        watched_ = 0;
         Boot(clock.UtcTicks() + rng_.Between(0, 3600) * 10'000'000LL, clock.UtcOffsetMinutes());
+        economy_->ClockMoved(engine_->wallClock().LocalTicks() - clock.LocalTicks(), 0);
         // The scene is built from the store again: the level's moves count from here. As on a
         // device, the game has its first frame before any input.
         progressHeld_ = false;
@@ -292,6 +478,14 @@ private:
             ++progressChecks_;
             for (const std::string& problem : ProgressProblems(last_, state)) {
                 problems_.push_back(when + ": " + problem);
+            }
+            if (economy_) {
+                const Sighting sighting{engine_->wallClock().LocalTicks(),
+                                        engine_->frameClock().Time(), watched_};
+                watched_ = 0;
+                for (const std::string& problem : economy_->Observe(state, sighting)) {
+                    problems_.push_back(when + ": " + problem);
+                }
             }
         }
         if (IntOf(state, "LevelNumberSaved") > IntOf(last_, "LevelNumberSaved") && !last_.empty()) {
@@ -333,7 +527,15 @@ private:
         const Prefs& prefs = engine_->prefs();
         std::string target;
         if (prefs.GetString("IsLevelCompleted") == "true") {
-            target = rng_.Chance(0.7) ? "WinButtonNoReward" : "WinTxtContinue";
+            // Where the reward is offered, an advert ready for it more often than not.
+            const bool reward = Shown("WinButtonReward");
+            if (reward && services_->rewardedAds()->LoadPending() && rng_.Chance(0.5)) {
+                return "ads load ok";
+            }
+            const uint64_t roll = rng_.Below(10);
+            target = reward && roll < 5 ? "WinButtonReward"
+                     : roll < 8         ? "WinButtonNoReward"
+                                        : "WinTxtContinue";
         } else {
             const std::vector<std::string> word = SplitLetters(prefs.GetString("RightWord"));
             size_t filled = 0;
@@ -356,15 +558,7 @@ private:
                 }
             }
         }
-        GameObject* object = target.empty() ? nullptr : engine_->scene().Find(target);
-        if (object == nullptr) {
-            return "frame";
-        }
-        ApplyLayout(engine_->scene());
-        const Vec2 centre = object->rectTransform().WorldRect().Center();
-        char text[64];
-        std::snprintf(text, sizeof text, "tapat %.1f %.1f", centre.x, centre.y);
-        return text;
+        return target.empty() ? "frame" : TapAt(target);
     }
 
     std::string ClockJump() {
@@ -407,6 +601,26 @@ private:
         return "call " + name + " " + std::to_string(argument);
     }
 
+    // Tallies for --verbose, of commands that did something.
+    void Count(const std::string& command, const json& reply) {
+        static constexpr const char* kEnds[] = {"ads watch", "ads close", "ads fail-show"};
+        for (size_t i = 0; i < 3; ++i) {
+            if (command == kEnds[i]) {
+                ++ends_[i];
+                watched_ += i == 0 ? 1 : 0;
+            }
+        }
+        if (command == "ads load ok" || command == "ads load fail") {
+            ++loads_[command == "ads load ok" ? 0 : 1];
+        }
+        const std::string hit = reply.contains("hit") && reply["hit"].is_string()
+                                    ? reply["hit"].get<std::string>()
+                                    : "";
+        shopOpened_ += hit == "CoinCounter" || command == "call Core_UI.OpenShop" ? 1 : 0;
+        offerPressed_ += hit == "ShopRewardSquareButton" ? 1 : 0;
+        rewardPressed_ += hit == "WinButtonReward" ? 1 : 0;
+    }
+
     void Remember(const std::string& command) {
         history_.push_back(std::to_string(action_) + ": " + command);
         if (history_.size() > kHistory) {
@@ -444,8 +658,11 @@ private:
     bool verbose_;
     bool trace_;
     std::ostringstream out_;
+    std::unique_ptr<SimServices> services_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Driver> driver_;
+    std::optional<EconomyRules> economy_;
+    int watched_ = 0;  // adverts watched to the end since the coins were last checked
     std::vector<OperationName> operations_;
     std::vector<std::string> fields_;
     std::vector<std::string> objects_;
@@ -466,6 +683,12 @@ private:
     uint64_t levelsWon_ = 0;
     uint64_t checks_ = 0;
     uint64_t progressChecks_ = 0;
+    uint64_t loads_[2] = {};
+    uint64_t ends_[3] = {};
+    uint64_t shopOpened_ = 0;
+    uint64_t offerPressed_ = 0;
+    uint64_t rewardPressed_ = 0;
+    uint64_t acrossEnd_ = 0;
 };
 
 int Usage(const char* problem) {

@@ -8,8 +8,11 @@
 // After every kill the store file must hold exactly the content of a commit of the killed run
 // (the last it printed, or the one after it when the kill came between the commit and its
 // line), and every state, restored or seen live, must be a proper board that follows from the
-// one before. At the end of the pack (the no-new-levels popup, where nothing is committed any
-// more) it starts over on a fresh save folder.
+// one before, with coins, adverts and the shop offer's cool-down as EconomyRules.h has them.
+// The player also opens the shop and watches its adverts and the win screen's, so kills land
+// while coins count in and while the offer cools down. At the end of the pack (the
+// no-new-levels popup, where nothing is committed any more) it starts over on a fresh save
+// folder.
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -32,11 +35,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/DateTimeCodec.h"
 #include "platform/Time.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
 #include "support/BoardInvariants.h"
 #include "support/ChildProcess.h"
+#include "support/EconomyRules.h"
 #include "support/SplitMix.h"
 
 namespace lumika {
@@ -273,8 +278,18 @@ public:
                   << unprintedCommits_ << " restored commits whose line never came, "
                   << commitsSeen_ << " commits, level " << IntOf(restored_, "LevelNumberSaved")
                   << ", " << levelsWon_ << " levels won, " << passes_
-                  << " passes through the pack of " << levelCount_ << " levels, " << seconds
-                  << " s";
+                  << " passes through the pack of " << levelCount_ << " levels";
+        if (economy_) {
+            const EconomyRules::Counts& c = economy_->counts();
+            std::cout << "; " << c.shopAdverts << " shop adverts and " << c.winScreenAdverts
+                      << " win-screen adverts watched, " << c.shopPayouts << " shop payouts, "
+                      << c.rewards << " rewards and " << c.continues
+                      << " continues seen paid in full, " << c.coolDownsStarted
+                      << " cool-downs started and " << c.coolDownsEnded << " ended; "
+                      << killsPaying_ << " kills with coins counting in, " << killsCooling_
+                      << " during a cool-down";
+        }
+        std::cout << ", " << seconds << " s";
         if (passes_ < options_.passes) {
             std::cout << "\n";
             throw Failure{"the pack was played to its end " + std::to_string(passes_) +
@@ -286,15 +301,18 @@ public:
     fs::path Root() const { return root_; }
 
 private:
+    // Each start a little later on the wall clock, as a player coming back.
+    int64_t StartClock() const {
+        return ParseIsoLocal("2024-03-01T12:00:00").value() + int64_t{run_} * 7 * kTicksPerMinute;
+    }
+
     std::vector<std::string> SimArgs() const {
-        // Each start a little later on the wall clock, as a player coming back.
-        const int64_t start =
-            ParseIsoLocal("2024-03-01T12:00:00").value() + int64_t{run_} * 7 * 60 * 10'000'000LL;
         std::vector<std::string> args = {
             "--save",         (root_ / "save").string(),
             "--seed",         std::to_string(options_.seed * 1000 + run_),
-            "--now",          FormatIsoLocal(start),
+            "--now",          FormatIsoLocal(StartClock()),
             "--utc-offset",   "+03:00",
+            "--ads",          autoAds_ ? "auto" : "manual",
             "--commit-events"};
         if (!options_.levels.empty()) {
             args.insert(args.end(), {"--levels", options_.levels});
@@ -313,6 +331,9 @@ private:
         fs::remove_all(root_ / "save");
         fs::create_directories(root_ / "save");
         restored_.clear();
+        if (economy_) {
+            economy_->Reset({});
+        }
         if (options_.verbose) {
             std::cerr << "run " << run_ << ": the end of the pack; starting over\n";
         }
@@ -338,6 +359,17 @@ private:
         printed_.clear();
         lastPrinted_ = DigestText(DigestOf(restored_));
         seen_ = restored_;
+        // Most runs answer advert loads by hand (`ads load ok|fail`); some let them load.
+        autoAds_ = rng_.Chance(0.3);
+        advertUp_ = false;
+        shopOpen_ = false;
+        watched_ = 0;
+        frameTime_ = 0;
+        frames_ = 0;
+        clockMoves_ = 0;
+        if (economy_) {
+            economy_->ClockMoved(StartClock() - lastClock_, 0);
+        }
 
         Sim sim(options_.sim, SimArgs(), root_ / "stderr.txt");
         sim_ = &sim;
@@ -359,6 +391,20 @@ private:
                 Command("field LevelsDic.LevelsCount");
                 levelCount_ = lastReply_.value("value", 0L);
             }
+            if (!economy_) {
+                LevelDifficulties levels;
+                Command("field WinScreenLogic.HardLevels");
+                levels.hard = lastReply_.at("value").get<std::vector<int32_t>>();
+                Command("field WinScreenLogic.SuperHardLevels");
+                levels.superHard = lastReply_.at("value").get<std::vector<int32_t>>();
+                BoosterPrices prices;
+                Command("field LevelVariables.RevealBoosterPriceCost");
+                prices.reveal = lastReply_.at("value").get<int32_t>();
+                Command("field LevelVariables.RemoveBoosterPriceCost");
+                prices.remove = lastReply_.at("value").get<int32_t>();
+                economy_.emplace(std::move(levels), kTicksPerSecond, prices);
+                economy_->Reset(restored_);
+            }
             Look();
             for (long i = 0; i < actions; ++i) {
                 Act();
@@ -370,13 +416,10 @@ private:
                 break;
             case KillKind::AfterCommitLine: {
                 // A move's changes reach the disk in the wait's first frame; a continue button
-                // pays its coins in steps, a commit each.
-                WritingMove();
+                // and a watched advert pay their coins in steps, a commit each.
+                const long commits = rng_.Between(1, WritingMove());
                 Begin("wait " + std::to_string(rng_.Between(2, 5)));
                 running = true;
-                // Most waits after a move commit once; the coin count-up commits in steps.
-                const bool paying = Won();
-                const long commits = paying ? rng_.Between(1, 4) : 1;
                 std::string line;
                 for (long seen = 0; seen < commits && running && sim.ReadLine(line);) {
                     seen += Take(line, running) ? 1 : 0;
@@ -410,6 +453,8 @@ private:
         for (std::string line; sim.ReadLine(line);) {
             Take(line, running);
         }
+        // At most the longest command later than the clock known (wait 12), never earlier.
+        lastClock_ = Clock() + (running ? 13 * kTicksPerSecond : 0);
         const testing::ChildExit ended = sim.Wait();
         sim_ = nullptr;
         const std::string errors = Slurp(root_ / "stderr.txt");
@@ -447,39 +492,120 @@ private:
     void Act() {
         const bool won = Won();
         const uint64_t roll = rng_.Below(100);
-        if (won && roll < 45) {
+        if (advertUp_ && roll < 70) {
+            EndAdvert();
+        } else if (won && roll < 35) {
             Command(rng_.Chance(0.7) ? "tap WinButtonNoReward" : "tap WinTxtContinue");
-        } else if (won && roll < 75) {
+        } else if (won && roll < 50) {
+            PressForAdvert("WinButtonReward");
+        } else if (won && roll < 70) {
             Command("wait " + std::to_string(rng_.Between(1, 4)));
-        } else if (!won && roll < 55) {
+        } else if (!won && roll < 45) {
             Command(GoodMove());
-        } else if (roll < 72) {
+        } else if (roll < 55) {
+            Shop();
+        } else if (roll < 59) {
+            Command(autoAds_ ? "frame 3" : rng_.Chance(0.8) ? "ads load ok" : "ads load fail");
+        } else if (roll < 68) {
             Command("tap LetterElement" + std::to_string(rng_.Between(1, kTiles)));
-        } else if (roll < 80) {
+        } else if (roll < 74) {
             Command("tap ObjAnswerLetter" + std::to_string(rng_.Between(1, kSlots)));
-        } else if (roll < 88) {
+        } else if (roll < 82) {
             Command("frame " + std::to_string(rng_.Between(1, 20)));
-        } else if (roll < 92) {
+        } else if (roll < 86) {
             Command("wait 0." + std::to_string(rng_.Between(1, 9)));
-        } else if (roll < 95) {
+        } else if (roll < 89) {
             Command(rng_.Chance(0.5) ? "pause" : "resume");
-        } else if (roll < 97) {
+        } else if (roll < 91) {
             Command(rng_.Chance(0.5) ? "focus false" : "focus true");
-        } else {
+        } else if (roll < 95) {
             static constexpr const char* kNets[] = {"net none", "net mobile", "net wifi"};
             Command(kNets[rng_.Below(3)]);
+        } else {
+            ClockJump();
         }
         Look();
     }
 
-    // A move that changes the board: a continue button on the win screen, else a good move.
-    void WritingMove() {
-        if (Won()) {
-            Command(rng_.Chance(0.7) ? "tap WinButtonNoReward" : "tap WinTxtContinue");
-        } else {
-            Command(GoodMove());
+    // The shop: opened from the coin counter, its offer pressed, closed, a popup closed.
+    void Shop() {
+        if (!shopOpen_) {
+            Command("tap CoinCounter");
+            shopOpen_ = lastReply_.value("hit", json()) == "CoinCounter";
+            return;
         }
+        const uint64_t roll = rng_.Below(10);
+        if (roll < 6) {
+            PressForAdvert("ShopRewardSquareButton");
+        } else if (roll < 8) {
+            Command("tap ShopCloseButton");
+            shopOpen_ = lastReply_.value("hit", json()) != "ShopCloseButton";
+        } else {
+            Command(rng_.Chance(0.5) ? "tap NoInternetCloseButton" : "tap NoRewardCloseButton");
+        }
+    }
+
+    // A button that shows an advert (when one is loaded and the device is online), with a
+    // load answered first when the run answers them by hand.
+    void PressForAdvert(const std::string& button) {
+        if (!autoAds_ && rng_.Chance(0.7)) {
+            Command("ads load ok");
+            Look();
+        }
+        Command("tap " + button);
+        advertUp_ = advertUp_ || lastReply_.value("hit", json()) == button;
+    }
+
+    // The advert on screen watched to the end, closed early or failing to show.
+    void EndAdvert() {
+        const uint64_t roll = rng_.Below(100);
+        Command(roll < 60 ? "ads watch" : roll < 85 ? "ads close" : "ads fail-show");
+        advertUp_ = false;
+    }
+
+    // Now and then the clock to a few seconds past the end of the running cool-down, else on
+    // by up to 20 minutes.
+    void ClockJump() {
+        const auto end = ParseShopDate(TextOf(seen_, "ShopRewordTimeBlockFinish"));
+        const bool cooling = TextOf(seen_, "Event_rewarded_ad_timer") == "true";
+        int64_t ticks = rng_.Between(1, 1200) * kTicksPerSecond;
+        if (cooling && end && *end > Clock() && rng_.Chance(0.6)) {
+            ticks = *end - Clock() + rng_.Between(-3000, 3000) * (kTicksPerSecond / 1000);
+        }
+        ticks = std::max<int64_t>(ticks, 1);
+        char text[64];
+        std::snprintf(text, sizeof text, "clock +%lld.%07lld",
+                      static_cast<long long>(ticks / kTicksPerSecond),
+                      static_cast<long long>(ticks % kTicksPerSecond));
+        Command(text);
+    }
+
+    // A move that changes the board or pays: a continue button or the reward's advert on the
+    // win screen, else a good move or now and then the shop's advert. Returns how many commits
+    // the frames after it make at most before the payout is in: the move's own and one a step.
+    long WritingMove() {
+        const bool won = Won();
+        if (won && rng_.Chance(0.6)) {
+            Command(rng_.Chance(0.7) ? "tap WinButtonNoReward" : "tap WinTxtContinue");
+            Look();
+            return 5;
+        }
+        if (!won && (TextOf(seen_, "Event_rewarded_ad_timer") == "true" || rng_.Chance(0.6))) {
+            Command(GoodMove());
+            Look();
+            return 1;
+        }
+        if (!won && !shopOpen_) {
+            Shop();
+            Look();
+        }
+        PressForAdvert(won ? "WinButtonReward" : "ShopRewardSquareButton");
         Look();
+        Command("ads watch");
+        advertUp_ = false;
+        const bool watched = lastReply_.value("ok", false);
+        Look();
+        return !watched ? 1 : won ? 8 : 5;
     }
 
     // On level 4 and 9 a new player first meets the booster's tutorial, whose overlay covers the
@@ -541,6 +667,37 @@ private:
             }
             Take(reply, running);
         }
+        if (lastReply_.value("ok", false)) {
+            Track(line);
+        }
+    }
+
+    // What a command did to the clock and the adverts, as the economy rules need to know.
+    void Track(const std::string& line) {
+        const auto number = [&line](size_t from) { return std::stod(line.substr(from)); };
+        if (line == "ads watch") {
+            ++watched_;
+        } else if (line.starts_with("frame")) {
+            for (long n = line.size() > 5 ? std::stol(line.substr(6)) : 1; n > 0; --n) {
+                frameTime_ += 1.0 / 60;
+                ++frames_;
+            }
+        } else if (line.starts_with("wait ")) {
+            // As the driver counts: frames until the time has passed.
+            for (const double until = frameTime_ + number(5) - 1e-9; frameTime_ < until;) {
+                frameTime_ += 1.0 / 60;
+                ++frames_;
+            }
+        } else if (line.starts_with("clock +")) {
+            const int64_t ticks = std::llround(number(7) * kTicksPerSecond);
+            clockMoves_ += ticks;
+            economy_->ClockMoved(ticks, frameTime_);
+        }
+    }
+
+    // The local wall clock of the running game, as its options and commands set it.
+    int64_t Clock() const {
+        return StartClock() + clockMoves_ + (frames_ * kTicksPerSecond + 30) / 60;
     }
 
     // One output line: a commit event is remembered, a reply ends the running command.
@@ -593,7 +750,40 @@ private:
             }
         }
         Expect(state, "the live board after \"" + LastAction() + "\"");
+        if (economy_) {
+            const Sighting sighting{Clock(), frameTime_, watched_};
+            watched_ = 0;
+            Report(economy_->Observe(state, sighting),
+                   "the live store after \"" + LastAction() + "\"", state);
+        }
         seen_ = std::move(state);
+    }
+
+    // The problems found in `state`, as a failure.
+    void Report(const std::vector<std::string>& problems, const std::string& what,
+                const SavedState& state) const {
+        if (problems.empty()) {
+            return;
+        }
+        std::string text = what + " is wrong:";
+        for (const std::string& problem : problems) {
+            text += "\n  " + problem;
+        }
+        const auto offer = [](const SavedState& s) {
+            return ", adverts watched " + std::to_string(IntOf(s, "ad_rewarded_viewed")) +
+                   " (the last for \"" + TextOf(s, "ad_rewarded_viewed_placement") +
+                   "\"), cooling down " + TextOf(s, "Event_rewarded_ad_timer") + " to \"" +
+                   TextOf(s, "ShopRewordTimeBlockFinish") + "\"";
+        };
+        text += "\nbefore: " + DescribeBoard(seen_) + offer(seen_) +
+                "\nnow:    " + DescribeBoard(state) + offer(state) + "\nthe commands of run " +
+                std::to_string(run_) + ":";
+        for (const std::string& sent : sent_) {
+            if (!sent.starts_with("prefs get")) {
+                text += " " + sent + ";";
+            }
+        }
+        throw Failure{text};
     }
 
     // A state that follows the latest: a proper board, and proper progress.
@@ -605,20 +795,7 @@ private:
         if (IntOf(state, "LevelNumberSaved") > IntOf(seen_, "LevelNumberSaved") && !seen_.empty()) {
             ++levelsWon_;
         }
-        if (!problems.empty()) {
-            std::string text = what + " is wrong:";
-            for (const std::string& problem : problems) {
-                text += "\n  " + problem;
-            }
-            text += "\nbefore: " + DescribeBoard(seen_) + "\nnow:    " + DescribeBoard(state);
-            text += "\nthe commands of run " + std::to_string(run_) + ":";
-            for (const std::string& sent : sent_) {
-                if (!sent.starts_with("prefs get")) {
-                    text += " " + sent + ";";
-                }
-            }
-            throw Failure{text};
-        }
+        Report(problems, what, state);
     }
 
     std::string LastAction() const {
@@ -668,6 +845,14 @@ private:
         // What the player saw last may be ahead of the disk only by what was never committed;
         // the restored state must follow from the last state that was.
         Expect(BoardPart(state), where + ": the restored store");
+        if (economy_) {
+            const EconomyRules::Counts before = economy_->counts();
+            Report(economy_->Restart(state), where + ": the restored store", BoardPart(state));
+            if (kind != KillKind::Quit) {
+                killsPaying_ += economy_->counts().restoredPaying - before.restoredPaying;
+                killsCooling_ += economy_->counts().restoredCooling - before.restoredCooling;
+            }
+        }
         restored_ = state;
         seen_ = BoardPart(state);
     }
@@ -722,6 +907,8 @@ private:
     long killsOnBoard_ = 0;
     long killsOnWinScreen_ = 0;
     long killsAtEnd_ = 0;
+    long killsPaying_ = 0;
+    long killsCooling_ = 0;
     long levelCount_ = 0;  // the pack's, asked once
     long passes_ = 0;      // times the end of the pack was reached and play started over
     std::vector<std::string> sent_;
@@ -730,6 +917,15 @@ private:
     json lastReply_;
     SavedState restored_;  // the whole store after the last restart
     SavedState seen_;      // the latest board state, restored or seen live
+    std::optional<EconomyRules> economy_;
+    bool autoAds_ = false;   // this run's adverts load by themselves
+    bool advertUp_ = false;  // an advert may be on screen
+    bool shopOpen_ = false;  // the shop was opened and not closed since
+    int watched_ = 0;        // adverts watched to the end since the last look
+    double frameTime_ = 0;   // this run's, counted as the driver counts it
+    long frames_ = 0;
+    int64_t clockMoves_ = 0;  // this run's `clock +S`, in ticks
+    int64_t lastClock_ = 0;   // the latest the last run's clock can have been
 };
 
 int Usage(const std::string& problem) {

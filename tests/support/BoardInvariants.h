@@ -16,7 +16,8 @@ namespace lumika {
 using SavedState = std::map<std::string, Prefs::Row, std::less<>>;
 
 SavedState ReadState(const Prefs& prefs);
-// The keys the checks below read: the level, the coins, the word, the tiles, the slots; and the
+// The keys the checks below and EconomyRules read: the level, the coins, the word, the tiles,
+// the slots, the adverts watched and the offer's cool-down, the boosters' free uses; and the
 // tutorial flags, by which a player knows which overlay covers the board.
 const std::vector<std::string>& BoardKeyNames();
 // Only those keys of a store: the checks see the same, for much less copying.

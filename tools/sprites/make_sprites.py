@@ -439,6 +439,18 @@ def offer_tile():
 
 
 @sprite
+def offer_strip():
+    """The shop's row under the offer's tile, in the tile's colours."""
+    return svg(900, 110, "<defs>" + lin("sr", [(0, "#c89cff"), (1, "#6a2ad0")]) +
+               lin("si", [(0, "#4a1a9a"), (1, "#2c0c6a")]) +
+               '</defs><rect x="2" y="8" width="896" height="100" rx="50" fill="#000" opacity=".3"/>'
+               '<rect x="2" y="2" width="896" height="100" rx="50" fill="url(#sr)"/>'
+               '<rect x="8" y="8" width="884" height="88" rx="44" fill="url(#si)"/>'
+               '<rect x="40" y="14" width="820" height="26" rx="13" fill="#fff" opacity=".08"/>',
+               stretch=True)
+
+
+@sprite
 def btn_close():
     return svg(150, 150, "<defs>" + lin("cb", [(0, "#c08cff"), (.5, "#8a42ec"), (1, "#5e1fc0")]) +
                '</defs><circle cx="75" cy="80" r="68" fill="#300d72"/>'

@@ -11,8 +11,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "hosts/sdl/AdvertStandIn.h"
+#include "hosts/sdl/SdlAdvertCard.h"
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlSceneRenderer.h"
+#include "hosts/sdl/SystemReachability.h"
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
@@ -27,12 +30,34 @@ namespace lumika {
 const char* const kDesktopUsage =
     "usage: lumika [--save DIR] [--data DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
     "              [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--size WxH]\n"
+    "              [--ads auto|fail|manual] [--net none|mobile|wifi]\n"
     "              [--screenshot FILE [--frames N] [--script FILE]]\n";
 
 namespace {
 
 constexpr int kCanvasWidth = 1290;
 constexpr int kCanvasHeight = 2796;
+
+// A desktop advert loads (or fails to) about a second after it was asked for, as over a
+// network, so the game's wait for it can be seen.
+constexpr double kAdvertLoadSeconds = 1.0;
+// How often the window asks the system for its internet; getifaddrs is cheap, but not free.
+constexpr double kReachabilitySeconds = 3.0;
+// The game's text font in the resource manifest, for the advert card.
+constexpr const char* kCardFont = "ru_Rubik_Bold";
+
+Reachability ParseNet(const std::string& text) {
+    static constexpr std::pair<std::string_view, Reachability> kKinds[] = {
+        {"none", Reachability::None},
+        {"mobile", Reachability::Mobile},
+        {"wifi", Reachability::Wifi}};
+    for (const auto& [name, kind] : kKinds) {
+        if (text == name) {
+            return kind;
+        }
+    }
+    throw std::invalid_argument("--net needs none, mobile or wifi, not " + text);
+}
 
 void ParseSize(const std::string& text, int& w, int& h) {
     constexpr int kMaxSide = 8192;
@@ -75,6 +100,59 @@ struct SdlSession {
     }
 };
 
+// What the output shows: the scene, or the advert stand-in's card over it while the simulated
+// service has an advert on screen.
+class Screen {
+public:
+    Screen(Engine& engine, SimServices& services, SDL_Renderer* renderer, Uint32 outputFormat)
+        : engine_(engine),
+          scene_(renderer, engine.resources(), outputFormat),
+          standIn_(*services.rewardedAds()),
+          card_(renderer, engine.resources().FontFile(kCardFont)) {
+        services.rewardedAds()->SetLoadDelay(kAdvertLoadSeconds,
+                                             [&engine] { return engine.frameClock().Time(); });
+    }
+
+    // True when the frame drew something new to present.
+    bool Render() {
+        const double now = engine_.frameClock().Time();
+        standIn_.Observe(now);
+        // The looks follow their flags behind the card too, so nothing starts late after it.
+        tweens_.Observe(engine_.scene(), now);
+        if (standIn_.Up()) {
+            return card_.Draw(standIn_.SecondsLeft(now));
+        }
+        if (card_.Drawn()) {
+            // The card covered all of it; what the scene renderer thinks is shown is not.
+            card_.Forget();
+            scene_.Invalidate();
+        }
+        return scene_.Draw(engine_.scene(), tweens_, now);
+    }
+    // A tap at a layout point: the card's while it is up, else the game's.
+    void Tap(Vec2 point) {
+        if (!standIn_.Tap(point, engine_.frameClock().Time())) {
+            engine_.Tap(point);
+        }
+    }
+    // Escape, as the card's close control.
+    void Back() { standIn_.Close(engine_.frameClock().Time()); }
+    // The output lost its picture.
+    void Invalidate() {
+        scene_.Invalidate();
+        card_.Forget();
+    }
+    AdvertStandIn& standIn() { return standIn_; }
+    SdlSceneRenderer& scene() { return scene_; }
+
+private:
+    Engine& engine_;
+    TweenPlayer tweens_;
+    SdlSceneRenderer scene_;
+    AdvertStandIn standIn_;
+    SdlAdvertCard card_;
+};
+
 // The script's lines, read before the game starts, so a script that cannot be read touches
 // no save.
 std::vector<std::string> ReadScript(const std::filesystem::path& script) {
@@ -95,9 +173,12 @@ std::vector<std::string> ReadScript(const std::filesystem::path& script) {
 // Stops at the first command that fails, or at a stop signal; returns what failed, or
 // nothing.
 std::string RunScript(Engine& engine, SimServices& services, const std::filesystem::path& script,
-                      const std::vector<std::string>& lines, const std::function<void()>& draw) {
+                      const std::vector<std::string>& lines, Screen& screen) {
     Driver driver(engine, std::cout, &services);
-    driver.SetDrawHook(draw);
+    driver.SetDrawHook([&screen] { screen.Render(); });
+    driver.SetTapCover([&screen, &engine](Vec2 point) {
+        return screen.standIn().Tap(point, engine.frameClock().Time());
+    });
     driver.StopWhen([] { return StopSignal() != 0; });
     driver.FlushEvents();
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -106,10 +187,13 @@ std::string RunScript(Engine& engine, SimServices& services, const std::filesyst
             continue;
         }
         const bool goOn = driver.Execute(line);
-        if (StopSignal() != 0) {
+        const bool ok = driver.LastReply().value("ok", false) == true;
+        // A stop after a command that finished lets the next one answer that it was not run:
+        // the output then always ends on the command the stop cut.
+        if (StopSignal() != 0 && !ok) {
             return {};
         }
-        if (driver.LastReply().value("ok", false) != true) {
+        if (!ok) {
             return "--script " + script.string() + ":" + std::to_string(i + 1) + ": \"" + line +
                    "\" failed: " + driver.LastReply().value("error", "");
         }
@@ -126,12 +210,6 @@ int Stopped(Engine& engine, int signal) {
     std::cerr << "lumika: stopped by " << StopSignalName(signal)
               << "; the game closed as on quit\n";
     return StopStatus(signal);
-}
-
-// True when the frame drew something new to present.
-bool Render(Engine& engine, TweenPlayer& tweens, SdlSceneRenderer& renderer) {
-    tweens.Observe(engine.scene(), engine.frameClock().Time());
-    return renderer.Draw(engine.scene(), tweens, engine.frameClock().Time());
 }
 
 // Without a present waiting for the display, the loop would spin as fast as it can; it waits
@@ -156,6 +234,7 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
         .Value("--script", [&options](const std::string& v) { options.script = v; })
         .Value("--size",
                [&options](const std::string& v) { ParseSize(v, options.width, options.height); })
+        .Value("--net", [&options](const std::string& v) { options.net = ParseNet(v); })
         .Value("--frames", [&options, &framesGiven](const std::string& v) {
             options.frames = ParseFrames(v);
             framesGiven = true;
@@ -200,26 +279,26 @@ int RunScreenshot(DesktopOptions options) {
     SimServices services(options.analyticsMode, options.adsMode);
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
+    // A screenshot must not depend on the machine's network.
+    engine.application().internetReachability = options.net.value_or(Reachability::Wifi);
     engine.Boot();
-    SdlSceneRenderer sceneRenderer(renderer.get(), engine.resources(), surface->format->format);
-    TweenPlayer tweens;
+    Screen screen(engine, services, renderer.get(), surface->format->format);
     if (options.script) {
         // Every scripted frame is drawn, so the animations are where they would be on screen.
-        const std::string failed = RunScript(engine, services, *options.script, script,
-                                             [&] { Render(engine, tweens, sceneRenderer); });
+        const std::string failed = RunScript(engine, services, *options.script, script, screen);
         if (!failed.empty()) {
             engine.Quit();
             throw DataError(failed);
         }
     }
     for (int i = 0; i < options.frames && StopSignal() == 0; ++i) {
-        engine.Frame(Driver::kFrameSeconds, [&] { Render(engine, tweens, sceneRenderer); });
+        engine.Frame(Driver::kFrameSeconds, [&] { screen.Render(); });
     }
     if (const int signal = StopSignal(); signal != 0) {
         return Stopped(engine, signal);
     }
     if (options.frames == 0) {
-        Render(engine, tweens, sceneRenderer);
+        screen.Render();
     }
     SDL_RenderPresent(renderer.get());
     if (IMG_SavePNG(surface.get(), options.screenshot->c_str()) != 0) {
@@ -260,13 +339,14 @@ int RunWindow(DesktopOptions options) {
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     engine.effects().SetKeepRecorded(false);
+    Reachability& reach = engine.application().internetReachability;
+    reach = options.net.value_or(SystemReachability());
     engine.Boot();
-    SdlSceneRenderer sceneRenderer(renderer.get(), engine.resources(),
-                                   SDL_GetWindowPixelFormat(window.get()));
+    Screen screen(engine, services, renderer.get(), SDL_GetWindowPixelFormat(window.get()));
+    double reachCheckedAt = 0;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer.get(), &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    TweenPlayer tweens;
     Uint64 last = SDL_GetPerformanceCounter();
     for (bool running = true; running && StopSignal() == 0;) {
         for (SDL_Event e; SDL_PollEvent(&e);) {
@@ -281,22 +361,28 @@ int RunWindow(DesktopOptions options) {
                         SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
                         SDL_GetWindowSize(window.get(), &ww, &wh);
                         // High-DPI windows have more pixels than window units.
-                        if (sceneRenderer.ToLayout(e.button.x * ow / std::max(1, ww),
-                                                   e.button.y * oh / std::max(1, wh), point)) {
-                            engine.Tap(point);
+                        if (screen.scene().ToLayout(e.button.x * ow / std::max(1, ww),
+                                                    e.button.y * oh / std::max(1, wh), point)) {
+                            screen.Tap(point);
                         }
                     }
                     break;
                 case SDL_FINGERDOWN: {
                     int ow = 0, oh = 0;
                     SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
-                    if (sceneRenderer.ToLayout(
+                    if (screen.scene().ToLayout(
                             static_cast<int>(e.tfinger.x * static_cast<float>(ow)),
                             static_cast<int>(e.tfinger.y * static_cast<float>(oh)), point)) {
-                        engine.Tap(point);
+                        screen.Tap(point);
                     }
                     break;
                 }
+                case SDL_KEYDOWN:
+                    if (e.key.repeat == 0 &&
+                        (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+                        screen.Back();
+                    }
+                    break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                         engine.Focus(true);
@@ -308,11 +394,11 @@ int RunWindow(DesktopOptions options) {
                         engine.Pause(false);
                     if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                        sceneRenderer.Invalidate();
+                        screen.Invalidate();
                     break;
                 case SDL_RENDER_TARGETS_RESET:
                 case SDL_RENDER_DEVICE_RESET:
-                    sceneRenderer.Invalidate();
+                    screen.Invalidate();
                     break;
                 case SDL_APP_WILLENTERBACKGROUND:
                     engine.Pause(true);
@@ -330,8 +416,12 @@ int RunWindow(DesktopOptions options) {
                                             static_cast<double>(SDL_GetPerformanceFrequency()));
         last = now;
         engine.wallClock().SyncToSystem();
+        if (!options.net && engine.frameClock().Time() >= reachCheckedAt + kReachabilitySeconds) {
+            reach = SystemReachability();
+            reachCheckedAt = engine.frameClock().Time();
+        }
         bool drew = false;
-        engine.Frame(dt, [&] { drew = Render(engine, tweens, sceneRenderer); });
+        engine.Frame(dt, [&] { drew = screen.Render(); });
         if (drew) {
             SDL_RenderPresent(renderer.get());
         }

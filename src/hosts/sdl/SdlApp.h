@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hosts/sim/SimOptions.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
 
 namespace lumika {
@@ -17,6 +18,9 @@ struct DesktopOptions : HostOptions {
     int frames = 1;                                   // frames to run before the screenshot
     int width = 0;                                    // output size; 0: phone-shaped default
     int height = 0;
+    // --net: the internet the game sees, fixed. Without it the window asks the system every
+    // few seconds, and a screenshot sees wifi, so screenshots repeat.
+    std::optional<Reachability> net;
 };
 
 // Parses lumika's command line; throws std::invalid_argument with a message for the user.

@@ -186,7 +186,8 @@ void SdlSceneRenderer::ListText(const GameObject& object, const Placement& at) {
     }
     const int points = std::max(6, static_cast<int>(std::lround(text.fontSize * scale_)));
     SDL_Texture* texture =
-        textures_.Text(*font, points, text.text, std::max(1, static_cast<int>(at.rect.w)));
+        textures_.Text(*font, points, text.text, std::max(1, static_cast<int>(at.rect.w)),
+                       static_cast<int>(text.align) % 3);
     if (texture == nullptr) {
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "platform/Log.h"
 
 namespace lumika {
@@ -92,16 +94,21 @@ TTF_Font* SdlTextures::Font(const std::filesystem::path& file, int pointSize) {
 }
 
 SDL_Texture* SdlTextures::Text(const std::filesystem::path& fontFile, int pointSize,
-                               const std::string& text, int wrapWidth) {
+                               const std::string& text, int wrapWidth, int lineAlign) {
     if (text.empty()) {
         return nullptr;
     }
-    const auto key = std::make_tuple(fontFile.string(), pointSize, text, wrapWidth);
+    const auto key = std::make_tuple(fontFile.string(), pointSize, text, wrapWidth, lineAlign);
     if (auto it = texts_.find(key); it != texts_.end()) {
         return it->second;
     }
     SDL_Texture* texture = nullptr;
     if (TTF_Font* font = Font(fontFile, pointSize)) {
+#if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
+        static constexpr int kLineAligns[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
+                                              TTF_WRAPPED_ALIGN_RIGHT};
+        TTF_SetFontWrappedAlign(font, kLineAligns[std::clamp(lineAlign, 0, 2)]);
+#endif
         const SDL_Color white{255, 255, 255, 255};
         SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
                                                               static_cast<Uint32>(wrapWidth));

@@ -26,16 +26,17 @@ public:
     // by pixel.
     SDL_Texture* Image(const std::filesystem::path& file, int width, int height,
                        Uint8 opacity = 255);
-    // The rendered text, white (the caller tints it); null for an empty text.
+    // The rendered text, white (the caller tints it); null for an empty text. Lines wrapped
+    // to `wrapWidth` line up by `lineAlign`: 0 left, 1 centred, 2 right.
     SDL_Texture* Text(const std::filesystem::path& fontFile, int pointSize, const std::string& text,
-                      int wrapWidth);
+                      int wrapWidth, int lineAlign = 0);
 
 private:
     TTF_Font* Font(const std::filesystem::path& file, int pointSize);
 
     SDL_Renderer* renderer_;
     std::map<std::tuple<std::string, int, int, Uint8>, SDL_Texture*> images_;
-    std::map<std::tuple<std::string, int, std::string, int>, SDL_Texture*> texts_;
+    std::map<std::tuple<std::string, int, std::string, int, int>, SDL_Texture*> texts_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 };
 

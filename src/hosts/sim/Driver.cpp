@@ -170,6 +170,11 @@ json Driver::Run(std::string_view line) {
     if (quit_) {
         return Fail("the game has quit");
     }
+    // A stop that lands between two commands still answers the next one, so a script's
+    // reader sees where the run was cut.
+    if (stop_ && stop_()) {
+        return Fail("not run: the game is ending");
+    }
     if (command == "frame")
         return RunFrames(args);
     if (command == "wait")
@@ -263,10 +268,7 @@ json Driver::RunTap(std::string_view args) {
         return Fail(std::string(args) + " is not active in the hierarchy; nothing was tapped");
     }
     ApplyLayout(engine_.scene());
-    GameObject* hit = engine_.Tap(target->rectTransform().WorldRect().Center());
-    json reply = Ok();
-    reply["hit"] = hit != nullptr ? json(hit->Name()) : json(nullptr);
-    return reply;
+    return TapAt(target->rectTransform().WorldRect().Center());
 }
 
 json Driver::RunTapAt(std::string_view args) {
@@ -278,8 +280,18 @@ json Driver::RunTapAt(std::string_view args) {
         !(std::abs(y) <= kMaxTapCoordinate)) {
         return Fail("usage: tapat X Y, each from -1000000 to 1000000 layout units");
     }
-    GameObject* hit = engine_.Tap({x, y});
+    return TapAt({x, y});
+}
+
+json Driver::TapAt(Vec2 point) {
     json reply = Ok();
+    if (tapCover_) {
+        if (const auto covered = tapCover_(point)) {
+            reply["hit"] = *covered;
+            return reply;
+        }
+    }
+    GameObject* hit = engine_.Tap(point);
     reply["hit"] = hit != nullptr ? json(hit->Name()) : json(nullptr);
     return reply;
 }

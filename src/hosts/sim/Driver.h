@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/scene/Geometry.h"
 
 namespace lumika {
 
@@ -45,6 +48,12 @@ public:
 
     // Runs in every frame the driver runs, where a host draws (the desktop's screenshots).
     void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+    // Something of the host's over the scene (the desktop's advert card) that takes taps
+    // first: `tap` and `tapat` hand it their point, and when it names what it hit the scene
+    // gets no tap and the reply's hit is that name.
+    void SetTapCover(std::function<std::optional<std::string>(Vec2)> cover) {
+        tapCover_ = std::move(cover);
+    }
     // Asked before every frame of `frame` and `wait`: when it says so the command ends at
     // once with an error (the host is stopping on a signal).
     void StopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
@@ -71,6 +80,8 @@ private:
     nlohmann::json RunAnalytics(std::string_view args);
     nlohmann::json RunNet(std::string_view args);
     nlohmann::json RunAds(std::string_view args);
+    // Taps a point through the host's cover, else the scene.
+    nlohmann::json TapAt(Vec2 point);
     void PrintCommit();
     void PrintEffects();
     void Print(const nlohmann::json& line);
@@ -82,6 +93,7 @@ private:
     bool commitEvents_ = false;
     std::function<void()> drawHook_;
     std::function<bool()> stop_;
+    std::function<std::optional<std::string>(Vec2)> tapCover_;
     nlohmann::json lastReply_;
 };
 

@@ -12,6 +12,9 @@ struct SimRewardedAds::State {
     // The load waiting for its outcome, and the frame count when it was asked for.
     Loader* pending = nullptr;
     uint64_t pendingSince = 0;
+    double loadDelay = 0;
+    std::function<double()> clock;
+    double pendingSinceTime = 0;
     Ad* showing = nullptr;
 
     void Record(nlohmann::json fields) { effects->Record({"ad", std::move(fields)}); }
@@ -107,6 +110,7 @@ public:
         state_->Record({{"step", "request"}, {"adUnitId", adUnitId}});
         state_->pending = this;
         state_->pendingSince = state_->framesEnded;
+        state_->pendingSinceTime = state_->clock ? state_->clock() : 0;
     }
 
     void Complete(bool ok) {
@@ -145,9 +149,21 @@ std::unique_ptr<RewardedAdLoader> SimRewardedAds::CreateLoader() {
 
 void SimRewardedAds::FrameEnded() {
     ++state_->framesEnded;
-    if (state_->mode != AdsMode::Manual && state_->pending != nullptr &&
-        state_->framesEnded >= state_->pendingSince + 2) {
-        CompleteLoad(state_->mode == AdsMode::Auto);
+    if (state_->mode == AdsMode::Manual || state_->pending == nullptr ||
+        state_->framesEnded < state_->pendingSince + 2) {
+        return;
+    }
+    if (state_->clock && state_->clock() < state_->pendingSinceTime + state_->loadDelay) {
+        return;
+    }
+    CompleteLoad(state_->mode == AdsMode::Auto);
+}
+
+void SimRewardedAds::SetLoadDelay(double seconds, std::function<double()> clock) {
+    state_->loadDelay = seconds;
+    state_->clock = std::move(clock);
+    if (state_->pending != nullptr && state_->clock) {
+        state_->pendingSinceTime = state_->clock();
     }
 }
 

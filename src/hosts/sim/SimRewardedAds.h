@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,10 @@ public:
 
     // The end of a frame: a load asked for in an earlier frame completes in auto mode.
     void FrameEnded();
+    // From now on a load also waits until `clock` (seconds) has moved `seconds` past the moment
+    // it was asked for: the desktop's adverts take about a second to load, as a network's do,
+    // rather than one frame.
+    void SetLoadDelay(double seconds, std::function<double()> clock);
 
     // What the host can do. Each returns false when there is nothing to do it to.
     bool CompleteLoad(bool ok);

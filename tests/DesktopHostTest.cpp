@@ -1,0 +1,292 @@
+// The desktop host's own parts, in process: the advert stand-in over the simulated advert
+// service, the desktop's slow advert loads, the system's internet and the --net override.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "hosts/sdl/AdvertStandIn.h"
+#include "hosts/sdl/SdlApp.h"
+#include "hosts/sdl/SystemReachability.h"
+#include "hosts/sim/SimRewardedAds.h"
+#include "platform/Effects.h"
+#include "support/TempFolder.h"
+
+namespace lumika {
+namespace {
+
+// One simulated advert service with its loader asking as the game does, and the advert steps
+// it printed.
+class Adverts {
+public:
+    explicit Adverts(AdsMode mode = AdsMode::Manual) : ads_(effects_, mode) {
+        loader_ = ads_.CreateLoader();
+        loader_->SetHandlers([this](std::shared_ptr<RewardedAd> ad) { ad_ = std::move(ad); },
+                             [](const std::string&) {});
+    }
+    SimRewardedAds& ads() { return ads_; }
+    void Request() { loader_->Load("unit"); }
+    // Loads an advert and puts it on screen.
+    void Show() {
+        Request();
+        ASSERT_TRUE(ads_.CompleteLoad(true));
+        ASSERT_TRUE(ad_);
+        ad_->Show();
+        ASSERT_TRUE(ads_.Showing());
+    }
+    bool Loaded() const { return ad_ != nullptr; }
+    // The steps recorded since the last call.
+    std::vector<std::string> Steps() {
+        std::vector<std::string> steps;
+        for (const Effect& e : effects_.Drain()) {
+            steps.push_back(e.fields.value("step", ""));
+        }
+        return steps;
+    }
+
+private:
+    EffectRecorder effects_;
+    SimRewardedAds ads_;
+    std::unique_ptr<RewardedAdLoader> loader_;
+    std::shared_ptr<RewardedAd> ad_;
+};
+
+using Steps = std::vector<std::string>;
+
+// Closing the card after its countdown is watching the advert to the end; before, it ends the
+// advert unrewarded. Escape is the close control.
+TEST(AdvertStandInTest, ClosingRewardsOnlyOnceTheCountdownHasRunOut) {
+    struct Case {
+        const char* label;
+        double closedAfter;  // seconds from the card's first frame
+        bool byTap;          // the close control, else Escape
+        int secondsShown;
+        Steps steps;
+    };
+    const Case cases[] = {
+        {"tapped at once", 0, true, 5, {"dismissed"}},
+        {"tapped with a second to go", 4.2, true, 1, {"dismissed"}},
+        {"tapped as it runs out", 5.0, true, 0, {"rewarded", "dismissed"}},
+        {"Escape early", 2, false, 3, {"dismissed"}},
+        {"Escape late", 30, false, 0, {"rewarded", "dismissed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Adverts adverts;
+        AdvertStandIn standIn(adverts.ads());
+        EXPECT_FALSE(standIn.Up());
+        adverts.Show();
+        adverts.Steps();
+        standIn.Observe(100);
+        EXPECT_TRUE(standIn.Up());
+        const double now = 100 + c.closedAfter;
+        standIn.Observe(now);
+        EXPECT_EQ(standIn.SecondsLeft(now), c.secondsShown);
+        if (c.byTap) {
+            EXPECT_EQ(standIn.Tap(AdvertStandIn::kCloseCentre, now), "AdvertClose");
+        } else {
+            standIn.Close(now);
+        }
+        EXPECT_EQ(adverts.Steps(), c.steps);
+        EXPECT_FALSE(standIn.Up());
+    }
+}
+
+// While the card is up every tap is the card's; without one, taps are the game's.
+TEST(AdvertStandInTest, TapsGoToTheCardWhileItIsUp) {
+    Adverts adverts;
+    AdvertStandIn standIn(adverts.ads());
+    const Vec2 tile{215, 1000};
+    EXPECT_EQ(standIn.Tap(tile, 0), std::nullopt);
+    adverts.Show();
+    adverts.Steps();
+    // Shown between two frames: the tap reaches the card before it is drawn.
+    EXPECT_EQ(standIn.Tap(tile, 1), "AdvertCard");
+    const Vec2 edgeOfClose{AdvertStandIn::kCloseCentre.x - AdvertStandIn::kCloseReach + 2,
+                           AdvertStandIn::kCloseCentre.y};
+    const Vec2 pastClose{AdvertStandIn::kCloseCentre.x - AdvertStandIn::kCloseReach - 2,
+                         AdvertStandIn::kCloseCentre.y};
+    EXPECT_EQ(standIn.Tap(pastClose, 9), "AdvertCard");
+    EXPECT_TRUE(adverts.Steps().empty());
+    EXPECT_EQ(standIn.Tap(edgeOfClose, 9), "AdvertClose");
+    EXPECT_EQ(adverts.Steps(), (Steps{"rewarded", "dismissed"}));
+    EXPECT_EQ(standIn.Tap(tile, 10), std::nullopt);
+}
+
+// The countdown starts when the card first shows, and a later advert counts down afresh.
+TEST(AdvertStandInTest, EachAdvertCountsDownFromItsOwnStart) {
+    Adverts adverts;
+    AdvertStandIn standIn(adverts.ads());
+    adverts.Show();
+    standIn.Observe(10);
+    EXPECT_EQ(standIn.SecondsLeft(10.5), 5);
+    EXPECT_EQ(standIn.SecondsLeft(11.01), 4);
+    EXPECT_EQ(standIn.SecondsLeft(15), 0);
+    adverts.ads().Close();  // ended from elsewhere (the driver's `ads close`)
+    standIn.Observe(20);
+    EXPECT_FALSE(standIn.Up());
+    adverts.Show();
+    standIn.Observe(60);
+    EXPECT_EQ(standIn.SecondsLeft(60), 5);
+}
+
+// With a load delay, a load completes at the end of the first frame a delay after it was
+// asked for, however many frames that takes; in fail mode it fails then.
+TEST(SimRewardedAdsTest, LoadsWaitOutTheirDelay) {
+    for (const AdsMode mode : {AdsMode::Auto, AdsMode::Fail}) {
+        SCOPED_TRACE(mode == AdsMode::Auto ? "auto" : "fail");
+        Adverts adverts(mode);
+        double now = 0;
+        adverts.ads().SetLoadDelay(1.0, [&now] { return now; });
+        now = 0.5;
+        adverts.Request();
+        int frames = 0;
+        while (adverts.ads().LoadPending() && frames < 1000) {
+            now += 1.0 / 60;
+            adverts.ads().FrameEnded();
+            ++frames;
+        }
+        EXPECT_NEAR(frames, 60, 1);
+        EXPECT_EQ(adverts.Loaded(), mode == AdsMode::Auto);
+        EXPECT_EQ(adverts.Steps(),
+                  (Steps{"request", mode == AdsMode::Auto ? "loaded" : "load-failed"}));
+    }
+}
+
+// A fast machine's frames are still frames: a delay shorter than a frame still waits for
+// the end of the frame after the one that asked.
+TEST(SimRewardedAdsTest, AShortDelayStillWaitsAFrame) {
+    Adverts adverts(AdsMode::Auto);
+    adverts.ads().SetLoadDelay(0, [] { return 0.0; });
+    adverts.Request();
+    adverts.ads().FrameEnded();
+    EXPECT_TRUE(adverts.ads().LoadPending());
+    adverts.ads().FrameEnded();
+    EXPECT_TRUE(adverts.Loaded());
+}
+
+// A hand-made interface list, as getifaddrs gives one: one entry per address.
+class Interfaces {
+public:
+    Interfaces& Add(const char* name, unsigned flags, const char* address) {
+        auto entry = std::make_unique<Entry>();
+        entry->name = name;
+        entry->node.ifa_name = entry->name.data();
+        entry->node.ifa_flags = flags;
+        if (address != nullptr) {
+            const std::string text = address;
+            if (text.find(':') != std::string::npos) {
+                auto* in6 = reinterpret_cast<sockaddr_in6*>(&entry->address);
+                in6->sin6_family = AF_INET6;
+                inet_pton(AF_INET6, address, &in6->sin6_addr);
+            } else {
+                auto* in = reinterpret_cast<sockaddr_in*>(&entry->address);
+                in->sin_family = AF_INET;
+                inet_pton(AF_INET, address, &in->sin_addr);
+            }
+            entry->node.ifa_addr = reinterpret_cast<sockaddr*>(&entry->address);
+        }
+        if (!entries_.empty()) {
+            entries_.back()->node.ifa_next = &entry->node;
+        }
+        entries_.push_back(std::move(entry));
+        return *this;
+    }
+    const ifaddrs* List() const { return entries_.empty() ? nullptr : &entries_[0]->node; }
+
+private:
+    struct Entry {
+        std::string name;
+        ifaddrs node{};
+        sockaddr_storage address{};
+    };
+    std::vector<std::unique_ptr<Entry>> entries_;
+};
+
+constexpr unsigned kUp = IFF_UP | IFF_RUNNING;
+
+TEST(SystemReachabilityTest, InterfacesSayWhatInternetTheDeviceHas) {
+    struct Case {
+        const char* label;
+        Interfaces interfaces;
+        Reachability expected;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"nothing at all", Interfaces(), Reachability::None});
+    cases.push_back({"the loopback alone",
+                     std::move(Interfaces()
+                                   .Add("lo", kUp | IFF_LOOPBACK, "127.0.0.1")
+                                   .Add("lo", kUp | IFF_LOOPBACK, "::1")),
+                     Reachability::None});
+    cases.push_back({"wifi with an address",
+                     std::move(Interfaces()
+                                   .Add("lo", kUp | IFF_LOOPBACK, "127.0.0.1")
+                                   .Add("wlp2s0", kUp, nullptr)
+                                   .Add("wlp2s0", kUp, "192.168.1.23")),
+                     Reachability::Wifi});
+    cases.push_back({"a cable counts as wifi",
+                     std::move(Interfaces().Add("enp3s0", kUp, "2a01:4f8::7")),
+                     Reachability::Wifi});
+    cases.push_back({"a cellular modem alone",
+                     std::move(Interfaces().Add("wwan0", kUp, "10.64.12.9")),
+                     Reachability::Mobile});
+    cases.push_back(
+        {"wifi beats the modem",
+         std::move(Interfaces().Add("wwan0", kUp, "10.64.12.9").Add("wlan0", kUp, "192.168.1.23")),
+         Reachability::Wifi});
+    cases.push_back({"up but no link (cable out)",
+                     std::move(Interfaces().Add("eth0", IFF_UP, "192.168.1.23")),
+                     Reachability::None});
+    cases.push_back({"switched off", std::move(Interfaces().Add("wlan0", IFF_RUNNING, "10.0.0.2")),
+                     Reachability::None});
+    cases.push_back({"link-local addresses only (no network answered)",
+                     std::move(Interfaces()
+                                   .Add("eth0", kUp, "169.254.7.1")
+                                   .Add("eth0", kUp, "fe80::1c2:3ff:fe4d:5e6f")),
+                     Reachability::None});
+    cases.push_back({"bridges of containers and machines",
+                     std::move(Interfaces()
+                                   .Add("docker0", kUp, "172.17.0.1")
+                                   .Add("veth1a2b3c", kUp, "fe80::1")
+                                   .Add("virbr0", kUp, "192.168.122.1")
+                                   .Add("br-5f2e", kUp, "172.18.0.1")),
+                     Reachability::None});
+    cases.push_back({"an interface with no address yet",
+                     std::move(Interfaces().Add("wlan0", kUp, nullptr)), Reachability::None});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ReachabilityOf(c.interfaces.List()), c.expected);
+    }
+}
+
+TEST(DesktopOptionsTest, NetFixesTheInternetTheGameSees) {
+    testing::TempFolder folder("lumika-options");
+    const auto parse = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--save", folder.path().string()});
+        return ParseDesktopArguments(args);
+    };
+    EXPECT_EQ(parse({}).net, std::nullopt);
+    EXPECT_EQ(parse({"--net", "none"}).net, Reachability::None);
+    EXPECT_EQ(parse({"--net", "mobile"}).net, Reachability::Mobile);
+    EXPECT_EQ(parse({"--net", "wifi", "--screenshot", "x.png"}).net, Reachability::Wifi);
+    for (const char* bad : {"cable", "", "Wifi"}) {
+        SCOPED_TRACE(bad);
+        try {
+            parse({"--net", bad});
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("--net needs none, mobile or wifi, not ") + bad);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumika
