@@ -395,6 +395,30 @@ TEST_F(DriverTest, ScriptPlaysLevelOneToTheNextLevel) {
     EXPECT_EQ(reports, expected);
 }
 
+// A new player's level 1 through the protocol: the letter-input tutorial's overlay takes every
+// tap but the one on the first tile, where its click box lies, and that one places the letter.
+TEST_F(DriverTest, NewPlayerPlaysTheInputTutorialThroughRealTaps) {
+    const SimRun run =
+        Run({"frame 2", "get TutorialsBackground", "get TutorTipInputTxt", "tap LetterElement2",
+             "tap ButtonReveal", "tapat 645 2600", "prefs get UserFullAnswer", "tap LetterElement1",
+             "get TutorialsBackground", "prefs get UserAnswerLetter1Saved",
+             "prefs get IsTutorInputCompleted", "tap LetterElement2", "quit"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto replies = run.Replies();
+    ASSERT_EQ(replies.size(), 13u);
+    EXPECT_EQ(replies[1]["activeInHierarchy"], true);
+    EXPECT_NE(replies[2].value("text", "").find("Нажми на букву"), std::string::npos);
+    for (size_t i = 3; i <= 5; ++i) {
+        EXPECT_TRUE(replies[i]["hit"].is_null()) << replies[i];
+    }
+    EXPECT_EQ(replies[6]["value"], "");
+    EXPECT_EQ(replies[7]["hit"], "TutorInputClickBox");
+    EXPECT_EQ(replies[8]["activeInHierarchy"], false);
+    EXPECT_EQ(replies[9]["value"], "К");
+    EXPECT_EQ(replies[10]["value"], "true");
+    EXPECT_EQ(replies[11]["hit"], "LetterElement2");
+}
+
 // With --commit-events every commit is announced with the digest of the whole store, so a
 // process killed later can be checked against what reached the disk.
 TEST_F(DriverTest, CommitEventsCarryTheDigestOfWhatReachedTheDisk) {

@@ -214,6 +214,26 @@ TEST_F(ScreenshotTest, BoardShowsPicturesTilesLettersAndLevelNumber) {
               0.3);
 }
 
+// A new player's level 1: the overlay dims the board and lights the copy of its first tile,
+// the pictures and the tip above them.
+TEST_F(ScreenshotTest, InputTutorialDimsTheBoardAndLightsTheFirstTile) {
+    const Screenshot shot = Take("tutorial", "frame 30\n");
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_GT(shot.Share(Where("LetterElement1"), Bright), 0.3);
+    for (int n = 2; n <= 12; ++n) {
+        if (n != 7 && n != 8) {  // under the hand pointing at the first tile
+            EXPECT_LT(shot.Share(Where("LetterElement" + std::to_string(n)), Bright), 0.02) << n;
+        }
+    }
+    EXPECT_GT(shot.Share(Where("Pic1"), Painted), 0.15);
+    EXPECT_LT(shot.Share(Where("LevelNumUI"), Bright), 0.01);
+    engine_->scene().Find("Tutorials")->SetActive(true);
+    engine_->scene().Find("TutorTipInput")->SetActive(true);
+    ApplyLayout(engine_->scene());
+    const Rect tip = Where("TutorTipInput");
+    EXPECT_GT(shot.Share({tip.x + 40, tip.y + 60, tip.width - 80, tip.height - 100}, Bright), 0.5);
+}
+
 TEST_F(ScreenshotTest, SolvedLevelShowsTheWinScreen) {
     const Screenshot board = Take("before", "frame 2\n");
     const Screenshot win = Take("win",
