@@ -22,7 +22,7 @@ protected:
             Object(shown).SetActive(true);
         }
     }
-    void Resize(Vec2 column, PictureCell boardCell = kBoardCell) {
+    void Resize(Vec2 column, BoardCell boardCell = kBoardCell) {
         Object("AnswerLettersButtonsLayoutTutor").rectTransform().sizeDelta = column;
         layout_.ResizeCells(engine_->scene(), prefs(), boardCell, 2, 2);
     }
@@ -31,7 +31,7 @@ protected:
 
     // The board's cell of the worked example: a picture box of 840 × 808 with the grid's 20
     // units of spacing and 10 of padding each side gives cells of 400 wide and 384 high.
-    static constexpr PictureCell kBoardCell{400, 384};
+    static constexpr BoardCell kBoardCell{400, 384};
 
     TutorialOverlayLayout layout_;
 };

@@ -26,7 +26,7 @@ protected:
     TutorialTest() { levels_ = WriteLevels(kPack); }
 
     // A player arriving at `level`, dealt afresh, with the tutorials not named here played.
-    void StartAt(int32_t level, const std::vector<std::string>& pending) {
+    void StartAt(int32_t level, const std::vector<std::string>& pending, int32_t freeUses = 2) {
         Seed([&](Prefs& p) {
             p.SetString("NoCodeDataMigrated", "true");
             p.SetString("Sounds", "true");
@@ -35,8 +35,8 @@ protected:
             p.SetString("IsLevelCompleted", "false");
             p.SetString("IsRemoveBoosterUsed", "false");
             p.SetInt("BalanceCoins", 300);
-            p.SetInt("FreeRevealBoosterLeft", 2);
-            p.SetInt("FreeRemoveBoosterLeft", 2);
+            p.SetInt("FreeRevealBoosterLeft", freeUses);
+            p.SetInt("FreeRemoveBoosterLeft", freeUses);
             for (const char* flag : kTutorialFlags) {
                 const bool due = std::find(pending.begin(), pending.end(), flag) != pending.end();
                 p.SetString(flag, due ? "false" : "true");
@@ -233,6 +233,33 @@ TEST_F(TutorialTest, BoosterTutorialsUseAFreeUseAndUnlockTheirBooster) {
         }
         Forget();
     }
+}
+
+// An old save may reach a booster's tutorial with its free uses gone: the tutorial's use is
+// still free, the count stays at none rather than going below, and the button shows its price,
+// not a badge of free uses.
+TEST_F(TutorialTest, BoosterTutorialWithNoFreeUseLeftCostsNothing) {
+    StartAt(4, {"IsTutorRevealCompleted"}, 0);
+    EXPECT_EQ(TapOn("ButtonReveal"), "TutorButtonRevealClickBox");
+    EXPECT_EQ(prefs().GetInt("FreeRevealBoosterLeft"), 0);
+    EXPECT_EQ(prefs().GetInt("BalanceCoins"), 300);
+    EXPECT_EQ(Key("UserAnswerLetter1SavedColor"), "green");
+    EXPECT_FALSE(Shown("RevealFreeAmount"));
+    EXPECT_TRUE(Shown("RevealBoosterPrice"));
+    EXPECT_TRUE(Object("RevealBoosterCoin").image->enabled);
+}
+
+// The copy shows the zoomed picture while the board's zoom is open, and not after it closed.
+TEST_F(TutorialTest, CopyShowsTheZoomedPictureOnlyWhileItIsOpen) {
+    StartAt(2, {});
+    Object("ExpandedPicBox").SetActive(true);
+    Object("ExpendedPic").image->sprite = "_LevelsImages/ДОМ_3";
+    level().tutorialOverlay.TutorialPasteData();
+    EXPECT_TRUE(Object("TutorExpandedPicBox").ActiveSelf());
+    EXPECT_EQ(Object("TutorExpandedPic").image->sprite, "_LevelsImages/ДОМ_3");
+    Object("ExpandedPicBox").SetActive(false);
+    level().tutorialOverlay.TutorialPasteData();
+    EXPECT_FALSE(Object("TutorExpandedPicBox").ActiveSelf());
 }
 
 // The first wrong letter in the answer, on any level: the hand on that slot, whose tap takes

@@ -49,8 +49,8 @@ void TutorialOverlayLayout::Bind(SceneBinder& b) {
     TutorRevealRemoveBoosterElements = b.Object("TutorRevealRemoveBoosterElements");
 }
 
-void TutorialOverlayLayout::ResizeCells(const Scene& scene, const Prefs& prefs,
-                                        PictureCell boardCell, int columns, int rows) {
+void TutorialOverlayLayout::ResizeCells(const Scene& scene, const Prefs& prefs, BoardCell boardCell,
+                                        int columns, int rows) {
     const Rect column = AnswerLettersButtonsLayoutTutor->rectTransform().rect();
     const float zoomCell = SizePictures(column.width, column.height, boardCell);
     TutorExpandedPicBox->rectTransform().sizeDelta = {2 * zoomCell + 32, 2 * zoomCell + 32};
@@ -67,15 +67,15 @@ void TutorialOverlayLayout::ResizeCells(const Scene& scene, const Prefs& prefs,
 }
 
 float TutorialOverlayLayout::SizePictures(float columnWidth, float columnHeight,
-                                          PictureCell boardCell) {
+                                          BoardCell boardCell) {
     const float side = kPicturesShare * columnHeight;
     RectTransform& box = TutorPicsBoxNew->rectTransform();
     if (side > columnWidth) {
         box.sizeDelta = {columnWidth, columnWidth - kPicturesShortfall};
-        return boardCell.height;
+        return boardCell.ch;
     }
     box.sizeDelta = {side, side - kPicturesShortfall};
-    return boardCell.width;
+    return boardCell.cw;
 }
 
 void TutorialOverlayLayout::SizeLetters(float columnHeight) {

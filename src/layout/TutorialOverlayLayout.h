@@ -15,9 +15,9 @@ class SceneBinder;
 
 // One picture cell of the board's 2×2 grid, as the board's sizing computed it from the
 // picture box: the width and the height each cell could take.
-struct PictureCell {
-    float width = 0;
-    float height = 0;
+struct BoardCell {
+    float cw = 0;
+    float ch = 0;
 };
 
 // Sizes the tutorial overlay's copy of the board by the board's own rules, from the overlay's
@@ -28,7 +28,7 @@ class TutorialOverlayLayout {
 public:
     void Bind(SceneBinder& binder);
     // `columns`, `rows`: those of the picture grids.
-    void ResizeCells(const Scene& scene, const Prefs& prefs, PictureCell boardCell, int columns,
+    void ResizeCells(const Scene& scene, const Prefs& prefs, BoardCell boardCell, int columns,
                      int rows);
     // Only the copy of the booster being taught is seen: on level 4 the reveal button while
     // its tutorial is due, on level 9 the remove button; the others stay, transparent. Part of
@@ -59,7 +59,7 @@ public:
 
 private:
     // The pictures; returns the side of the board's cell the zoom box follows.
-    float SizePictures(float columnWidth, float columnHeight, PictureCell boardCell);
+    float SizePictures(float columnWidth, float columnHeight, BoardCell boardCell);
     void SizeLetters(float columnHeight);
     void SizeGrid(int columns, int rows);
     void PlacePointerAndTips();
