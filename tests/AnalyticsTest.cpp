@@ -178,7 +178,8 @@ TEST(EventCatalogueTest, ComponentFieldsMustExistOnceTheirComponentIsRegistered)
 }
 
 TEST_F(AnalyticsTest, HeldReportsGoOutAtReadinessWithTheGlobalsOfThatMoment) {
-    Launch(Manual());  // launch (Awake) and level_start (frame 1) are held already
+    // launch (Awake) and level_start (frame 1) are held already
+    LaunchPastTutorials(Manual());
     const HeldCall calls[] = {
         {"Event_coins_icon_tap", "coins_icon_tap"},
         {"Event_settings_icon_tap", "settings_icon_tap"},

@@ -107,7 +107,7 @@ TEST_F(BoardLayoutTest, BoardSizesFollowFromTheColumn) {
          {1264, 183.6f},
          804},
     };
-    Launch();
+    LaunchPastTutorials(Options());
     for (const SizingCase& c : cases) {
         SCOPED_TRACE(c.label);
         Object("AnswerLettersButtonsLayout").rectTransform().SetSize(c.column);
@@ -135,7 +135,7 @@ TEST_F(BoardLayoutTest, BoardSizesFollowFromTheColumn) {
 // The win screen's pictures are 0.8 of the board's, in a card with the word under them; its
 // picture area is as wide as the board's and its answer row as big as the board's.
 TEST_F(BoardLayoutTest, WinScreenPicturesFollowTheBoardsCell) {
-    Launch();
+    LaunchPastTutorials(Options());
     Object("AnswerLettersButtonsLayout").rectTransform().SetSize({1080, 1500});
     grid().ResizeCells();
     const float d = 0.8f * 384;
@@ -168,7 +168,7 @@ TEST_F(BoardLayoutTest, WinGlowTakesTheLevelsDifficulty) {
     EngineOptions options = Options();
     options.fieldOverrides.emplace_back("WinScreenLogic.HardLevels", nlohmann::json{16, 30});
     options.fieldOverrides.emplace_back("WinScreenLogic.SuperHardLevels", nlohmann::json{27, 30});
-    Launch(std::move(options));
+    LaunchPastTutorials(std::move(options));
     for (const GlowCase& c : cases) {
         SCOPED_TRACE(c.level);
         keys::LevelNumberSaved.Set(prefs(), c.level);
@@ -180,7 +180,7 @@ TEST_F(BoardLayoutTest, WinGlowTakesTheLevelsDifficulty) {
 // The grid is sized at level start and again 0.1 s after its first frame, when the check of
 // the letter-input tutorial ends.
 TEST_F(BoardLayoutTest, GridIsSizedAgainAFifthOfASecondAfterItsFirstFrame) {
-    Launch();
+    LaunchPastTutorials(Options());
     const Vec2 atStart = SizeOf("PicBoxSize");
     EXPECT_GT(atStart.x, 0);
     Object("AnswerLettersButtonsLayout").rectTransform().SetSize({1080, 1500});
@@ -210,7 +210,7 @@ TEST_F(BoardLayoutTest, NextLevelLosesTheWonLevelsGlow) {
         std::filesystem::remove_all(root_ / "save");
         EngineOptions options = Options();
         options.fieldOverrides.emplace_back("WinScreenLogic.HardLevels", nlohmann::json{1});
-        Launch(std::move(options));
+        LaunchPastTutorials(std::move(options));
         for (int n = 1; n <= 3; ++n) {
             level().answer.OptionLetterClick(n);  // level 1 deals its word in order
         }
@@ -226,7 +226,7 @@ TEST_F(BoardLayoutTest, NextLevelLosesTheWonLevelsGlow) {
 // Next to a locked booster button its tip: the reveal tip 16 board units right of the reveal
 // button, the remove tip centred over the remove button with its bottom on the row's top.
 TEST_F(BoardLayoutTest, LockTipsStandBesideAndAboveTheirButtons) {
-    Launch();
+    LaunchPastTutorials(Options());
     Frames(10);
     Object("ButtonRevealLockTip").SetActive(true);
     Object("ButtonRemoveLockTip").SetActive(true);
@@ -268,7 +268,7 @@ TEST_F(BoardLayoutTest, BottomStripFollowsTheScreensSizeAndDensity) {
 
         EngineOptions options = Options();
         options.screen = c.screen;
-        Launch(std::move(options));
+        LaunchPastTutorials(std::move(options));
         EXPECT_NEAR(Object("SafeArea").rectTransform().offsetMin().y, c.strip, 1e-3f);
         EXPECT_FLOAT_EQ(Object("WinScreenPanel").rectTransform().offsetMin().y, c.winLift);
         EXPECT_FLOAT_EQ(RectTransform::RootSize().y, 2796);
@@ -319,7 +319,7 @@ TEST_F(BoardLayoutTest, WholeBoardAndWinScreenShowOnEveryScreen) {
         EngineOptions options = Options();
         options.screen = c.screen;
         options.fieldOverrides.emplace_back("WinScreenLogic.SuperHardLevels", nlohmann::json{1});
-        Launch(std::move(options));
+        LaunchPastTutorials(std::move(options));
         Frames(12);
         ApplyLayout(engine_->scene());
         const float strip = Object("SafeArea").rectTransform().offsetMin().y;
@@ -379,7 +379,7 @@ TEST_F(BoardLayoutTest, WholeBoardAndWinScreenShowOnEveryScreen) {
 // Picture 3 zoomed and closed: the zoomed view shows it, both reports name it, and the number
 // stays after the close. Before any zoom the number is 0.
 TEST_F(BoardLayoutTest, ZoomedPictureOpensAndClosesAndReportsItsNumber) {
-    Launch();
+    LaunchPastTutorials(Options());
     Frames(1);  // analytics ready: reports go out as they are made
     PicsTap& zoom = *engine_->scene().FindComponent<PicsTap>();
     EXPECT_EQ(zoom.TappedPicNum, 0);

@@ -190,17 +190,19 @@ TEST_F(DesktopTest, AdvertCardRewardsOnlyAWatchedAdvert) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        // Past the first tutorial, whose overlay would take the tap on the counter.
         const auto answers = RunDesktop(
-            root_, std::string("frame 2\nwait 1.2\ntap CoinCounter\ntap ShopRewardSquareButton\n") +
+            root_, std::string("prefs set IsTutorInputCompleted text true\nframe 2\nwait 1.2\n") +
+                       "tap CoinCounter\ntap ShopRewardSquareButton\n" +
                        "frame 2\ntap ShopCloseButton\nget ShopFullScreenBox\n" + c.watch +
                        TapCloseControl() + "wait 2\nprefs get BalanceCoins\n");
-        ASSERT_EQ(answers.size(), 11u);
-        EXPECT_EQ(answers[3].AdSteps(), (std::vector<std::string>{"show", "shown", "impression"}));
-        EXPECT_EQ(answers[5].reply.value("hit", ""), "AdvertCard");
-        EXPECT_EQ(answers[6].reply.value("activeInHierarchy", false), true);
-        EXPECT_EQ(answers[8].reply.value("hit", ""), "AdvertClose");
-        EXPECT_EQ(answers[8].AdSteps(), c.steps);
-        EXPECT_EQ(answers[10].reply.value("value", 0), c.balance);
+        ASSERT_EQ(answers.size(), 12u);
+        EXPECT_EQ(answers[4].AdSteps(), (std::vector<std::string>{"show", "shown", "impression"}));
+        EXPECT_EQ(answers[6].reply.value("hit", ""), "AdvertCard");
+        EXPECT_EQ(answers[7].reply.value("activeInHierarchy", false), true);
+        EXPECT_EQ(answers[9].reply.value("hit", ""), "AdvertClose");
+        EXPECT_EQ(answers[9].AdSteps(), c.steps);
+        EXPECT_EQ(answers[11].reply.value("value", 0), c.balance);
     }
 }
 

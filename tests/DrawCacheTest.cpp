@@ -28,6 +28,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Tween.h"
 #include "state/SavedKeys.h"
+#include "support/TutorialsPlayed.h"
 
 namespace lumika {
 namespace {
@@ -147,6 +148,7 @@ public:
         SimServices().Provide(options);
         engine_ = std::make_unique<Engine>(std::move(options));
         engine_->Boot();
+        testing::MarkTutorialsPlayed(engine_->prefs());  // a still board, no pointing hand
         level_ = engine_->scene().FindComponent<LevelVariables>();
         renderers_ = std::make_unique<TwoRenderers>(engine_->resources(), 645, 1398);
     }

@@ -82,6 +82,7 @@ TEST_F(DriverTest, EachCommandGetsExactlyOneReply) {
     const json ok = {{"ok", true}};
     const json failed = {{"ok", false}};
     const Exchange script[] = {
+        {"prefs set IsTutorInputCompleted text true", ok},  // no overlay over the first tile
         {"frame 2", ok},  // the start-up blocker lifts once the level is dealt
         {"get LevelNumUI", {{"ok", true}, {"name", "LevelNumUI"}, {"text", "УРОВЕНЬ 1"}}},
         {"field LevelVariables.WordLen", {{"ok", true}, {"value", 3}}},
@@ -409,7 +410,9 @@ TEST_F(DriverTest, TapOnAHiddenObjectFailsAndTapsNothing) {
     }
 }
 
-// A whole level played from a script, the way a QA script or a soak test drives the game.
+// A whole level played from a script, the way a QA script or a soak test drives the game. A new
+// player's first tap lands on the letter-input tutorial's click box over the first tile, which
+// places the same letter.
 TEST_F(DriverTest, ScriptPlaysLevelOneToTheNextLevel) {
     const SimRun run =
         Run({"frame 2", "tap Letter1Saved", "tap Letter2Saved", "tap Letter3Saved",
@@ -418,6 +421,7 @@ TEST_F(DriverTest, ScriptPlaysLevelOneToTheNextLevel) {
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto replies = run.Replies();
     ASSERT_EQ(replies.size(), 11u);
+    EXPECT_EQ(replies[1]["hit"], "TutorInputClickBox");
     EXPECT_EQ(replies[3]["hit"], "LetterElement3");
     EXPECT_EQ(replies[4]["flags"]["WinScreenAppear"], true);
     EXPECT_EQ(replies[5]["hit"], "WinButtonNoReward");
@@ -434,7 +438,9 @@ TEST_F(DriverTest, ScriptPlaysLevelOneToTheNextLevel) {
     }
     const std::vector<std::string> expected = {"launch",
                                                "level_start",
+                                               "tutorial_input_letter_start",
                                                "ad_loaded",  // the first advert, in frame 2
+                                               "tutorial_input_letter_finish",
                                                "word_formed",
                                                "win_screen",
                                                "level_finish",
@@ -442,6 +448,30 @@ TEST_F(DriverTest, ScriptPlaysLevelOneToTheNextLevel) {
                                                "win_screen_continue_yellow_tap",
                                                "level_start"};
     EXPECT_EQ(reports, expected);
+}
+
+// A new player's level 1 through the protocol: the letter-input tutorial's overlay takes every
+// tap but the one on the first tile, where its click box lies, and that one places the letter.
+TEST_F(DriverTest, NewPlayerPlaysTheInputTutorialThroughRealTaps) {
+    const SimRun run =
+        Run({"frame 2", "get TutorialsBackground", "get TutorTipInputTxt", "tap LetterElement2",
+             "tap ButtonReveal", "tapat 645 2600", "prefs get UserFullAnswer", "tap LetterElement1",
+             "get TutorialsBackground", "prefs get UserAnswerLetter1Saved",
+             "prefs get IsTutorInputCompleted", "tap LetterElement2", "quit"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto replies = run.Replies();
+    ASSERT_EQ(replies.size(), 13u);
+    EXPECT_EQ(replies[1]["activeInHierarchy"], true);
+    EXPECT_NE(replies[2].value("text", "").find("Нажми на букву"), std::string::npos);
+    for (size_t i = 3; i <= 5; ++i) {
+        EXPECT_TRUE(replies[i]["hit"].is_null()) << replies[i];
+    }
+    EXPECT_EQ(replies[6]["value"], "");
+    EXPECT_EQ(replies[7]["hit"], "TutorInputClickBox");
+    EXPECT_EQ(replies[8]["activeInHierarchy"], false);
+    EXPECT_EQ(replies[9]["value"], "К");
+    EXPECT_EQ(replies[10]["value"], "true");
+    EXPECT_EQ(replies[11]["hit"], "LetterElement2");
 }
 
 // With --commit-events every commit is announced with the digest of the whole store, so a

@@ -1,6 +1,7 @@
 // The coin, advert and cool-down rules the kill test and the fuzzer check (support/
 // EconomyRules.h): what the game does passes, and each kind of fault they are there to catch
-// is caught — a wrong step, a double payout, a skipped or wrong cool-down, a miscount.
+// is caught — a wrong step, a double payout, a skipped or wrong cool-down, a miscount, a
+// booster's charge it could not make.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +24,10 @@ struct Keys {
     std::string placement = "Shop";
     bool cooling = false;
     int64_t endAfter = -1;  // seconds after the start; -1: no cool-down
+    // The boosters, unlocked (their tutorials played) and with no free use left unless told.
+    bool unlocked = true;
+    int32_t freeUses = 0;
+    bool removeUsed = false;
 };
 
 SavedState StateOf(const Keys& k) {
@@ -39,6 +44,11 @@ SavedState StateOf(const Keys& k) {
     text("IsLevelCompleted", k.won ? "true" : "false");
     text("ad_rewarded_viewed_placement", k.placement);
     text("Event_rewarded_ad_timer", k.cooling ? "true" : "false");
+    text("IsTutorRevealCompleted", k.unlocked ? "true" : "false");
+    text("IsTutorRemoveBoosterCompleted", k.unlocked ? "true" : "false");
+    text("IsRemoveBoosterUsed", k.removeUsed ? "true" : "false");
+    number("FreeRevealBoosterLeft", k.freeUses);
+    number("FreeRemoveBoosterLeft", k.freeUses);
     text("ShopRewordTimeBlockFinish", k.endAfter < 0
                                           ? "2000-01-01 01:00:00"
                                           : FormatShopDate(kStart + k.endAfter * kTicksPerSecond));
@@ -69,7 +79,7 @@ constexpr Keys kShopWatched{.balance = 312, .adverts = 1, .cooling = true, .endA
 // Counts from the first move's keys and feeds the rest in order; the problems found, a line
 // each.
 std::string Problems(const std::vector<Move>& moves) {
-    EconomyRules rules({.hard = {3}, .superHard = {}}, 0);
+    EconomyRules rules({.hard = {3}, .superHard = {}}, 0, {.reveal = 50, .remove = 80});
     rules.Reset(StateOf(moves.front().keys));
     std::string found;
     int64_t runStart = kStart;
@@ -170,6 +180,24 @@ TEST(EconomyRulesTest, PassWhatTheGameDoesAndCatchEachFault) {
          {Look({.balance = 350, .adverts = 1, .cooling = true, .endAfter = 900}, 0),
           Look({.balance = 362, .adverts = 2, .cooling = true, .endAfter = 900}, 0, 1)},
          "while the offer cooled down"},
+        {"a paid reveal, and the remove once on the level",
+         {Look({}, 0), Look({.balance = 250}, 1), Look({.balance = 170, .removeUsed = true}, 2)},
+         ""},
+        {"a free reveal, from the tutorial or a free use",
+         {Look({.freeUses = 2}, 0), Look({.freeUses = 1}, 1)},
+         ""},
+        {"a reveal charged while a free use was left",
+         {Look({.freeUses = 1}, 0), Look({.balance = 250, .freeUses = 1}, 1)},
+         "no payout the game makes explains"},
+        {"a reveal charged while it is locked",
+         {Look({.unlocked = false}, 0), Look({.balance = 250, .unlocked = false}, 1)},
+         "no payout the game makes explains"},
+        {"the remove charged again on a level where it was used",
+         {Look({.removeUsed = true}, 0), Look({.balance = 220, .removeUsed = true}, 1)},
+         "no payout the game makes explains"},
+        {"a free use that comes back",
+         {Look({.freeUses = 1}, 0), Look({.freeUses = 2}, 1)},
+         "free booster uses rose"},
         {"a restored balance no commit of the run had",
          {Look(won, 0), Look({.won = true, .balance = 301}, 1.5),
           Restart({.won = true, .balance = 310})},

@@ -13,6 +13,7 @@
 #include "hosts/sim/SimServices.h"
 #include "platform/Engine.h"
 #include "support/TempFolder.h"
+#include "support/TutorialsPlayed.h"
 
 namespace lumika::testing {
 
@@ -67,6 +68,13 @@ protected:
         return engine;
     }
     Engine& Launch() { return Launch(Options()); }
+    // The same for a player who has played every tutorial (support/TutorialsPlayed.h).
+    Engine& LaunchPastTutorials(EngineOptions options) {
+        Engine& engine = Boot(std::move(options));
+        MarkTutorialsPlayed(engine.prefs());
+        engine.Frame(1.0 / 60);
+        return engine;
+    }
     // Closes the running game the way the platform does, so the next launch sees its save.
     void Close() {
         if (engine_) {

@@ -15,6 +15,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
+#include "support/TutorialsPlayed.h"
 
 namespace lumika {
 namespace {
@@ -105,6 +106,9 @@ TEST(SaveFolderLockTest, SecondGameOnAFolderExitsAndChangesNothing) {
     testing::TempFolder root("lumika-lock");
     const fs::path save = root.path() / "save";
     RunningSim first({"--save", save.string(), "--seed", "7"});
+    for (const std::string& command : testing::TutorialsPlayedCommands()) {
+        ASSERT_NE(first.Command(command), "");
+    }
     ASSERT_NE(first.Command("frame 2"), "");
     ASSERT_NE(first.Command("tap LetterElement12"), "");
     ASSERT_NE(first.Command("frame 2"), "");

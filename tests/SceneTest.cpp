@@ -232,6 +232,59 @@ TEST_F(SceneTest, OffsetSettersMoveOneCornerAndKeepTheOther) {
     }
 }
 
+// A pointer laid over a tile that sits elsewhere in the hierarchy: whatever its anchors, pivot
+// and its parent's scale, moving it changes only its anchored position, and its pivot lands on
+// the point exactly.
+TEST_F(SceneTest, SetWorldPositionPutsThePivotOnThePoint) {
+    const struct {
+        const char* label;
+        json rect;
+        Vec2 panelScale;
+    } cases[] = {
+        {"centred", {{"size", {100, 50}}}, {1, 1}},
+        {"stretched, pivot off-centre",
+         {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"pivot", {0.2, 0.9}}, {"size", {-20, 0}}},
+         {1, 1}},
+        {"top-left anchors in a scaled parent",
+         {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"pos", {30, -40}}, {"size", {80, 80}}},
+         {2, 0.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Load(PanelWith(c.rect, c.panelScale));
+        RectTransform& rt = Object("Child").rectTransform();
+        const Vec2 size = rt.sizeDelta;
+        rt.SetWorldPosition({640, 910});
+        ExpectVec(rt.WorldPosition(), {640, 910});
+        ExpectVec(rt.sizeDelta, size);
+    }
+}
+
+// The pointer of a tutorial moves into the tile it points at: it leaves its old parent, draws
+// and lays out with the new one, and cannot be put under itself; a root stays a root.
+TEST_F(SceneTest, SetParentMovesTheObjectAndRefusesItsOwnDescendants) {
+    Scene& scene =
+        Load({{{"name", "Row"}, {"children", {{{"name", "Tile1"}}, {{"name", "Tile2"}}}}},
+              {{"name", "Layer"},
+               {"children", {{{"name", "Pointer"}, {"children", {{{"name", "Hand"}}}}}}}}});
+    GameObject& pointer = Object("Pointer");
+    pointer.SetParent(Object("Tile2"));
+    pointer.SetParent(Object("Hand"));         // under itself: refused
+    Object("Row").SetParent(Object("Layer"));  // a root: refused
+    EXPECT_EQ(pointer.Parent(), &Object("Tile2"));
+    EXPECT_EQ(Object("Tile2").Children(), (std::vector<GameObject*>{&pointer}));
+    EXPECT_TRUE(Object("Layer").Children().empty());
+    std::vector<std::string> order;
+    for (const GameObject* object : DrawOrder(scene)) {
+        order.push_back(object->Name());
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"Row", "Tile1", "Tile2", "Pointer", "Hand", "Layer"}));
+    pointer.SetParent(Object("Tile1"));
+    EXPECT_TRUE(Object("Tile2").Children().empty());
+    EXPECT_EQ(Object("Tile1").Children(), (std::vector<GameObject*>{&pointer}));
+}
+
 // Twelve letter tiles in a grid with an inactive spare among them. The grid is 1240 x 500 at
 // (100, 200); inside the padding (10 left, 30 right, 40 top) 1200 x 460 are free, the 6 x 2
 // block of 180-unit cells with 16 x 20 spacing is 1160 x 380, so centring shifts it by 20 x 40.

@@ -58,6 +58,14 @@ std::vector<Row> ShippedButtons() {
         rows.push_back({"Pic" + std::to_string(i), {"Pic" + std::to_string(i) + "Tapped", {}}});
     }
     rows.push_back({"ExpandedPicBox", {"ExpandedPicTapped", std::nullopt}});
+    // The one spot each tutorial leaves tappable.
+    rows.push_back({"TutorInputClickBox", {"FinishTutorInput", std::nullopt}});
+    rows.push_back({"TutorButtonRevealClickBox", {"FinishTutorReveal", std::nullopt}});
+    rows.push_back({"TutorButtonRemoveClickBox", {"FinishTutorRemoveBooster", std::nullopt}});
+    for (int k = 1; k <= 8; ++k) {
+        rows.push_back({"TutorRemoveLetterClickBoxLetter" + std::to_string(k),
+                        {"TutorRemoveWrongLetterClick", k}});
+    }
     return rows;
 }
 
@@ -106,8 +114,8 @@ protected:
 };
 
 TEST_F(SceneWiringTest, EveryButtonCallsItsOperationWithItsArgument) {
-    Launch(RecordingOptions());
-    engine_->Frame(1.0 / 60);  // the start-up blocker lifts once the level is dealt
+    LaunchPastTutorials(RecordingOptions());  // no overlay over the board's buttons
+    engine_->Frame(1.0 / 60);                 // the start-up blocker lifts once the level is dealt
     const std::vector<Row> rows = ShippedButtons();
     ASSERT_TRUE(calls_.empty()) << "called before any tap: " << calls_.front();
 

@@ -25,6 +25,7 @@
 #include "platform/scene/Layout.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
+#include "support/TutorialsPlayed.h"
 
 namespace lumika {
 namespace {
@@ -157,6 +158,14 @@ protected:
         }
         return Screenshot(png);
     }
+    // Script lines for a player who has played the tutorials, so no overlay covers the board.
+    static std::string PastTutorials() {
+        std::string lines;
+        for (const std::string& command : testing::TutorialsPlayedCommands()) {
+            lines += command + "\n";
+        }
+        return lines;
+    }
     // The text of the last `get` reply about `name` in the last run.
     std::string TextOf(const std::string& name) const {
         std::string text;
@@ -201,7 +210,7 @@ bool Painted(const Pixel& p) {
 }
 
 TEST_F(ScreenshotTest, BoardShowsPicturesTilesLettersAndLevelNumber) {
-    const Screenshot shot = Take("board", "frame 2\n");
+    const Screenshot shot = Take("board", PastTutorials() + "frame 2\n");
     ASSERT_TRUE(shot.Loaded());
     ASSERT_EQ(shot.Width(), kWidth);
     ASSERT_EQ(shot.Height(), kHeight);
@@ -220,6 +229,26 @@ TEST_F(ScreenshotTest, BoardShowsPicturesTilesLettersAndLevelNumber) {
     // The slots of a three-letter word, and none beyond.
     EXPECT_GT(shot.Share(Where("ObjAnswerLetter2"), [](const Pixel& p) { return p.Luma() < 60; }),
               0.3);
+}
+
+// A new player's level 1: the overlay dims the board and lights the copy of its first tile,
+// the pictures and the tip above them.
+TEST_F(ScreenshotTest, InputTutorialDimsTheBoardAndLightsTheFirstTile) {
+    const Screenshot shot = Take("tutorial", "frame 30\n");
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_GT(shot.Share(Where("LetterElement1"), Bright), 0.3);
+    for (int n = 2; n <= 12; ++n) {
+        if (n != 7 && n != 8) {  // under the hand pointing at the first tile
+            EXPECT_LT(shot.Share(Where("LetterElement" + std::to_string(n)), Bright), 0.02) << n;
+        }
+    }
+    EXPECT_GT(shot.Share(Where("Pic1"), Painted), 0.15);
+    EXPECT_LT(shot.Share(Where("LevelNumUI"), Bright), 0.01);
+    engine_->scene().Find("Tutorials")->SetActive(true);
+    engine_->scene().Find("TutorTipInput")->SetActive(true);
+    ApplyLayout(engine_->scene());
+    const Rect tip = Where("TutorTipInput");
+    EXPECT_GT(shot.Share({tip.x + 40, tip.y + 60, tip.width - 80, tip.height - 100}, Bright), 0.5);
 }
 
 TEST_F(ScreenshotTest, SolvedLevelShowsTheWinScreen) {
@@ -283,7 +312,8 @@ constexpr const char* kOpenShop = "frame 2\nwait 1.2\ntap CoinCounter\nframe 30\
 // Pressing the offer puts the advert stand-in's card over everything, counting down; closed,
 // it leaves the game's picture whole again, not a stale card.
 TEST_F(ScreenshotTest, AdvertCardCoversTheGameUntilItIsClosed) {
-    const std::string press = std::string(kOpenShop) + "tap ShopRewardSquareButton\nframe 90\n";
+    const std::string press =
+        PastTutorials() + kOpenShop + "tap ShopRewardSquareButton\nframe 90\n";
     const Screenshot card = Take("card", press, {}, "save-card");
     ASSERT_TRUE(card.Loaded());
     for (const char* pic : {"Pic1", "Pic2"}) {
@@ -330,8 +360,9 @@ TEST_F(ScreenshotTest, ProblemPopupsShowTwoCentredLinesBelowTheBalance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.popup);
         const Screenshot shot = Take(c.popup,
-                                     "frame 2\ntap CoinCounter\nframe 2\n"
-                                     "tap ShopRewardSquareButton\nframe 30\n",
+                                     PastTutorials() +
+                                         "frame 2\ntap CoinCounter\nframe 2\n"
+                                         "tap ShopRewardSquareButton\nframe 30\n",
                                      c.options, std::string("save-") + c.popup);
         ASSERT_TRUE(shot.Loaded());
         ApplyLayout(engine_->scene());
@@ -362,7 +393,7 @@ TEST_F(ScreenshotTest, HeaderCounterShowsTheBalance) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(balances[i]);
         const Screenshot shot = Take(std::string("counter") + balances[i],
-                                     std::string("frame 2\nprefs set BalanceCoins int ") +
+                                     PastTutorials() + "frame 2\nprefs set BalanceCoins int " +
                                          balances[i] + "\nframe 2\nget BalanceUI\n",
                                      {}, std::string("save-") + balances[i]);
         ASSERT_TRUE(shot.Loaded());
@@ -380,8 +411,8 @@ TEST_F(ScreenshotTest, HeaderCounterShowsTheBalance) {
 // cools down: the time left on both calls to action and a shade over the tile and the row,
 // in their own rounded shapes.
 TEST_F(ScreenshotTest, ShopShowsItsOfferReadyThenCoolingDown) {
-    const Screenshot board = Take("board", "frame 2\n", {}, "save-board");
-    const Screenshot ready = Take("shop", kOpenShop);
+    const Screenshot board = Take("board", PastTutorials() + "frame 2\n", {}, "save-board");
+    const Screenshot ready = Take("shop", PastTutorials() + kOpenShop);
     ASSERT_TRUE(ready.Loaded());
     ApplyLayout(engine_->scene());
     EXPECT_GT(ready.Share(Where("ShopTitle"), Bright), 0.05);
@@ -395,7 +426,7 @@ TEST_F(ScreenshotTest, ShopShowsItsOfferReadyThenCoolingDown) {
 
     const Screenshot cooling =
         Take("cooling",
-             std::string(kOpenShop) +
+             PastTutorials() + kOpenShop +
                  "tap ShopRewardSquareButton\nframe 2\nads watch\nframe 120\n"
                  "tap ShopRewardSquareButton\ntap Plus50Free\n"
                  "get ShopReawardSquareCTA\nget Plus50FreeCTA\n",

@@ -69,6 +69,19 @@ TEST_F(TweenTest, AppearingObjectsPlayTheirActiveTweens) {
     EXPECT_EQ(settled.offset, (Vec2{0, 0}));
 }
 
+// A pointing hand taps over and over: out to the far end and back, once a cycle, for as long
+// as it is shown, and still at its laid-out place while it is not.
+TEST_F(TweenTest, BobGoesToItsFarEndAndBackEveryCycle) {
+    Load(R"([{"on":"Next","kind":"bob","offset":[0,-40],"frequency":2}])");
+    EXPECT_EQ(At(0.3).offset, (Vec2{0, 0}));
+    box_->animator->SetBool("Next", true);
+    At(10.0);
+    EXPECT_NEAR(At(10.25).offset.y, -40, 1e-3);  // half a cycle: the far end
+    EXPECT_NEAR(At(10.5).offset.y, 0, 1e-3);     // back
+    EXPECT_NEAR(At(20.25).offset.y, -40, 1e-3);  // and still going
+    EXPECT_EQ(At(20.25).offset.x, 0);
+}
+
 TEST_F(TweenTest, UnknownKindOrKeyIsALoadError) {
     EXPECT_THROW(Load(R"([{"kind":"wobble"}])"), std::exception);
     EXPECT_THROW(Load(R"([{"kind":"fade","durration":1}])"), std::exception);

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "analytics/EventsAnalytics.h"
+#include "boosters/WrongLetterTutorial.h"
 #include "game/BoardView.h"
 #include "game/Colors.h"
 #include "game/LevelStartup.h"
@@ -80,6 +81,7 @@ void AnswerInput::OptionLetterClick(int n) {
     board_.PasteOptionLettersUI();
     board_.UpdUserAnswerLettersTxt();
     CheckTheAnswer();
+    wrongLetter_.TutorialRemoveWrongLetter();
 }
 
 void AnswerInput::AnswerLetterClick(int k) {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/AnswerBox.h"
+#include "layout/AnswerBox.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FeatureUnit.h"
 #include "state/SavedKeys.h"

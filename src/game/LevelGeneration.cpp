@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "analytics/EventsAnalytics.h"
+#include "boosters/InputTutorial.h"
 #include "boosters/RemoveBooster.h"
+#include "boosters/RemoveBoosterTutorial.h"
 #include "boosters/RevealBooster.h"
+#include "boosters/RevealTutorial.h"
 #include "game/Alphabet.h"
 #include "game/BoardView.h"
 #include "game/LevelDifficulty.h"
@@ -19,14 +22,15 @@ namespace lumika {
 
 LevelGeneration::LevelGeneration(Component& owner, const LevelPeers& peers, BoardView& board,
                                  LevelDifficulty& difficulty, RevealBooster& reveal,
-                                 RemoveBooster& remove)
+                                 RemoveBooster& remove, TutorialChecks tutorials)
     : FeatureUnit(owner),
       AlphabetES(kRussianAlphabet.begin(), kRussianAlphabet.end()),
       peers_(peers),
       board_(board),
       difficulty_(difficulty),
       reveal_(reveal),
-      remove_(remove) {}
+      remove_(remove),
+      tutorials_(tutorials) {}
 
 void LevelGeneration::Describe(UnitTable<LevelGeneration>& table) {
     table.Operation("LevelGenerateData", &LevelGeneration::LevelGenerateData)
@@ -74,6 +78,9 @@ void LevelGeneration::LevelGenerateData() {
     board_.UpdUserAnswerLettersTxt();
     reveal_.RevealBoosterUI();
     remove_.RemoveBoosterUI();
+    tutorials_.input.TutorialInputLetter();
+    tutorials_.reveal.TutorialReveal();
+    tutorials_.removeBooster.TutorRemoveBooster();
     difficulty_.HardLevelCheck();
 }
 

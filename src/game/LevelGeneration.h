@@ -11,16 +11,27 @@
 namespace lumika {
 
 class BoardView;
+class InputTutorial;
 class LevelDifficulty;
 class RemoveBooster;
+class RemoveBoosterTutorial;
 class RevealBooster;
+class RevealTutorial;
+
+// The tutorials a level's set-up checks, in the order it checks them.
+struct TutorialChecks {
+    InputTutorial& input;
+    RevealTutorial& reveal;
+    RemoveBoosterTutorial& removeBooster;
+};
 
 // Deals the current level: its word and filler letters onto the twelve tiles, saved, then
 // drawn. The fields hold the last deal; they mean something only while it runs.
 class LevelGeneration : public FeatureUnit {
 public:
     LevelGeneration(Component& owner, const LevelPeers& peers, BoardView& board,
-                    LevelDifficulty& difficulty, RevealBooster& reveal, RemoveBooster& remove);
+                    LevelDifficulty& difficulty, RevealBooster& reveal, RemoveBooster& remove,
+                    TutorialChecks tutorials);
     static void Describe(UnitTable<LevelGeneration>& table);
 
     void LevelGenerateData();
@@ -42,6 +53,7 @@ private:
     LevelDifficulty& difficulty_;
     RevealBooster& reveal_;
     RemoveBooster& remove_;
+    TutorialChecks tutorials_;
 };
 
 }  // namespace lumika

@@ -1,15 +1,20 @@
 #include "game/LevelGridPeers.h"
 
+#include "boosters/InputTutorial.h"
 #include "game/LevelPeers.h"
 #include "game/WinScreenLogic.h"
-#include "layout/DynamicGrid.h"
+#include "layout/TutorialOverlayLayout.h"
+#include "platform/Engine.h"
 
 namespace lumika {
 
-// The input tutorial's check ends by sizing the grid; until the tutorials are in, the sizing
-// is all there is to it.
 void LevelGridPeers::TutorialInputLetter() {
-    peers_.grid->ResizeCells();
+    input_.TutorialInputLetter();
+}
+
+void LevelGridPeers::SizeTutorialOverlay(float cw, float ch, int columns, int rows) {
+    Engine& engine = owner_.engine();
+    overlay_.ResizeCells(engine.scene(), engine.prefs(), BoardCell{cw, ch}, columns, rows);
 }
 
 const std::vector<int32_t>& LevelGridPeers::HardLevels() const {

@@ -13,10 +13,11 @@ LevelVariables::LevelVariables()
       press(*this),
       board(*this),
       difficulty(*this, peers),
-      generation(*this, peers, board, difficulty, reveal, remove),
+      generation(*this, peers, board, difficulty, reveal, remove,
+                 {inputTutorial, revealTutorial, removeBoosterTutorial}),
       winScreen(*this, peers, press, difficulty, nextLevel),
       nextLevel(*this, peers, board, winScreen, difficulty, generation),
-      answer(*this, peers, startup, board, winScreen),
+      answer(*this, peers, startup, board, winScreen, wrongLetterTutorial),
       migration(*this),
       customUserId(*this),
       coinBalance(*this),
@@ -27,8 +28,15 @@ LevelVariables::LevelVariables()
       boardMoves(answer, board),
       reveal(*this, peers, boardMoves),
       remove(*this, peers, boardMoves, generation.WordLen),
-      gridPeers(peers) {
+      tutorialOverlay(*this),
+      inputTutorial(*this, peers, tutorialOverlay, boardMoves),
+      revealTutorial(*this, peers, tutorialOverlay, reveal),
+      removeBoosterTutorial(*this, peers, tutorialOverlay, remove),
+      wrongLetterTutorial(*this, peers, tutorialOverlay, boardMoves),
+      gridPeers(*this, peers, inputTutorial, tutorialLayout) {
     adverts.OnPayout([this] { shop.PayAdvertReward(); }, [this] { winReward.RewardClosedUpdUI(); });
+    // The tutorials ask the letter grid to size the board, which sizes the overlay's copy too.
+    tutorialOverlay.ResizeGrid = [this] { peers.grid->ResizeCells(); };
 }
 
 ComponentType LevelVariables::Describe() {
@@ -49,6 +57,11 @@ ComponentType LevelVariables::Describe() {
         .AddUnit(&LevelVariables::winReward)
         .AddUnit(&LevelVariables::reveal)
         .AddUnit(&LevelVariables::remove)
+        .AddUnit(&LevelVariables::tutorialOverlay)
+        .AddUnit(&LevelVariables::inputTutorial)
+        .AddUnit(&LevelVariables::revealTutorial)
+        .AddUnit(&LevelVariables::removeBoosterTutorial)
+        .AddUnit(&LevelVariables::wrongLetterTutorial)
         .Build();
 }
 
@@ -67,6 +80,12 @@ void LevelVariables::Bind(SceneBinder& binder) {
     winReward.Bind(binder);
     reveal.Bind(binder);
     remove.Bind(binder);
+    tutorialOverlay.Bind(binder);
+    inputTutorial.Bind(binder);
+    revealTutorial.Bind(binder);
+    removeBoosterTutorial.Bind(binder);
+    wrongLetterTutorial.Bind(binder);
+    tutorialLayout.Bind(binder);
     if (peers.ads != nullptr) {
         peers.ads->Connect(adverts);
     }

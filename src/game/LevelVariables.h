@@ -1,8 +1,13 @@
 #pragma once
 
 #include "analytics/CustomUserId.h"
+#include "boosters/InputTutorial.h"
 #include "boosters/RemoveBooster.h"
+#include "boosters/RemoveBoosterTutorial.h"
 #include "boosters/RevealBooster.h"
+#include "boosters/RevealTutorial.h"
+#include "boosters/TutorialOverlay.h"
+#include "boosters/WrongLetterTutorial.h"
 #include "economy/CoinBalance.h"
 #include "economy/ProblemPopups.h"
 #include "economy/RewardedAdverts.h"
@@ -20,6 +25,7 @@
 #include "game/PressGuard.h"
 #include "game/WinScreen.h"
 #include "game/WinScreenReward.h"
+#include "layout/TutorialOverlayLayout.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -58,6 +64,12 @@ public:
     LevelBoardMoves boardMoves;
     RevealBooster reveal;
     RemoveBooster remove;
+    TutorialOverlay tutorialOverlay;
+    InputTutorial inputTutorial;
+    RevealTutorial revealTutorial;
+    RemoveBoosterTutorial removeBoosterTutorial;
+    WrongLetterTutorial wrongLetterTutorial;
+    TutorialOverlayLayout tutorialLayout;
     LevelGridPeers gridPeers;
 };
 

@@ -86,7 +86,10 @@ void LevelsDic::RestoreSavedLevel() {
     board.UpdUserAnswerLettersTxt();
     levelVariables->reveal.RevealBoosterUI();
     levelVariables->remove.RemoveBoosterUI();
+    levelVariables->inputTutorial.TutorialInputLetter();
+    levelVariables->revealTutorial.TutorialReveal();
     levelVariables->answer.CheckTheAnswer();
+    levelVariables->removeBoosterTutorial.TutorRemoveBooster();
     levelVariables->difficulty.HardLevelCheck();
 }
 

@@ -35,6 +35,7 @@ void NextLevel::Bind(SceneBinder& b) {
     WinButtonRewardUIParticle = b.Object("WinButtonRewardUIParticle");
     PopUpComingSoon = b.ObjectWith("PopUpComingSoon", &GameObject::image, "image");
     Background = b.ImageOf("Background");
+    TutorAnswerLetters = b.Series<keys::kAnswerSlots>("TutorAnswerLetter");
 }
 
 void NextLevel::RaiseLevelAndShowNext() {
@@ -57,6 +58,7 @@ void NextLevel::NextLevelEnableDiableObjects() {
     // All slots come back; drawing the next word hides the ones it does not need.
     for (int k = 0; k < keys::kAnswerSlots; ++k) {
         board_.ObjAnswerLetters[k]->SetActive(true);
+        TutorAnswerLetters[k]->SetActive(true);
         w.WinAnswerLetters[k]->SetActive(true);
     }
     for (GameObject* coin : w.WinAnimCoins) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+
 #include "game/LevelPeers.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FeatureUnit.h"
+#include "state/SavedKeys.h"
 
 namespace lumika {
 
@@ -53,6 +56,7 @@ public:
     GameObject* WinButtonRewardUIParticle = nullptr;
     GameObject* PopUpComingSoon = nullptr;
     Image* Background = nullptr;
+    std::array<GameObject*, keys::kAnswerSlots> TutorAnswerLetters{};
 
 private:
     // No level left: the popup over the background, the win screen's blockers gone.

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/AnswerBox.h"
 #include "game/LevelPeers.h"
+#include "layout/AnswerBox.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FeatureUnit.h"
 

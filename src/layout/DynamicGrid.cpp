@@ -116,8 +116,11 @@ void DynamicGrid::ResizeCells() {
     ApplyLayout(engine().scene());
     const PictureCell cell = SizeBoard();
     SizeWinPictures(cell.c);
-    // The tutorial overlay repeats the board: it is sized here, after the board and from the
-    // board's picture cell (cell.cw, cell.ch), before the lock tips.
+    // The tutorial overlay repeats the board: it is sized after the board, from the board's
+    // picture cell.
+    if (peers_ != nullptr) {
+        peers_->SizeTutorialOverlay(cell.cw, cell.ch, columns, rows);
+    }
     PlaceLockTips();
     SizeWinScreen();
     ColourWinGlow();

@@ -33,7 +33,7 @@ public:
     void Start() override;
 
     // The level controller connects itself on binding; until then the grid sizes itself
-    // where the tutorial check would, and knows no hard levels.
+    // where the tutorial check would, sizes no tutorial overlay and knows no hard levels.
     void Connect(GridPeers& peers) { peers_ = &peers; }
 
     // Recomputes every size from the current rects. Any number of calls.

@@ -13,6 +13,9 @@ public:
 
     // The letter-input tutorial's check, which ends by sizing the grid again.
     virtual void TutorialInputLetter() = 0;
+    // Sizes the tutorial overlay's copy of the board; its zoom box follows the board's picture
+    // cell (the cell's width and height, before the smaller is taken).
+    virtual void SizeTutorialOverlay(float cw, float ch, int columns, int rows) = 0;
     // The scene's lists of hard and very hard levels.
     virtual const std::vector<int32_t>& HardLevels() const = 0;
     virtual const std::vector<int32_t>& SuperHardLevels() const = 0;

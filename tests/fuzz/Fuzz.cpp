@@ -76,7 +76,7 @@ public:
         fs::remove_all(saveDir_);
         Boot(ParseIsoLocal("2024-03-01T12:00:00").value() - 180 * 600'000'000LL, 180);
         economy_.emplace(LevelDifficulties{LevelList("HardLevels"), LevelList("SuperHardLevels")},
-                         0);
+                         0, BoosterPrices{Price("Reveal"), Price("Remove")});
         economy_->Reset(ReadBoard(engine_->prefs()));
         if (!Execute("frame")) {
             return false;
@@ -360,6 +360,11 @@ private:
     }
 
     // A scene field holding a list of levels.
+    int32_t Price(const std::string& booster) {
+        const json reply = driver_->Run("field LevelVariables." + booster + "BoosterPriceCost");
+        return reply.at("value").get<int32_t>();
+    }
+
     std::vector<int32_t> LevelList(const std::string& field) {
         const json reply = driver_->Run("field WinScreenLogic." + field);
         return reply.at("value").get<std::vector<int32_t>>();

@@ -397,7 +397,12 @@ private:
                 levels.hard = lastReply_.at("value").get<std::vector<int32_t>>();
                 Command("field WinScreenLogic.SuperHardLevels");
                 levels.superHard = lastReply_.at("value").get<std::vector<int32_t>>();
-                economy_.emplace(std::move(levels), kTicksPerSecond);
+                BoosterPrices prices;
+                Command("field LevelVariables.RevealBoosterPriceCost");
+                prices.reveal = lastReply_.at("value").get<int32_t>();
+                Command("field LevelVariables.RemoveBoosterPriceCost");
+                prices.remove = lastReply_.at("value").get<int32_t>();
+                economy_.emplace(std::move(levels), kTicksPerSecond, prices);
                 economy_->Reset(restored_);
             }
             Look();
@@ -603,8 +608,25 @@ private:
         return !watched ? 1 : won ? 8 : 5;
     }
 
+    // On level 4 and 9 a new player first meets the booster's tutorial, whose overlay covers the
+    // board until the button it points at is tapped. (The other two tutorials point where a
+    // good move taps anyway: the first tile of level 1, and the wrong letter just placed.)
+    std::string BoosterTutorialMove() const {
+        const int32_t level = IntOf(seen_, "LevelNumberSaved");
+        if (level == 4 && TextOf(seen_, "IsTutorRevealCompleted") == "false") {
+            return "tap TutorButtonRevealClickBox";
+        }
+        if (level == 9 && TextOf(seen_, "IsTutorRemoveBoosterCompleted") == "false") {
+            return "tap TutorButtonRemoveClickBox";
+        }
+        return "";
+    }
+
     // Takes back a wrong letter, or places the next right one.
     std::string GoodMove() {
+        if (std::string tutorial = BoosterTutorialMove(); !tutorial.empty()) {
+            return tutorial;
+        }
         const std::vector<std::string> word = SplitLetters(TextOf(seen_, "RightWord"));
         size_t filled = 0;
         bool wrong = false;

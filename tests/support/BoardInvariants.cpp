@@ -60,7 +60,11 @@ const std::vector<std::string>& BoardKeyNames() {
             "LevelVariablesSet", "IsRemoveBoosterUsed",
             // The adverts watched and the shop offer's cool-down (EconomyRules.h).
             "ad_rewarded_viewed", "ad_rewarded_viewed_placement", "Event_rewarded_ad_timer",
-            "ShopRewordTimeBlockFinish"};
+            "ShopRewordTimeBlockFinish",
+            // the boosters' free uses, and which tutorials a player still has to go through
+            "FreeRevealBoosterLeft", "FreeRemoveBoosterLeft", "IsTutorInputCompleted",
+            "IsTutorRevealCompleted", "IsTutorRemoveBoosterCompleted",
+            "IsTutorRemoveLetterCompleted"};
         for (int n = 1; n <= kTiles; ++n) {
             board.emplace_back(keys::OptionLetter(n).name);
             board.emplace_back(keys::OptionState(n).name);

@@ -108,6 +108,11 @@ EconomyRules::View ViewOf(const SavedState& state) {
     view.blockEnd = state.contains("ShopRewordTimeBlockFinish")
                         ? TextOf(state, "ShopRewordTimeBlockFinish")
                         : kMissingBlock;
+    view.revealUnlocked = TextOf(state, "IsTutorRevealCompleted") == "true";
+    view.removeUnlocked = TextOf(state, "IsTutorRemoveBoosterCompleted") == "true";
+    view.removeUsed = TextOf(state, "IsRemoveBoosterUsed") == "true";
+    view.freeReveal = IntOf(state, "FreeRevealBoosterLeft");
+    view.freeRemove = IntOf(state, "FreeRemoveBoosterLeft");
     return view;
 }
 
@@ -127,8 +132,8 @@ std::vector<int32_t> PayoutSteps(PayoutKind kind, const LevelDifficulties& level
     return {};
 }
 
-EconomyRules::EconomyRules(LevelDifficulties levels, int64_t clockSlack)
-    : levels_(std::move(levels)), clockSlack_(clockSlack) {
+EconomyRules::EconomyRules(LevelDifficulties levels, int64_t clockSlack, BoosterPrices prices)
+    : levels_(std::move(levels)), clockSlack_(clockSlack), prices_(prices) {
     Reset({});
 }
 
@@ -247,8 +252,34 @@ std::vector<std::string> EconomyRules::Restart(const SavedState& restored) {
     return problems;
 }
 
+std::vector<int64_t> EconomyRules::BoosterCharges(const View& before, const View& after) const {
+    // A paid reveal: unlocked, with no free use left (a use that reveals nothing still costs).
+    const bool reveal = before.revealUnlocked && before.freeReveal <= 0;
+    // A paid remove: once a level, it turns used without a free use going.
+    const bool remove = before.removeUnlocked && !before.removeUsed && after.removeUsed &&
+                        after.level == before.level && before.freeRemove <= 0;
+    std::vector<int64_t> charges = {0};
+    if (reveal) {
+        charges.push_back(prices_.reveal);
+    }
+    if (remove) {
+        charges.push_back(prices_.remove);
+    }
+    if (reveal && remove) {
+        charges.push_back(prices_.reveal + prices_.remove);
+    }
+    return charges;
+}
+
 void EconomyRules::OfferProblems(const View& before, const View& after, const Context& context,
                                  const Step& last, std::vector<std::string>& problems) const {
+    // Free uses of the boosters are only ever used up.
+    if (after.freeReveal > before.freeReveal || after.freeRemove > before.freeRemove) {
+        problems.push_back("free booster uses rose from " + std::to_string(before.freeReveal) +
+                           " and " + std::to_string(before.freeRemove) + " to " +
+                           std::to_string(after.freeReveal) + " and " +
+                           std::to_string(after.freeRemove));
+    }
     const int counted = after.adverts - before.adverts;
     if (counted < 0) {
         problems.push_back("ad_rewarded_viewed went down from " + std::to_string(before.adverts) +
@@ -340,7 +371,7 @@ std::vector<EconomyRules::Account> EconomyRules::Follow(const View& before, cons
     std::vector<Outcome> outcomes;
     bool twice = false;
     bool late = false;
-    for (Account account : accounts) {
+    const auto follow = [&](Account account) {
         for (int i = 0; shopAdvert && i < counted; ++i) {
             account.running.push_back({PayoutKind::ShopAdvert,
                                        PayoutSteps(PayoutKind::ShopAdvert, levels_, 0), 0, now,
@@ -349,7 +380,7 @@ std::vector<EconomyRules::Account> EconomyRules::Follow(const View& before, cons
         if (winAdvert && before.won) {
             if (account.levelPaying) {
                 twice = true;
-                continue;
+                return;
             }
             account.running.push_back({PayoutKind::Reward,
                                        PayoutSteps(PayoutKind::Reward, levels_, before.level), 0,
@@ -436,6 +467,13 @@ std::vector<EconomyRules::Account> EconomyRules::Follow(const View& before, cons
             }
         };
         tryAll(tryAll, 0, 0);
+    };
+    for (const Account& account : accounts) {
+        for (const int64_t charge : BoosterCharges(before, after)) {
+            Account charged = account;
+            charged.base -= charge;
+            follow(std::move(charged));
+        }
     }
     if (out.empty()) {
         if (twice) {

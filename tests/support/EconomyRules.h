@@ -20,6 +20,12 @@ struct LevelDifficulties {
 
 enum class PayoutKind { Continue, Reward, ShopAdvert };
 
+// The scene's RevealBoosterPriceCost and RemoveBoosterPriceCost.
+struct BoosterPrices {
+    int32_t reveal = 0;
+    int32_t remove = 0;
+};
+
 // The steps a payout is counted in: a continue button 4, 12 or 20 in four parts, the win
 // screen's reward 20, 36 or 60 in six parts and the rest, the shop advert 12, 12, 12, 12, 2.
 // Steps of 0 are left out: they change nothing.
@@ -40,6 +46,9 @@ struct Sighting {
 //   the shop's first with the advert and its last within a second, the reward's 1.5 s after
 //   the advert; the level moves on only once its payout of that run is complete. A run that
 //   ends (a kill or a quit) leaves any payout part paid;
+// - the balance goes down only by the boosters' prices: a reveal while the booster is unlocked
+//   and has no free use left, a remove once a level, when it turns used without a free use;
+//   free uses are only ever used up;
 // - "ad_rewarded_viewed" never goes down and rises by one for each advert watched;
 // - "Event_rewarded_ad_timer" is "true" only while "ShopRewordTimeBlockFinish" lies ahead of
 //   the clock, by at most ShopRewardTimerMin (15 minutes) — plus however far the clock was set
@@ -50,7 +59,7 @@ struct Sighting {
 class EconomyRules {
 public:
     // `clockSlack`: how far off the caller's clock may be, in ticks.
-    EconomyRules(LevelDifficulties levels, int64_t clockSlack);
+    EconomyRules(LevelDifficulties levels, int64_t clockSlack, BoosterPrices prices);
 
     // Counts from `state` on, with no payout running and nothing known of the clock's moves:
     // at the first state of a folder, and after steps no player can take.
@@ -102,6 +111,11 @@ public:
         bool coolingDown = false;
         std::string placement;
         std::string blockEnd;
+        bool revealUnlocked = false;
+        bool removeUnlocked = false;
+        bool removeUsed = false;
+        int32_t freeReveal = 0;
+        int32_t freeRemove = 0;
     };
 
 private:
@@ -127,9 +141,12 @@ private:
                                 std::vector<std::string>& problems, Counts& counts) const;
     void OfferProblems(const View& before, const View& after, const Context& context,
                        const Step& last, std::vector<std::string>& problems) const;
+    // What the boosters can have been charged between two states: 0, and the prices that apply.
+    std::vector<int64_t> BoosterCharges(const View& before, const View& after) const;
 
     LevelDifficulties levels_;
     int64_t clockSlack_;
+    BoosterPrices prices_;
     std::vector<Step> run_;  // the run's start, then every state observed in it
     std::optional<double> lastClockMove_;
     std::vector<double> shopAdvertsPaying_;  // when each was watched

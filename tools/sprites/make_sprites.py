@@ -691,6 +691,38 @@ def CongrSprite10():  # orange flag with chevron ends
     return congr(sh, "Так держать!", "#7a2a04", cy=150, cap=104, max_w=610)
 
 
+# ---------------------------------------------------------------- the tutorials
+
+
+@sprite
+def tutor_hand():
+    # A gloved hand pointing up and to the left; the fingertip is near the top-left corner
+    # (20, 16), which the scene places on what is to be tapped.
+    hand = ('<rect x="40" y="0" width="28" height="96" rx="14" fill="#fff" stroke="#3c1e66" stroke-width="6"/>'
+            '<circle cx="84" cy="86" r="17" fill="#fff" stroke="#3c1e66" stroke-width="6"/>'
+            '<circle cx="108" cy="92" r="16" fill="#fff" stroke="#3c1e66" stroke-width="6"/>'
+            '<path d="M30,98 C30,80 40,72 54,72 L112,84 C126,88 128,100 126,116 L120,150 '
+            'C118,164 106,170 92,170 L58,170 C40,170 30,158 30,140Z" fill="#fff" stroke="#3c1e66" stroke-width="6" stroke-linejoin="round"/>'
+            '<path d="M30,112 C14,104 8,120 18,132 L40,152" fill="#fff" stroke="#3c1e66" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>'
+            '<path d="M68,100 L106,106" stroke="#d8cdef" stroke-width="5" stroke-linecap="round"/>'
+            '<rect x="44" y="164" width="74" height="26" rx="8" fill="url(#cuff)" stroke="#3c1e66" stroke-width="6"/>'
+            '<rect x="46" y="8" width="10" height="36" rx="5" fill="#e8e0fa"/>')
+    return svg(170, 190, "<defs>" + lin("cuff", [(0, "#ffe066"), (1, "#f0a21c")]) + "</defs>"
+               '<g transform="translate(-33,6) rotate(-28 53 10)">'
+               '<g transform="translate(5,6)" opacity=".28">' + hand.replace('#fff"', '#1a0538"') + "</g>"
+               + hand + "</g>")
+
+
+@sprite
+def tutor_glow():
+    # A ring of light around what a tutorial points at; the middle stays clear.
+    rings = "".join(f'<rect x="{m}" y="{m}" width="{240 - 2 * m}" height="{240 - 2 * m}" rx="{56 - m // 2}" '
+                    f'fill="none" stroke="{c}" stroke-width="{w}" opacity="{o}"/>'
+                    for m, w, c, o in [(10, 20, "#fff3b0", .18), (18, 14, "#ffe066", .32),
+                                       (26, 8, "#ffd23f", .7), (30, 3, "#fffbe6", .95)])
+    return svg(240, 240, rings, stretch=True)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     only = set(sys.argv[1:])

@@ -22,6 +22,21 @@ void GameObject::AddChild(GameObject& child) {
     children_.push_back(&child);
 }
 
+void GameObject::SetParent(GameObject& parent) {
+    if (parent_ == nullptr || parent_ == &parent) {
+        return;
+    }
+    for (const GameObject* up = &parent; up != nullptr; up = up->parent_) {
+        if (up == this) {
+            return;  // under itself it would leave the hierarchy
+        }
+    }
+    if (parent_ != nullptr) {
+        std::erase(parent_->children_, this);
+    }
+    parent.AddChild(*this);
+}
+
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->AttachTo(*this);
     components_.push_back(std::move(component));

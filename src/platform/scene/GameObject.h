@@ -29,6 +29,9 @@ public:
     GameObject* Parent() const { return parent_; }
     const std::vector<GameObject*>& Children() const { return children_; }
     void AddChild(GameObject& child);
+    // Moves the object under another parent, as its last child; its rect transform is kept.
+    // A root stays a root (the scene keeps its roots), and nothing moves under itself.
+    void SetParent(GameObject& parent);
 
     RectTransform& rectTransform() { return rectTransform_; }
     const RectTransform& rectTransform() const { return rectTransform_; }

@@ -76,6 +76,15 @@ Vec2 RectTransform::WorldPosition() const {
     return pt.WorldPosition() + LocalPosition() * pt.WorldScale();
 }
 
+void RectTransform::SetWorldPosition(Vec2 position) {
+    const GameObject* parent = owner_.Parent();
+    const Vec2 scale = parent != nullptr ? parent->rectTransform().WorldScale() : Vec2{1, 1};
+    const Vec2 delta = position - WorldPosition();
+    // The world position moves with the anchored position times the parent's scale.
+    anchoredPosition = anchoredPosition + Vec2{scale.x != 0 ? delta.x / scale.x : 0,
+                                               scale.y != 0 ? delta.y / scale.y : 0};
+}
+
 Rect RectTransform::WorldRect() const {
     const Rect r = rect();
     const Vec2 scale = WorldScale();

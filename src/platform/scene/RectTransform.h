@@ -33,6 +33,8 @@ public:
 
     // Pivot position and scale in canvas (layout) units, origin at the canvas' lower-left corner.
     Vec2 WorldPosition() const;
+    // Moves the pivot to a point in canvas units by changing the anchored position only.
+    void SetWorldPosition(Vec2 position);
     Vec2 WorldScale() const;
     // The rectangle as drawn on the canvas (rotation is not applied).
     Rect WorldRect() const;

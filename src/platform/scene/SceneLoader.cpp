@@ -54,8 +54,8 @@ void CheckKeys(const json& node, std::initializer_list<const char*> allowed,
     }
 }
 
-constexpr std::array<const char*, 6> kTweenKinds = {"shake", "fade",  "scale",
-                                                    "move",  "pulse", "spin"};
+constexpr std::array<const char*, 7> kTweenKinds = {"shake", "fade", "scale", "move",
+                                                    "pulse", "spin", "bob"};
 
 Tween ReadTween(const json& node, const std::string& path, std::vector<std::string>& errors) {
     CheckKeys(node,

@@ -104,6 +104,14 @@ TweenPose TweenPlayer::PoseOf(const GameObject& object, double now) const {
                     pose.scale *= 1 + t.amplitude * static_cast<float>(0.5 + 0.5 * std::sin(phase));
                 }
                 break;
+            case Tween::Kind::Bob:
+                // To the far end and back, over and over: a finger tapping.
+                if (playing) {
+                    const double phase = 2 * std::numbers::pi * t.frequency * elapsed;
+                    pose.offset =
+                        pose.offset + t.offset * static_cast<float>(0.5 - 0.5 * std::cos(phase));
+                }
+                break;
             case Tween::Kind::Spin:
                 if (playing) {
                     pose.rotation += static_cast<float>(-t.frequency * elapsed);

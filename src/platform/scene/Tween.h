@@ -15,7 +15,7 @@ class Scene;
 // It plays from the moment its trigger turns on: a flag of the object's animator, or
 // "@active" for the moment the object appears.
 struct Tween {
-    enum class Kind { Shake, Fade, Scale, Move, Pulse, Spin };
+    enum class Kind { Shake, Fade, Scale, Move, Pulse, Spin, Bob };
 
     std::string trigger;
     Kind kind = Kind::Fade;
@@ -23,9 +23,9 @@ struct Tween {
     float duration = 0.3f;
     float from = 0;  // fade: alpha; scale: factor; move: fraction of the path
     float to = 1;
-    Vec2 offset{0, 0};     // move: the path's start, relative to the laid-out place
+    Vec2 offset{0, 0};     // move: the path's start; bob: its far end (from the laid-out place)
     float amplitude = 24;  // shake: layout units; pulse: scale change
-    float frequency = 6;   // shake and pulse: cycles per second; spin: degrees per second
+    float frequency = 6;   // shake, pulse and bob: cycles per second; spin: degrees per second
 };
 
 // How an object is drawn this frame on top of its layout.

@@ -1,4 +1,4 @@
-#include "game/AnswerBox.h"
+#include "layout/AnswerBox.h"
 
 #include "platform/scene/GameObject.h"
 

@@ -12,7 +12,7 @@ class GameObject;
 using AnswerSlots = std::array<GameObject*, keys::kAnswerSlots>;
 
 // Shows the first `length` slots and hides the rest; for a word of 3 to 8 letters it also
-// sizes the box to fit them. The board and the win screen have a box each.
+// sizes the box to fit them. The board, the win screen and the tutorial overlay have a box each.
 void ShowAnswerSlots(const AnswerSlots& slots, GameObject& box, size_t length);
 
 }  // namespace lumika
