@@ -166,6 +166,16 @@ TEST_F(BoosterTest, RevealPutsTheRightLetterInTheFirstSlotThatNeedsIt) {
     }
 }
 
+// A board reset on its own leaves the joined answer full until the next redraw; the tap then
+// takes no letter, and the slot must not turn green empty, where no letter could land again.
+TEST_F(BoosterTest, RevealThatPlacesNoLetterRevealsNothing) {
+    Start({"КОТ", {"К", "О", "Т", "Щ", "Ъ", "Ы", "Э", "Ю", "Ж", "Ф", "Х", "Ц"}, {}, {}});
+    prefs().SetString("UserFullAnswer", "КОТ");
+    level().reveal.RevealBoosterClicked();
+    EXPECT_EQ(Answer(), "_ _ _ _ _ _ _ _");
+    EXPECT_EQ(OnOffer(), "1К 2О 3Т 4Щ 5Ъ 6Ы 7Э 8Ю 9Ж 10Ф 11Х 12Ц ");
+}
+
 // A use is charged before the step: a free use first, then coins; too few coins open the shop.
 TEST_F(BoosterTest, ReuseIsChargedFreeUsesFirstThenCoins) {
     const Board board{"КОТ", {"К", "О", "Т", "Щ", "Ъ", "Ы", "Э", "Ю", "Ж", "Ф", "Х", "Ц"}, {}, {}};

@@ -533,5 +533,30 @@ TEST_F(DriverTest, NetSetsTheReachabilityTheReportsSee) {
     EXPECT_EQ(replies[5]["ok"], false);
 }
 
+// An advert on a phone covers the whole screen: taps while it shows reach the advert, not the
+// shop under it, which stays open until the advert ends.
+TEST_F(DriverTest, TapsWhileAnAdvertShowsReachOnlyTheAdvert) {
+    const std::vector<std::string> commands = {"prefs set IsTutorInputCompleted text true",
+                                               "frame 2",
+                                               "wait 1",
+                                               "tap CoinCounter",
+                                               "ads load ok",
+                                               "tap ShopRewardSquareButton",
+                                               "tap ShopCloseButton",
+                                               "tapat 10 10",
+                                               "ads watch",
+                                               "tap ShopCloseButton"};
+    const SimRun run = Run(commands, "save", "7", {"--ads", "manual"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto replies = run.Replies();
+    ASSERT_EQ(replies.size(), commands.size());
+    const char* hits[] = {"ShopRewardSquareButton", "advert", "advert"};
+    for (size_t i = 0; i < std::size(hits); ++i) {
+        EXPECT_EQ(replies[5 + i].value("hit", json()), hits[i]) << commands[5 + i];
+    }
+    EXPECT_EQ(replies[8]["ok"], true);  // the advert was still there to watch
+    EXPECT_EQ(replies[9].value("hit", json()), "ShopCloseButton");
+}
+
 }  // namespace
 }  // namespace lumika

@@ -109,8 +109,14 @@ void RevealBooster::FindRevealLetterNumInOptionLetters(int n) {
     for (int k = 1; k <= keys::kOptionSlots; ++k) {
         if (keys::OptionLetter(k).Is(store, letter) && keys::OptionState(k).Is(store, "active")) {
             // Green before the tap, so the placed letter lands without the tap's sound.
+            const std::string colour = keys::AnswerColor(n).Get(store);
             keys::AnswerColor(n).Set(store, "green");
             board_.PlaceTile(k);
+            if (!keys::AnswerLetter(n).Is(store, letter)) {
+                // The tap took no letter (an answer that still reads full after a bare
+                // reset): a green empty slot would never take its letter again.
+                keys::AnswerColor(n).Set(store, colour);
+            }
             board_.RedrawAnswer();
             return;
         }

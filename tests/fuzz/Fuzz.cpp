@@ -207,6 +207,8 @@ private:
             if (command == "call LevelsDic.ClearPrefsLevelData") {
                 staleAnswer_ = true;
             }
+            calledOn_ =
+                TextOf(last_, "RightWord") + "@" + std::to_string(IntOf(last_, "LevelNumberSaved"));
             if (command == "call LevelVariables.RemoveBoosterClicked") {
                 removedOn_ = TextOf(last_, "RightWord") + "@" +
                              std::to_string(IntOf(last_, "LevelNumberSaved"));
@@ -469,8 +471,10 @@ private:
         // The removal holds for the board it was made on; a new deal starts clean.
         const std::string board =
             TextOf(state, "RightWord") + "@" + std::to_string(IntOf(state, "LevelNumberSaved"));
-        const BoardAllowance allowance{.staleAnswer = staleAnswer_,
-                                       .tilesRemoved = !removedOn_.empty() && removedOn_ == board};
+        const BoardAllowance allowance{
+            .staleAnswer = staleAnswer_,
+            .tilesRemoved = !removedOn_.empty() && removedOn_ == board,
+            .operationsCalled = !calledOn_.empty() && calledOn_ == board};
         for (const std::string& problem : BoardProblems(state, allowance)) {
             problems_.push_back(when + ": " + problem);
         }
@@ -673,6 +677,7 @@ private:
     bool progressHeld_ = false;
     bool staleAnswer_ = false;
     std::string removedOn_;  // the board ("word@level") the remove step was called on alone
+    std::string calledOn_;   // the board any operation was last called on from outside
     bool developerPhase_ = false;
     int64_t phaseLeft_ = 0;
     std::vector<std::string> problems_;

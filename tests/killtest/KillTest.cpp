@@ -508,8 +508,11 @@ private:
             Command(autoAds_ ? "frame 3" : rng_.Chance(0.8) ? "ads load ok" : "ads load fail");
         } else if (roll < 68) {
             Command("tap LetterElement" + std::to_string(rng_.Between(1, kTiles)));
-        } else if (roll < 74) {
+        } else if (roll < 72) {
             Command("tap ObjAnswerLetter" + std::to_string(rng_.Between(1, kSlots)));
+        } else if (roll < 74) {
+            // The boosters, once their tutorials unlocked them: free uses, then coins.
+            Command(rng_.Chance(0.7) ? "tap ButtonReveal" : "tap ButtonRemove");
         } else if (roll < 82) {
             Command("frame " + std::to_string(rng_.Between(1, 20)));
         } else if (roll < 86) {

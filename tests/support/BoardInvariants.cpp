@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/LevelVariables.h"
+#include "platform/Utf8.h"
 #include "state/SavedKeys.h"
 
 namespace lumika {
@@ -137,6 +138,54 @@ bool AnswerFollowsSlots(const SavedState& state) {
     return TextOf(state, "UserFullAnswer") == JoinedSlots(state);
 }
 
+namespace {
+
+// A revealed (green) slot holds the word's letter at its place, for good.
+void AddRevealProblems(const SavedState& state, std::vector<std::string>& problems) {
+    const std::vector<std::string> word = SplitLetters(TextOf(state, "RightWord"));
+    for (int k = 1; k <= kSlots; ++k) {
+        if (TextOf(state, keys::AnswerColor(k).name) != "green") {
+            continue;
+        }
+        const std::string letter = TextOf(state, keys::AnswerLetter(k).name);
+        const std::string right =
+            k <= static_cast<int>(word.size()) ? word[k - 1] : std::string("(none)");
+        if (letter != right) {
+            problems.push_back("slot " + std::to_string(k) + " is revealed but holds \"" + letter +
+                               "\", not \"" + right + "\"");
+        }
+    }
+}
+
+// Once the remove booster has worked, the tiles left on offer and the letters placed outside
+// the revealed slots are exactly one per letter still to find: a used tile is either in the
+// answer or used up by the booster, never lost or doubled.
+void AddRemovedTileProblems(const SavedState& state, std::vector<std::string>& problems) {
+    if (TextOf(state, "IsLevelCompleted") == "true" || TextOf(state, "RightWord").empty()) {
+        return;
+    }
+    int free = 0;
+    for (int n = 1; n <= kTiles; ++n) {
+        free += TextOf(state, keys::OptionState(n).name) == "active";
+    }
+    int placed = 0;
+    int revealed = 0;
+    for (int k = 1; k <= kSlots; ++k) {
+        const bool green = TextOf(state, keys::AnswerColor(k).name) == "green";
+        revealed += green;
+        placed += !green && !TextOf(state, keys::AnswerLetter(k).name).empty();
+    }
+    const int toFind = static_cast<int>(SplitLetters(TextOf(state, "RightWord")).size()) - revealed;
+    if (free + placed != toFind) {
+        problems.push_back("after the remove booster " + std::to_string(free) +
+                           " tiles on offer and " + std::to_string(placed) +
+                           " placed letters stand for " + std::to_string(toFind) +
+                           " letters still to find");
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> BoardProblems(const SavedState& state, BoardAllowance allowance) {
     std::vector<std::string> problems;
     if (state.empty()) {
@@ -175,6 +224,11 @@ std::vector<std::string> BoardProblems(const SavedState& state, BoardAllowance a
             TextOf(state, keys::OptionState(n).name) == "inactive") {
             problems.push_back("tile " + std::to_string(n) + " is inactive but in no slot");
         }
+    }
+    AddRevealProblems(state, problems);
+    if (TextOf(state, "IsRemoveBoosterUsed") == "true" && !allowance.tilesRemoved &&
+        !allowance.operationsCalled) {
+        AddRemovedTileProblems(state, problems);
     }
     const std::string joined = JoinedSlots(state);
     const bool staleAfterReset = allowance.staleAnswer && joined.empty();

@@ -40,12 +40,18 @@ struct BoardAllowance {
     // The remove step ("LevelVariables.RemoveBoosterClicked") was called on its own on this
     // board: tiles may be used up without "IsRemoveBoosterUsed", which the button sets.
     bool tilesRemoved = false;
+    // Operations were called from outside on this board: one may have dealt it again (a
+    // regeneration) while "IsRemoveBoosterUsed" still marks the level.
+    bool operationsCalled = false;
 };
 
 // Problems of one state; none for a proper board (or a store never written):
 // - the balance is not below 0;
 // - every filled answer slot names its tile, 1..12, and that tile is inactive;
 // - every inactive tile fills exactly one slot (unless the remove booster was used);
+// - a revealed (green) slot holds the word's letter at its place;
+// - once the remove booster was used, the tiles on offer and the letters placed outside the
+//   revealed slots are one per letter still to find;
 // - "UserFullAnswer" is the eight slots joined (but see BoardAllowance);
 // - a dealt level ("LevelVariablesSet" true) has all twelve letters.
 std::vector<std::string> BoardProblems(const SavedState& state, BoardAllowance allowance = {});

@@ -310,6 +310,12 @@ json Driver::TapAt(Vec2 point) {
             return reply;
         }
     }
+    // A phone shows an advert over the whole screen: the game sees no tap until it ends.
+    if (services_ != nullptr && services_->rewardedAds() != nullptr &&
+        services_->rewardedAds()->Showing()) {
+        reply["hit"] = "advert";
+        return reply;
+    }
     GameObject* hit = engine_.Tap(point);
     reply["hit"] = hit != nullptr ? json(hit->Name()) : json(nullptr);
     return reply;
