@@ -158,7 +158,8 @@ TEST(EventCatalogueTest, ComponentFieldsMustExistOnceTheirComponentIsRegistered)
     };
     const Case cases[] = {
         {"LevelVariables.Word", true},
-        {"LocalNotifications.TappedNotificationTitle", true},  // still to come
+        {"LocalNotifications.TappedNotificationTitle", true},
+        {"PicsTap.TappedPicNum", true},  // still to come
         {"LevelVariables.NoSuchField", false},
         {"LocalNotification.TappedNotificationTitle", false},  // a typo, not a component to come
         {"LevelVariablesWord", false},

@@ -68,8 +68,6 @@ std::vector<EventRow> BuildCatalogue() {
          "welcome_back_popup_collect_tap",
          kBoth,
          {{"count", S::StoredNumber, keys::NumWelcomeBack.name}}},
-        // LocalNotifications and PicsTap are not in the game yet; until they are, these
-        // fields read as empty text.
         {"Event_local_notification_open",
          "local_notification_open",
          kBoth,
@@ -99,6 +97,7 @@ std::vector<EventRow> BuildCatalogue() {
          "picture_zoom_in",
          kBoth,
          {kRightWord, {"picture_number", S::Constant, "4"}}},
+        // PicsTap is not in the game yet; until it is, its field reads as empty text.
         {"Event_picture_zoom_out",
          "picture_zoom_out",
          kBoth,

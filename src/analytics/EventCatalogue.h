@@ -56,7 +56,7 @@ const EventRow* FindEventRow(std::string_view operation);
 
 // Components whose fields rows read before the game has them; until they come, those values
 // are empty texts.
-inline constexpr std::string_view kComponentsToCome[] = {"LocalNotifications", "PicsTap"};
+inline constexpr std::string_view kComponentsToCome[] = {"PicsTap"};
 
 // What is wrong with the component fields the rows read: a name that is not "Type.field", a
 // type that is neither registered nor still to come, a registered type without the field.

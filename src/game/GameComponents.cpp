@@ -7,6 +7,7 @@
 #include "game/LevelVariables.h"
 #include "game/LevelsDic.h"
 #include "game/WinScreenLogic.h"
+#include "notifications/LocalNotifications.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/SoundsManager.h"
 
@@ -22,6 +23,7 @@ std::vector<ComponentType> GameComponentTypes() {
     types.push_back(SoundsManager::Describe());
     types.push_back(Core_UI::Describe());
     types.push_back(AdsReward::Describe());
+    types.push_back(LocalNotifications::Describe());
     return types;
 }
 

@@ -2,6 +2,7 @@
 
 #include "analytics/EventsAnalytics.h"
 #include "economy/AdsReward.h"
+#include "notifications/LocalNotifications.h"
 #include "platform/Engine.h"
 #include "state/SavedKeys.h"
 
@@ -67,6 +68,10 @@ void LevelVariables::Bind(SceneBinder& binder) {
     remove.Bind(binder);
     if (peers.ads != nullptr) {
         peers.ads->Connect(adverts);
+    }
+    // The free hint letters are the reveal step without its charge.
+    if (auto* notifications = gameObject().GetComponent<LocalNotifications>()) {
+        notifications->ConnectBoard(reveal, boardMoves);
     }
 }
 

@@ -30,7 +30,8 @@ namespace lumika {
 const char* const kDesktopUsage =
     "usage: lumika [--save DIR] [--data DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
     "              [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--size WxH]\n"
-    "              [--ads auto|fail|manual] [--net none|mobile|wifi]\n"
+    "              [--ads auto|fail|manual] [--notifications auto|manual]\n"
+    "              [--net none|mobile|wifi]\n"
     "              [--screenshot FILE [--frames N] [--script FILE]]\n";
 
 namespace {
@@ -276,7 +277,7 @@ int RunScreenshot(DesktopOptions options) {
     }
     const std::vector<std::string> script =
         options.script ? ReadScript(*options.script) : std::vector<std::string>{};
-    SimServices services(options.analyticsMode, options.adsMode);
+    SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     // A screenshot must not depend on the machine's network.
@@ -335,7 +336,7 @@ int RunWindow(DesktopOptions options) {
     auto audio = std::make_shared<SdlAudio>();
     options.engine.audioBackend = audio;
     // Analytics and links stay simulated on the desktop until it has real services for them.
-    SimServices services(options.analyticsMode, options.adsMode);
+    SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     engine.effects().SetKeepRecorded(false);
