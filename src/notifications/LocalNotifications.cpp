@@ -84,7 +84,9 @@ ComponentType LocalNotifications::Describe() {
 }
 
 void LocalNotifications::Bind(SceneBinder& binder) {
-    WinScreen = binder.Object("WinScreen");
+    // The scene's "WinScreen" only holds the win screen's parts; its background is what
+    // shows while the win screen is up.
+    WinScreen = binder.Object("WinScreenBackground");
     eventsanalytics = binder.ComponentOf<EventsAnalytics>(gameObject().Name(), "EventsAnalytics");
 }
 

@@ -76,6 +76,7 @@ void SimNotifications::RequestPermission(std::function<void(Permission)> done) {
         return;
     }
     permissionDone_ = std::move(done);
+    requestPending_ = true;
 }
 
 void SimNotifications::SetReceivedHandler(std::function<void(const Notification&)> received) {
@@ -116,7 +117,7 @@ void SimNotifications::RemoveIf(const char* which, const std::function<bool(cons
 }
 
 void SimNotifications::FrameEnded() {
-    if (mode_ == NotificationsMode::Auto && permission_ == Permission::Pending && permissionDone_) {
+    if (mode_ == NotificationsMode::Auto && requestPending_) {
         AnswerPermission(Permission::Allowed);
     }
     const int64_t now = clock_.LocalTicks();
@@ -141,13 +142,16 @@ void SimNotifications::FrameEnded() {
 }
 
 bool SimNotifications::AnswerPermission(Permission permission) {
-    if (!permissionDone_) {
+    if (!requestPending_) {
         return false;
     }
+    requestPending_ = false;
     permission_ = permission;
     effects_.Record(
         {"notification.permission", {{"step", "answer"}, {"status", PermissionText(permission)}}});
-    std::exchange(permissionDone_, nullptr)(permission);
+    if (auto done = std::exchange(permissionDone_, nullptr)) {
+        done(permission);
+    }
     return true;
 }
 

@@ -64,6 +64,7 @@ private:
     NotificationsMode mode_;
     Permission permission_ = Permission::Pending;
     std::function<void(Permission)> permissionDone_;
+    bool requestPending_ = false;
     std::function<void(const Notification&)> received_;
     std::vector<Entry> entries_;
     std::optional<Opened> opened_;
