@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "hosts/sdl/AdvertStandIn.h"
+#include "hosts/sdl/DesktopNotifications.h"
 #include "hosts/sdl/SdlAdvertCard.h"
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlSceneRenderer.h"
@@ -154,6 +155,16 @@ private:
     SdlAdvertCard card_;
 };
 
+// The desktop's notifications of the game, with the game's notification icons.
+std::unique_ptr<DesktopNotifications> MakeNotifications(Engine& engine, SimServices& services,
+                                                        std::function<void()> bringBack) {
+    const auto icon = [&engine](const char* name) {
+        return engine.resources().SpriteFile(name).value_or(std::filesystem::path());
+    };
+    return std::make_unique<DesktopNotifications>(*services.notifications(), icon("icon_0"),
+                                                  icon("icon_1"), std::move(bringBack));
+}
+
 // The script's lines, read before the game starts, so a script that cannot be read touches
 // no save.
 std::vector<std::string> ReadScript(const std::filesystem::path& script) {
@@ -174,9 +185,10 @@ std::vector<std::string> ReadScript(const std::filesystem::path& script) {
 // Stops at the first command that fails, or at a stop signal; returns what failed, or
 // nothing.
 std::string RunScript(Engine& engine, SimServices& services, const std::filesystem::path& script,
-                      const std::vector<std::string>& lines, Screen& screen) {
+                      const std::vector<std::string>& lines, Screen& screen,
+                      const std::function<void()>& frameHook) {
     Driver driver(engine, std::cout, &services);
-    driver.SetDrawHook([&screen] { screen.Render(); });
+    driver.SetDrawHook(frameHook);
     driver.SetTapCover([&screen, &engine](Vec2 point) {
         return screen.standIn().Tap(point, engine.frameClock().Time());
     });
@@ -284,16 +296,23 @@ int RunScreenshot(DesktopOptions options) {
     engine.application().internetReachability = options.net.value_or(Reachability::Wifi);
     engine.Boot();
     Screen screen(engine, services, renderer.get(), surface->format->format);
+    // Off-screen there is no window to bring back; a script resumes the game itself.
+    const auto notifications = MakeNotifications(engine, services, nullptr);
+    const auto frameHook = [&] {
+        screen.Render();
+        notifications->Update();
+    };
     if (options.script) {
         // Every scripted frame is drawn, so the animations are where they would be on screen.
-        const std::string failed = RunScript(engine, services, *options.script, script, screen);
+        const std::string failed =
+            RunScript(engine, services, *options.script, script, screen, frameHook);
         if (!failed.empty()) {
             engine.Quit();
             throw DataError(failed);
         }
     }
     for (int i = 0; i < options.frames && StopSignal() == 0; ++i) {
-        engine.Frame(Driver::kFrameSeconds, [&] { screen.Render(); });
+        engine.Frame(Driver::kFrameSeconds, frameHook);
     }
     if (const int signal = StopSignal(); signal != 0) {
         return Stopped(engine, signal);
@@ -344,6 +363,12 @@ int RunWindow(DesktopOptions options) {
     reach = options.net.value_or(SystemReachability());
     engine.Boot();
     Screen screen(engine, services, renderer.get(), SDL_GetWindowPixelFormat(window.get()));
+    // A notification the player activates brings the window back; the window's own events
+    // then resume the game and give it focus.
+    const auto notifications = MakeNotifications(engine, services, [w = window.get()] {
+        SDL_RestoreWindow(w);
+        SDL_RaiseWindow(w);
+    });
     double reachCheckedAt = 0;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer.get(), &info);
@@ -423,6 +448,7 @@ int RunWindow(DesktopOptions options) {
         }
         bool drew = false;
         engine.Frame(dt, [&] { drew = screen.Render(); });
+        notifications->Update();
         if (drew) {
             SDL_RenderPresent(renderer.get());
         }
