@@ -113,7 +113,10 @@ Sequence LocalNotifications::RequestNotificationPermission() {
     auto answer = std::make_shared<Service::Permission>(Service::Permission::Pending);
     engine().notifications().RequestPermission(
         [answer](Service::Permission permission) { *answer = permission; });
-    co_await WaitUntil([answer] { return *answer != Service::Permission::Pending; });
+    // The frame keeps the answer alive while it waits; the condition only looks. (A capture
+    // that owns something would be destroyed twice by GCC 12 inside a co_await.)
+    const Service::Permission* seen = answer.get();
+    co_await WaitUntil([seen] { return *seen != Service::Permission::Pending; });
     Log::Line(std::string("LocalNotifications: notifications ") + PermissionName(*answer));
 }
 
