@@ -146,7 +146,7 @@ struct HeldCall {
 };
 
 // A catalogue value read from a component field that no component has would be an empty text
-// in every report, silently; only the components still to come may be missing.
+// in every report, silently.
 TEST(EventCatalogueTest, ComponentFieldsMustExistOnceTheirComponentIsRegistered) {
     ComponentRegistry registry;
     RegisterGameComponents(registry);
@@ -158,9 +158,10 @@ TEST(EventCatalogueTest, ComponentFieldsMustExistOnceTheirComponentIsRegistered)
     };
     const Case cases[] = {
         {"LevelVariables.Word", true},
-        {"LocalNotifications.TappedNotificationTitle", true},  // still to come
+        {"LocalNotifications.TappedNotificationTitle", true},
+        {"PicsTap.TappedPicNum", true},
         {"LevelVariables.NoSuchField", false},
-        {"LocalNotification.TappedNotificationTitle", false},  // a typo, not a component to come
+        {"LocalNotification.TappedNotificationTitle", false},  // a typo
         {"LevelVariablesWord", false},
     };
     for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "notifications/NotificationTexts.h"
 #include "platform/DateTimeCodec.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
@@ -556,6 +557,100 @@ TEST_F(DriverTest, TapsWhileAnAdvertShowsReachOnlyTheAdvert) {
     }
     EXPECT_EQ(replies[8]["ok"], true);  // the advert was still there to watch
     EXPECT_EQ(replies[9].value("hit", json()), "ShopCloseButton");
+}
+
+// A player short of coins leaves a level half-way: the hint notifications show the letters up
+// to the first free slot, and more a day later; back 30 hours on, two free letters are in and
+// reported, and the notification that opened the game is reported once everything is cancelled.
+TEST_F(DriverTest, HalfWayLevelGetsHintNotificationsAndFreeLettersOnComingBack) {
+    // Level 86 is ТАКСИ; a first run deals it.
+    const SimRun deal =
+        Run({"prefs set LevelNumberSaved int 86", "prefs set BalanceCoins int 100", "frame 2",
+             "prefs get RightWord", "prefs get Letter1Saved", "prefs get Letter2Saved",
+             "prefs get Letter3Saved", "prefs get Letter4Saved", "prefs get Letter5Saved",
+             "prefs get Letter6Saved", "prefs get Letter7Saved", "prefs get Letter8Saved",
+             "prefs get Letter9Saved", "prefs get Letter10Saved", "prefs get Letter11Saved",
+             "prefs get Letter12Saved", "quit"});
+    ASSERT_EQ(deal.status, 0) << deal.errors;
+    const auto tiles = deal.Replies();
+    ASSERT_EQ(tiles[3]["value"], "ТАКСИ");
+    const auto tileOf = [&](const std::string& letter) {
+        for (int n = 1; n <= 12; ++n) {
+            if (tiles[3 + n]["value"] == letter) {
+                return "tap LetterElement" + std::to_string(n);
+            }
+        }
+        return std::string("tap nothing");
+    };
+
+    // The second run plays Т and А, leaves after 6 s (the last-seen time was saved at 5 s) and
+    // comes back 30 hours later through the day's hint.
+    const SimRun run =
+        Run({"frame 2", tileOf("Т"), tileOf("А"), "wait 6", "pause", "notifications",
+             "clock +108000", "notifications open 2", "resume", "prefs get UserAnswerLetter3Saved",
+             "prefs get UserAnswerLetter3SavedColor", "prefs get UserAnswerLetter4Saved",
+             "prefs get UserAnswerLetter4SavedColor", "focus true", "notifications", "quit"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto replies = run.Replies();
+    ASSERT_EQ(replies.size(), 16u);
+    const json listed = replies[5]["notifications"];
+    ASSERT_EQ(listed.size(), 6u) << listed.dump();
+    struct Expected {
+        const char* group;
+        const char* fireTime;
+        int letters;  // 0: a reminder
+    };
+    const Expected expected[] = {
+        {"4hoursFreeHint", "2024-03-01T16:00:06", 3}, {"24hoursFreeHint", "2024-03-02T12:00:06", 4},
+        {"48hours", "2024-03-03T12:00:06", 0},        {"72hours", "2024-03-04T12:00:06", 0},
+        {"96hours", "2024-03-05T12:00:06", 0},        {"120hours", "2024-03-06T12:00:06", 0}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const json& n = listed[i];
+        SCOPED_TRACE(n.dump());
+        EXPECT_EQ(n["id"], static_cast<int>(i) + 1);
+        EXPECT_EQ(n["group"], expected[i].group);
+        EXPECT_EQ(n["fireTime"], expected[i].fireTime);
+        EXPECT_EQ(n["state"], "scheduled");
+        if (expected[i].letters == 0) {
+            continue;
+        }
+        // One of the seven hint templates, with the letters the player has plus the promise.
+        const std::string shown = OpenedLetters({"Т", "А", "К", "С", "И"}, expected[i].letters);
+        bool oneOfThem = false;
+        for (int t = 1; t <= kHintTemplates; ++t) {
+            const auto text = HintText(t, expected[i].letters, shown, 86);
+            oneOfThem = oneOfThem || (n["title"] == text->title && n["body"] == text->body);
+        }
+        EXPECT_TRUE(oneOfThem) << "letters " << shown;
+    }
+    EXPECT_EQ(replies[9]["value"], "К");
+    EXPECT_EQ(replies[10]["value"], "green");
+    EXPECT_EQ(replies[11]["value"], "С");
+    EXPECT_EQ(replies[12]["value"], "green");
+    EXPECT_EQ(replies[14]["notifications"], json::array());
+
+    std::vector<json> freeLetters;
+    std::vector<json> opened;
+    for (const auto& line : run.lines) {
+        const json parsed = json::parse(line);
+        if (parsed.value("event", "") == "analytics.json") {
+            const json params = json::parse(parsed["json"].get<std::string>());
+            if (parsed["name"] == "free_hint_reveal_letter") {
+                freeLetters.push_back(params);
+            } else if (parsed["name"] == "local_notification_open") {
+                opened.push_back(params);
+            }
+        }
+    }
+    ASSERT_EQ(freeLetters.size(), 2u);
+    for (const json& report : freeLetters) {
+        EXPECT_EQ(report["time_since_last_open_hour"], "30");
+        EXPECT_EQ(report["time_since_last_open_min"], "1800");
+        EXPECT_EQ(report["word_correct_meaning"], "ТАКСИ");
+    }
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]["trigger"], "24hoursFreeHint");
+    EXPECT_EQ(opened[0]["title"], listed[1]["title"]);
 }
 
 }  // namespace

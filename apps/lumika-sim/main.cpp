@@ -29,7 +29,8 @@ int Run(const std::vector<std::string>& args) {
         return 2;
     }
     commandLine.engine.registerComponents = RegisterGameComponents;
-    SimServices services(commandLine.analyticsMode, commandLine.adsMode);
+    SimServices services(commandLine.analyticsMode, commandLine.adsMode,
+                         commandLine.notificationsMode);
     services.Provide(commandLine.engine);
     try {
         Engine engine(std::move(commandLine.engine));

@@ -68,8 +68,6 @@ std::vector<EventRow> BuildCatalogue() {
          "welcome_back_popup_collect_tap",
          kBoth,
          {{"count", S::StoredNumber, keys::NumWelcomeBack.name}}},
-        // LocalNotifications is not in the game yet; until it is, these fields read as
-        // empty text.
         {"Event_local_notification_open",
          "local_notification_open",
          kBoth,
@@ -99,6 +97,7 @@ std::vector<EventRow> BuildCatalogue() {
          "picture_zoom_in",
          kBoth,
          {kRightWord, {"picture_number", S::Constant, "4"}}},
+        // PicsTap is not in the game yet; until it is, its field reads as empty text.
         {"Event_picture_zoom_out",
          "picture_zoom_out",
          kBoth,
@@ -196,12 +195,9 @@ std::vector<std::string> CheckComponentFields(const std::vector<EventRow>& rows,
                 continue;
             }
             const ComponentType* type = registry.Find(name->type);
-            const bool toCome =
-                std::find(std::begin(kComponentsToCome), std::end(kComponentsToCome), name->type) !=
-                std::end(kComponentsToCome);
-            if (type == nullptr && !toCome) {
+            if (type == nullptr) {
                 problems.push_back(where + "no component type " + name->type);
-            } else if (type != nullptr && type->FindField(name->member) == nullptr) {
+            } else if (type->FindField(name->member) == nullptr) {
                 problems.push_back(where + name->type + " has no field " + name->member);
             }
         }

@@ -54,12 +54,8 @@ const std::vector<EventRow>& EventCatalogue();
 // Null when no row has that operation.
 const EventRow* FindEventRow(std::string_view operation);
 
-// Components whose fields rows read before the game has them; until they come, those values
-// are empty texts.
-inline constexpr std::string_view kComponentsToCome[] = {"LocalNotifications"};
-
 // What is wrong with the component fields the rows read: a name that is not "Type.field", a
-// type that is neither registered nor still to come, a registered type without the field.
+// type that is not registered, a registered type without the field.
 std::vector<std::string> CheckComponentFields(const std::vector<EventRow>& rows,
                                               const ComponentRegistry& registry);
 

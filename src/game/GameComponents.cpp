@@ -11,6 +11,7 @@
 #include "layout/LayoutTransform.h"
 #include "layout/LayoutTransformWin.h"
 #include "layout/PicsTap.h"
+#include "notifications/LocalNotifications.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/SoundsManager.h"
 
@@ -30,6 +31,7 @@ std::vector<ComponentType> GameComponentTypes() {
     types.push_back(LayoutTransform::Describe());
     types.push_back(LayoutTransformWin::Describe());
     types.push_back(PicsTap::Describe());
+    types.push_back(LocalNotifications::Describe());
     return types;
 }
 

@@ -3,6 +3,7 @@
 #include "analytics/EventsAnalytics.h"
 #include "economy/AdsReward.h"
 #include "layout/DynamicGrid.h"
+#include "notifications/LocalNotifications.h"
 #include "platform/Engine.h"
 #include "state/SavedKeys.h"
 
@@ -91,6 +92,10 @@ void LevelVariables::Bind(SceneBinder& binder) {
     }
     if (peers.grid != nullptr) {
         peers.grid->Connect(gridPeers);
+    }
+    // The free hint letters are the reveal step without its charge.
+    if (auto* notifications = gameObject().GetComponent<LocalNotifications>()) {
+        notifications->ConnectBoard(reveal, boardMoves);
     }
 }
 

@@ -129,6 +129,12 @@ std::string FormatShopDate(int64_t localTicks) {
     return std::string(buffer, static_cast<size_t>(length));
 }
 
+std::string FormatIsoLocal(int64_t localTicks) {
+    std::string text = FormatShopDate(localTicks);
+    text[10] = 'T';
+    return text;
+}
+
 std::optional<int64_t> ParseShopDate(std::string_view text) {
     // yyyy-MM-dd is 10 characters, yyyy-MM-dd HH:mm:ss is 19.
     if (text.size() != 10 && text.size() != 19) {

@@ -48,4 +48,7 @@ std::string FormatShopDate(int64_t localTicks);
 // Accepts exactly "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd" (midnight); nullopt otherwise.
 std::optional<int64_t> ParseShopDate(std::string_view text);
 
+// "yyyy-MM-ddTHH:mm:ss", the form ParseIsoLocal reads (Time.h). Below a second is dropped.
+std::string FormatIsoLocal(int64_t localTicks);
+
 }  // namespace lumika

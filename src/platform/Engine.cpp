@@ -14,7 +14,7 @@ Engine::Engine(EngineOptions options)
       audio_(effects_, resources_, options_.audioBackend),
       random_(options_.seed) {
     if (options_.services) {
-        services_ = options_.services(effects_);
+        services_ = options_.services(effects_, wallClock_);
     }
     services_.FillAbsent();
     application_.SetUrlOpener(services_.urls);

@@ -15,6 +15,7 @@
 namespace lumika {
 
 class EffectRecorder;
+class WallClock;
 
 // The outside services a run talks to. The host builds them (simulated ones in the headless
 // game and tests, real ones where the desktop has them) and hands them to the engine; the
@@ -37,8 +38,9 @@ struct EngineServices {
     void FillAbsent();
 };
 
-// How a host makes its services, once the engine's effect recorder exists (simulated
-// services record what they are asked as effects).
-using ServiceFactory = std::function<EngineServices(EffectRecorder& effects)>;
+// How a host makes its services, once the engine's effect recorder and wall clock exist
+// (simulated services record what they are asked as effects, and keep the device's time).
+using ServiceFactory =
+    std::function<EngineServices(EffectRecorder& effects, const WallClock& clock)>;
 
 }  // namespace lumika

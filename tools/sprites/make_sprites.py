@@ -721,6 +721,45 @@ def tutor_glow():
                     for m, w, c, o in [(10, 20, "#fff3b0", .18), (18, 14, "#ffe066", .32),
                                        (26, 8, "#ffd23f", .7), (30, 3, "#fffbe6", .95)])
     return svg(240, 240, rings, stretch=True)
+# ---------------------------------------------------------------- notification icons
+
+
+@sprite
+def icon_0():
+    """The small notification icon: a white silhouette, as status bars draw them."""
+    tiles = "".join(f'<rect x="{x}" y="{y}" width="30" height="30" rx="7" fill="#fff"/>'
+                    for x, y in [(14, 8), (52, 8), (14, 44), (52, 44)])
+    return svg(96, 96, tiles +
+               '<rect x="10" y="80" width="22" height="10" rx="4" fill="#fff"/>'
+               '<rect x="37" y="80" width="22" height="10" rx="4" fill="#fff"/>'
+               '<rect x="64" y="80" width="22" height="10" rx="4" fill="#fff" opacity=".55"/>')
+
+
+@sprite
+def icon_1():
+    """The large notification icon, the game's own: four pictures over an answer being built."""
+    body = ("<defs>" + lin("ib", [(0, "#9a52ff"), (.55, "#5a22b0"), (1, "#2a0b62")]) +
+            lin("ig", [(0, "#fff0a0"), (.5, "#f4b535"), (1, "#b06a0c")]) +
+            rad("ih", [(0, "#b35cff", .5), (1, "#b35cff", 0)], 128, 70, 150) + "</defs>"
+            '<rect x="4" y="4" width="248" height="248" rx="56" fill="url(#ib)"/>'
+            '<rect x="4" y="4" width="248" height="248" rx="56" fill="url(#ih)"/>')
+    pics = [(40, 30, "#58c4ff", '<circle cx="{cx}" cy="{cy}" r="18" fill="#ffd23f"/>'),
+            (134, 30, "#7be07b", '<path d="M{l},{b} L{cx},{t} L{r},{b}Z" fill="#2f8a3a"/>'),
+            (40, 110, "#ff8aa8", '<path d="M{cx},{b} C{l},{m} {l},{t} {cx},{m2} C{r},{t} {r},{m} {cx},{b}Z" fill="#e0245e"/>'),
+            (134, 110, "#ffd28a", '<rect x="{l}" y="{m2}" width="36" height="24" rx="4" fill="#8a4a12"/>')]
+    for x, y, back, shape in pics:
+        cx, cy = x + 41, y + 37
+        body += (f'<rect x="{x}" y="{y}" width="82" height="74" rx="12" fill="url(#ig)"/>'
+                 f'<rect x="{x + 5}" y="{y + 5}" width="72" height="64" rx="8" fill="{back}"/>')
+        body += shape.format(cx=cx, cy=cy, l=cx - 18, r=cx + 18, t=cy - 18, b=cy + 18,
+                             m=cy - 2, m2=cy - 10)
+    # The answer's slots: two letters in, the third still to find.
+    for i, x in enumerate((52, 104, 156)):
+        op = "" if i < 2 else ' opacity=".35"'
+        body += f'<rect x="{x}" y="196" width="44" height="36" rx="9" fill="#fff"{op}/>'
+    body += (f'<polygon points="{star_points(74, 214, 12, 5)}" fill="#f4b535"/>'
+             f'<polygon points="{star_points(126, 214, 12, 5)}" fill="#96d100"/>')
+    return svg(256, 256, body)
 
 
 def main():

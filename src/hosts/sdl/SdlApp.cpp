@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "hosts/sdl/AdvertStandIn.h"
+#include "hosts/sdl/DesktopNotifications.h"
 #include "hosts/sdl/SdlAdvertCard.h"
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlSceneRenderer.h"
@@ -30,7 +31,8 @@ namespace lumika {
 const char* const kDesktopUsage =
     "usage: lumika [--save DIR] [--data DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
     "              [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
-    "              [--size WxH] [--ads auto|fail|manual] [--net none|mobile|wifi]\n"
+    "              [--size WxH] [--ads auto|fail|manual] [--notifications auto|manual]\n"
+    "              [--net none|mobile|wifi]\n"
     "              [--screenshot FILE [--frames N] [--script FILE]]\n";
 
 namespace {
@@ -175,6 +177,16 @@ private:
     SdlAdvertCard card_;
 };
 
+// The desktop's notifications of the game, with the game's notification icons.
+std::unique_ptr<DesktopNotifications> MakeNotifications(Engine& engine, SimServices& services,
+                                                        std::function<void()> bringBack) {
+    const auto icon = [&engine](const char* name) {
+        return engine.resources().SpriteFile(name).value_or(std::filesystem::path());
+    };
+    return std::make_unique<DesktopNotifications>(*services.notifications(), icon("icon_0"),
+                                                  icon("icon_1"), std::move(bringBack));
+}
+
 // The script's lines, read before the game starts, so a script that cannot be read touches
 // no save.
 std::vector<std::string> ReadScript(const std::filesystem::path& script) {
@@ -195,9 +207,10 @@ std::vector<std::string> ReadScript(const std::filesystem::path& script) {
 // Stops at the first command that fails, or at a stop signal; returns what failed, or
 // nothing.
 std::string RunScript(Engine& engine, SimServices& services, const std::filesystem::path& script,
-                      const std::vector<std::string>& lines, Output& output) {
+                      const std::vector<std::string>& lines, Output& output,
+                      const std::function<void()>& frameHook) {
     Driver driver(engine, std::cout, &services);
-    driver.SetDrawHook([&output] { output.Render(); });
+    driver.SetDrawHook(frameHook);
     driver.SetTapCover([&output, &engine](Vec2 point) {
         return output.standIn().Tap(point, engine.frameClock().Time());
     });
@@ -299,23 +312,30 @@ int RunScreenshot(DesktopOptions options) {
     }
     const std::vector<std::string> script =
         options.script ? ReadScript(*options.script) : std::vector<std::string>{};
-    SimServices services(options.analyticsMode, options.adsMode);
+    SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     // A screenshot must not depend on the machine's network.
     engine.application().internetReachability = options.net.value_or(Reachability::Wifi);
     engine.Boot();
     Output output(engine, services, renderer.get(), surface->format->format);
+    // Off-screen there is no window to bring back; a script resumes the game itself.
+    const auto notifications = MakeNotifications(engine, services, nullptr);
+    const auto frameHook = [&] {
+        output.Render();
+        notifications->Update();
+    };
     if (options.script) {
         // Every scripted frame is drawn, so the animations are where they would be on screen.
-        const std::string failed = RunScript(engine, services, *options.script, script, output);
+        const std::string failed =
+            RunScript(engine, services, *options.script, script, output, frameHook);
         if (!failed.empty()) {
             engine.Quit();
             throw DataError(failed);
         }
     }
     for (int i = 0; i < options.frames && StopSignal() == 0; ++i) {
-        engine.Frame(Driver::kFrameSeconds, [&] { output.Render(); });
+        engine.Frame(Driver::kFrameSeconds, frameHook);
     }
     if (const int signal = StopSignal(); signal != 0) {
         return Stopped(engine, signal);
@@ -363,7 +383,7 @@ int RunWindow(DesktopOptions options) {
     auto audio = std::make_shared<SdlAudio>();
     options.engine.audioBackend = audio;
     // Analytics and links stay simulated on the desktop until it has real services for them.
-    SimServices services(options.analyticsMode, options.adsMode);
+    SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     engine.effects().SetKeepRecorded(false);
@@ -371,6 +391,12 @@ int RunWindow(DesktopOptions options) {
     reach = options.net.value_or(SystemReachability());
     engine.Boot();
     Output output(engine, services, renderer.get(), SDL_GetWindowPixelFormat(window.get()));
+    // A notification the player activates brings the window back; the window's own events
+    // then resume the game and give it focus.
+    const auto notifications = MakeNotifications(engine, services, [w = window.get()] {
+        SDL_RestoreWindow(w);
+        SDL_RaiseWindow(w);
+    });
     double reachCheckedAt = 0;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer.get(), &info);
@@ -450,6 +476,7 @@ int RunWindow(DesktopOptions options) {
         }
         bool drew = false;
         engine.Frame(dt, [&] { drew = output.Render(); });
+        notifications->Update();
         if (drew) {
             SDL_RenderPresent(renderer.get());
         }

@@ -220,6 +220,8 @@ json Driver::Run(std::string_view line) {
         return RunNet(args);
     if (command == "ads")
         return RunAds(args);
+    if (command == "notifications")
+        return RunNotifications(args);
     if (command == "pause" || command == "resume") {
         engine_.Pause(command == "pause");
         return Ok();
@@ -510,6 +512,43 @@ json Driver::RunAds(std::string_view args) {
         }
     }
     return Fail("usage: ads load ok|load fail|watch|close|fail-show");
+}
+
+json Driver::RunNotifications(std::string_view args) {
+    SimNotifications* service = services_ != nullptr ? services_->notifications() : nullptr;
+    if (service == nullptr) {
+        return Fail("this game runs on no simulated notifications");
+    }
+    const auto [verb, rest] = SplitFirst(args);
+    if (verb.empty()) {
+        json list = json::array();
+        for (const SimNotifications::Entry& entry : service->Entries()) {
+            json item = NotificationJson(entry);
+            item["state"] = entry.displayed ? "displayed" : "scheduled";
+            list.push_back(std::move(item));
+        }
+        json reply = Ok();
+        reply["notifications"] = std::move(list);
+        reply["permission"] = PermissionText(service->permission());
+        const auto opened = service->LastOpened();
+        reply["opened"] = opened ? json(opened->id) : json(nullptr);
+        return reply;
+    }
+    int id = 0;
+    if (verb == "open" && ParseNumber(rest, id)) {
+        return service->Open(id) ? Ok() : Fail("no notification " + std::string(rest));
+    }
+    if (verb == "permission" && (rest == "allowed" || rest == "denied")) {
+        if (service->mode() != NotificationsMode::Manual) {
+            return Fail("the permission is answered by itself; start with --notifications manual");
+        }
+        const auto answer = rest == "allowed" ? NotificationService::Permission::Allowed
+                                              : NotificationService::Permission::Denied;
+        return service->AnswerPermission(answer) ? Ok() : Fail("no permission request is pending");
+    }
+    return Fail(
+        "usage: notifications | notifications open ID | notifications permission "
+        "allowed|denied");
 }
 
 json Driver::RunField(std::string_view args) {

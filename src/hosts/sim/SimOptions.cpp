@@ -13,7 +13,7 @@ const char* const kSimUsage =
     "usage: lumika-sim [--data DIR] [--save DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
     "                  [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
     "                  [--set Component.field=JSON]... [--analytics auto|manual]\n"
-    "                  [--ads auto|fail|manual]\n"
+    "                  [--ads auto|fail|manual] [--notifications auto|manual]\n"
     "                  [--commit-events]\n"
     "Reads commands from standard input, one per line; see docs/driver.md.\n";
 
@@ -116,6 +116,15 @@ void HostOptions::AddTo(OptionTable& table) {
                     }
                 }
                 throw std::invalid_argument("--ads needs auto, fail or manual, not " + v);
+            })
+        .Value(
+            "--notifications",
+            [this](const std::string& v) {
+                if (v != "auto" && v != "manual") {
+                    throw std::invalid_argument("--notifications needs auto or manual, not " + v);
+                }
+                notificationsMode =
+                    v == "auto" ? NotificationsMode::Auto : NotificationsMode::Manual;
             })
         .Value("--set", [this](const std::string& v) {
             const auto eq = v.find('=');

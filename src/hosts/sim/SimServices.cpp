@@ -25,11 +25,15 @@ struct SimServices::State {
     AdsMode adsMode = AdsMode::Auto;
     std::shared_ptr<SimParamAnalytics> paramAnalytics;
     std::shared_ptr<SimRewardedAds> rewardedAds;
+    NotificationsMode notificationsMode = NotificationsMode::Auto;
+    std::shared_ptr<SimNotifications> notifications;
 };
 
-SimServices::SimServices(AnalyticsMode mode, AdsMode ads) : state_(std::make_shared<State>()) {
+SimServices::SimServices(AnalyticsMode mode, AdsMode ads, NotificationsMode notifications)
+    : state_(std::make_shared<State>()) {
     state_->mode = mode;
     state_->adsMode = ads;
+    state_->notificationsMode = notifications;
 }
 
 void SimServices::Provide(EngineOptions& options) {
@@ -37,7 +41,8 @@ void SimServices::Provide(EngineOptions& options) {
     if (options.saveDir) {
         outboxFile = *options.saveDir / "analytics.jsonl";
     }
-    options.services = [state = state_, outboxFile](EffectRecorder& effects) {
+    options.services = [state = state_, outboxFile](EffectRecorder& effects,
+                                                    const WallClock& clock) {
         auto outbox = std::make_shared<AnalyticsOutbox>(effects, outboxFile);
         state->paramAnalytics = std::make_shared<SimParamAnalytics>(outbox);
         EngineServices services;
@@ -46,12 +51,17 @@ void SimServices::Provide(EngineOptions& options) {
         services.urls = std::make_shared<SimUrlOpener>(effects);
         state->rewardedAds = std::make_shared<SimRewardedAds>(effects, state->adsMode);
         services.rewardedAds = state->rewardedAds;
+        state->notifications =
+            std::make_shared<SimNotifications>(effects, clock, state->notificationsMode);
+        services.notifications = state->notifications;
         services.afterFrame = [analytics = state->paramAnalytics.get(),
-                               ads = state->rewardedAds.get(), mode = state->mode] {
+                               ads = state->rewardedAds.get(),
+                               notifications = state->notifications.get(), mode = state->mode] {
             if (mode == AnalyticsMode::Auto) {
                 analytics->Complete(DependencyStatus::Available);
             }
             ads->FrameEnded();
+            notifications->FrameEnded();
         };
         return services;
     };
@@ -67,6 +77,10 @@ SimParamAnalytics* SimServices::paramAnalytics() const {
 
 SimRewardedAds* SimServices::rewardedAds() const {
     return state_->rewardedAds.get();
+}
+
+SimNotifications* SimServices::notifications() const {
+    return state_->notifications.get();
 }
 
 }  // namespace lumika

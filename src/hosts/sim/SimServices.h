@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "hosts/sim/SimNotifications.h"
 #include "hosts/sim/SimParamAnalytics.h"
 #include "hosts/sim/SimRewardedAds.h"
 #include "platform/Engine.h"
@@ -14,10 +15,12 @@ enum class AnalyticsMode { Auto, Manual };
 
 // The simulated outside services: what the headless game, the tests and (where it has no real
 // ones yet) the desktop run on. Analytics go to the outbox (effects, and `analytics.jsonl` in
-// the save folder); opened links become "url" effects.
+// the save folder); opened links become "url" effects; notifications wait in a list of their
+// own (SimNotifications).
 class SimServices {
 public:
-    explicit SimServices(AnalyticsMode mode = AnalyticsMode::Auto, AdsMode ads = AdsMode::Auto);
+    explicit SimServices(AnalyticsMode mode = AnalyticsMode::Auto, AdsMode ads = AdsMode::Auto,
+                         NotificationsMode notifications = NotificationsMode::Auto);
 
     // Has the engine about to start with `options` make its services here.
     void Provide(EngineOptions& options);
@@ -26,6 +29,7 @@ public:
     // The simulated services of the engine last started; null before.
     SimParamAnalytics* paramAnalytics() const;
     SimRewardedAds* rewardedAds() const;
+    SimNotifications* notifications() const;
 
 private:
     struct State;

@@ -12,10 +12,16 @@ namespace lumika {
 // The operating system's local notifications.
 class NotificationService {
 public:
+    enum class Importance { Low, Default, High };
     struct Channel {
         std::string id;
         std::string name;
         std::string description;
+        Importance importance = Importance::Default;
+        bool canBypassDoNotDisturb = false;
+        bool canShowBadge = false;
+        bool enableLights = false;
+        bool enableVibration = false;
     };
     enum class Permission { Pending, Allowed, Denied, NotApplicable };
     struct Notification {
