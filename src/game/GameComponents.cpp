@@ -4,6 +4,7 @@
 #include "analytics/EventsAnalytics.h"
 #include "economy/AdsReward.h"
 #include "economy/Core_UI.h"
+#include "economy/WelcomeBack.h"
 #include "game/LevelVariables.h"
 #include "game/LevelsDic.h"
 #include "game/WinScreenLogic.h"
@@ -22,6 +23,7 @@ std::vector<ComponentType> GameComponentTypes() {
     types.push_back(SoundsManager::Describe());
     types.push_back(Core_UI::Describe());
     types.push_back(AdsReward::Describe());
+    types.push_back(WelcomeBack::Describe());
     return types;
 }
 
