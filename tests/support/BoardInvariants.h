@@ -17,7 +17,7 @@ using SavedState = std::map<std::string, Prefs::Row, std::less<>>;
 
 SavedState ReadState(const Prefs& prefs);
 // The keys the checks below and EconomyRules read: the level, the coins, the word, the tiles,
-// the slots, the adverts watched and the offer's cool-down.
+// the slots, the adverts watched, the offer's cool-down and the gifts collected.
 const std::vector<std::string>& BoardKeyNames();
 // Only those keys of a store: the checks see the same, for much less copying.
 SavedState ReadBoard(const Prefs& prefs);
