@@ -1,5 +1,6 @@
 // The desktop host's own parts, in process: the advert stand-in over the simulated advert
-// service, the desktop's slow advert loads, the system's internet and the --net override.
+// service, the desktop's slow advert loads, the system's internet and the --net override, and
+// the window's changes as the game's pause and focus.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include "hosts/sdl/AdvertStandIn.h"
 #include "hosts/sdl/SdlApp.h"
 #include "hosts/sdl/SystemReachability.h"
+#include "hosts/sdl/WindowLifecycle.h"
 #include "hosts/sim/SimRewardedAds.h"
 #include "platform/Effects.h"
 #include "support/TempFolder.h"
@@ -285,6 +287,53 @@ TEST(DesktopOptionsTest, NetFixesTheInternetTheGameSees) {
             EXPECT_EQ(std::string(e.what()),
                       std::string("--net needs none, mobile or wifi, not ") + bad);
         }
+    }
+}
+
+TEST(WindowLifecycleTest, MinimisedOrHiddenPausesShownAgainResumesEachOnce) {
+    using W = WindowChange;
+    struct Case {
+        const char* label;
+        std::vector<W> changes;
+        std::vector<std::string> calls;
+        bool pausedAfter = false;
+    };
+    const Case cases[] = {
+        {"minimised and restored",
+         {W::FocusGained, W::FocusLost, W::Minimized, W::Restored, W::FocusGained},
+         {"focus true", "focus false", "pause true", "pause false", "focus true"}},
+        {"minimised with the focus still on it",
+         {W::FocusGained, W::Minimized},
+         {"focus true", "focus false", "pause true"},
+         true},
+        {"hidden and shown", {W::Hidden, W::Shown}, {"pause true", "pause false"}},
+        {"told twice and in several words",
+         {W::Minimized, W::Minimized, W::Hidden, W::Shown, W::Restored, W::Maximized},
+         {"pause true", "pause false"}},
+        {"unmaximised while on screen",
+         {W::FocusGained, W::Maximized, W::Restored},
+         {"focus true"}},
+        {"the focus back before the window says it shows",
+         {W::Minimized, W::FocusGained},
+         {"pause true", "pause false", "focus true"}},
+        {"the focus to another window and back",
+         {W::FocusGained, W::FocusLost, W::FocusGained},
+         {"focus true", "focus false", "focus true"}},
+        {"a phone's background and back",
+         {W::FocusGained, W::Background, W::Foreground, W::FocusGained},
+         {"focus true", "focus false", "pause true", "pause false", "focus true"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> calls;
+        WindowLifecycle lifecycle(
+            [&calls](bool paused) { calls.push_back(paused ? "pause true" : "pause false"); },
+            [&calls](bool focused) { calls.push_back(focused ? "focus true" : "focus false"); });
+        for (const W change : c.changes) {
+            lifecycle.On(change);
+        }
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(lifecycle.Paused(), c.pausedAfter);
     }
 }
 
