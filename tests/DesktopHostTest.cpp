@@ -1,6 +1,6 @@
 // The desktop host's own parts, in process: the advert stand-in over the simulated advert
-// service, the desktop's slow advert loads, the system's internet and the --net override, and
-// the window's changes as the game's pause and focus.
+// service, the desktop's slow advert loads, the system's internet and the --net override, the
+// window's changes as the game's pause and focus, and the window's clock.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -16,9 +16,11 @@
 #include "hosts/sdl/AdvertStandIn.h"
 #include "hosts/sdl/SdlApp.h"
 #include "hosts/sdl/SystemReachability.h"
+#include "hosts/sdl/WindowClock.h"
 #include "hosts/sdl/WindowLifecycle.h"
 #include "hosts/sim/SimRewardedAds.h"
 #include "platform/Effects.h"
+#include "platform/Time.h"
 #include "support/TempFolder.h"
 
 namespace lumika {
@@ -334,6 +336,37 @@ TEST(WindowLifecycleTest, MinimisedOrHiddenPausesShownAgainResumesEachOnce) {
         }
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(lifecycle.Paused(), c.pausedAfter);
+    }
+}
+
+TEST(WindowClockTest, FollowsTheSystemFromTheMomentAndZoneTheCommandLineSet) {
+    const int64_t start = *ParseIsoLocal("2024-03-01T09:00:00");
+    WallClock system;
+    system.SetUtcOffsetMinutes(180);
+    system.SetUtc(start);
+    const int64_t later = start + 3 * 86400 * kTicksPerSecond;  // the --now of a tester
+    struct Case {
+        const char* label;
+        std::optional<int64_t> startUtc;
+        std::optional<int> offset;
+        int64_t utcAfter10s;
+        int offsetAfter;
+    };
+    const Case cases[] = {
+        {"nothing set: the system's", std::nullopt, std::nullopt, start + 10 * kTicksPerSecond,
+         180},
+        {"--now: runs on from there", later, 0, later + 10 * kTicksPerSecond, 0},
+        {"--utc-offset alone", std::nullopt, -300, start + 10 * kTicksPerSecond, -300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const WindowClock clock(c.startUtc, c.offset, system);
+        WallClock now = system;
+        now.AdvanceSeconds(10);
+        WallClock game;
+        clock.Sync(game, now);
+        EXPECT_EQ(game.UtcTicks(), c.utcAfter10s);
+        EXPECT_EQ(game.UtcOffsetMinutes(), c.offsetAfter);
     }
 }
 

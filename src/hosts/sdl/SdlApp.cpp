@@ -17,6 +17,7 @@
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlSceneRenderer.h"
 #include "hosts/sdl/SystemReachability.h"
+#include "hosts/sdl/WindowClock.h"
 #include "hosts/sdl/WindowLifecycle.h"
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
@@ -370,6 +371,8 @@ int RunWindow(DesktopOptions options) {
     // Analytics and links stay simulated on the desktop until it has real services for them.
     SimServices services(options.analyticsMode, options.adsMode);
     services.Provide(options.engine);
+    const WindowClock clock(options.engine.startUtcTicks, options.engine.utcOffsetMinutes,
+                            WallClock::FromSystem());
     Engine engine(std::move(options.engine));
     engine.effects().SetKeepRecorded(false);
     Reachability& reach = engine.application().internetReachability;
@@ -446,7 +449,7 @@ int RunWindow(DesktopOptions options) {
         const double dt = std::min(0.1, static_cast<double>(now - last) /
                                             static_cast<double>(SDL_GetPerformanceFrequency()));
         last = now;
-        engine.wallClock().SyncToSystem();
+        clock.Sync(engine.wallClock(), WallClock::FromSystem());
         if (!options.net && engine.frameClock().Time() >= reachCheckedAt + kReachabilitySeconds) {
             reach = SystemReachability();
             reachCheckedAt = engine.frameClock().Time();
