@@ -1,5 +1,6 @@
 // The desktop host's own parts, in process: the advert stand-in over the simulated advert
-// service, the desktop's slow advert loads, the system's internet and the --net override.
+// service, the desktop's slow advert loads, the system's internet and the --net override, the
+// window's changes as the game's pause and focus, and the window's clock.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -15,8 +16,11 @@
 #include "hosts/sdl/AdvertStandIn.h"
 #include "hosts/sdl/SdlApp.h"
 #include "hosts/sdl/SystemReachability.h"
+#include "hosts/sdl/WindowClock.h"
+#include "hosts/sdl/WindowLifecycle.h"
 #include "hosts/sim/SimRewardedAds.h"
 #include "platform/Effects.h"
+#include "platform/Time.h"
 #include "support/TempFolder.h"
 
 namespace lumika {
@@ -285,6 +289,84 @@ TEST(DesktopOptionsTest, NetFixesTheInternetTheGameSees) {
             EXPECT_EQ(std::string(e.what()),
                       std::string("--net needs none, mobile or wifi, not ") + bad);
         }
+    }
+}
+
+TEST(WindowLifecycleTest, MinimisedOrHiddenPausesShownAgainResumesEachOnce) {
+    using W = WindowChange;
+    struct Case {
+        const char* label;
+        std::vector<W> changes;
+        std::vector<std::string> calls;
+        bool pausedAfter = false;
+    };
+    const Case cases[] = {
+        {"minimised and restored",
+         {W::FocusGained, W::FocusLost, W::Minimized, W::Restored, W::FocusGained},
+         {"focus true", "focus false", "pause true", "pause false", "focus true"}},
+        {"minimised with the focus still on it",
+         {W::FocusGained, W::Minimized},
+         {"focus true", "focus false", "pause true"},
+         true},
+        {"hidden and shown", {W::Hidden, W::Shown}, {"pause true", "pause false"}},
+        {"told twice and in several words",
+         {W::Minimized, W::Minimized, W::Hidden, W::Shown, W::Restored, W::Maximized},
+         {"pause true", "pause false"}},
+        {"unmaximised while on screen",
+         {W::FocusGained, W::Maximized, W::Restored},
+         {"focus true"}},
+        {"the focus back before the window says it shows",
+         {W::Minimized, W::FocusGained},
+         {"pause true", "pause false", "focus true"}},
+        {"the focus to another window and back",
+         {W::FocusGained, W::FocusLost, W::FocusGained},
+         {"focus true", "focus false", "focus true"}},
+        {"a phone's background and back",
+         {W::FocusGained, W::Background, W::Foreground, W::FocusGained},
+         {"focus true", "focus false", "pause true", "pause false", "focus true"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> calls;
+        WindowLifecycle lifecycle(
+            [&calls](bool paused) { calls.push_back(paused ? "pause true" : "pause false"); },
+            [&calls](bool focused) { calls.push_back(focused ? "focus true" : "focus false"); });
+        for (const W change : c.changes) {
+            lifecycle.On(change);
+        }
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(lifecycle.Paused(), c.pausedAfter);
+    }
+}
+
+TEST(WindowClockTest, FollowsTheSystemFromTheMomentAndZoneTheCommandLineSet) {
+    const int64_t start = *ParseIsoLocal("2024-03-01T09:00:00");
+    WallClock system;
+    system.SetUtcOffsetMinutes(180);
+    system.SetUtc(start);
+    const int64_t later = start + 3 * 86400 * kTicksPerSecond;  // the --now of a tester
+    struct Case {
+        const char* label;
+        std::optional<int64_t> startUtc;
+        std::optional<int> offset;
+        int64_t utcAfter10s;
+        int offsetAfter;
+    };
+    const Case cases[] = {
+        {"nothing set: the system's", std::nullopt, std::nullopt, start + 10 * kTicksPerSecond,
+         180},
+        {"--now: runs on from there", later, 0, later + 10 * kTicksPerSecond, 0},
+        {"--utc-offset alone", std::nullopt, -300, start + 10 * kTicksPerSecond, -300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const WindowClock clock(c.startUtc, c.offset, system);
+        WallClock now = system;
+        now.AdvanceSeconds(10);
+        WallClock game;
+        clock.Sync(game, now);
+        EXPECT_EQ(game.UtcTicks(), c.utcAfter10s);
+        EXPECT_EQ(game.UtcOffsetMinutes(), c.offsetAfter);
     }
 }
 

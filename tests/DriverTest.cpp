@@ -295,12 +295,14 @@ TEST_F(DriverTest, ClockAndTimeZoneMoveTheSavedLastSeen) {
     }
 }
 
+// Only the first frame's save (the welcome-back gift's) is made.
 TEST_F(DriverTest, ZeroSaveIntervalNeverSavesLastSeen) {
-    const SimRun run = Run({"wait 70", "prefs get sysString"}, "save", "7",
-                           {"--set", "LevelVariables.LeftTimeBeforeSave=0"});
+    const SimRun run = Run({"frame", "prefs get sysString", "wait 70", "prefs get sysString"},
+                           "save", "7", {"--set", "LevelVariables.LeftTimeBeforeSave=0"});
     const std::vector<json> replies = run.Replies();
-    ASSERT_EQ(replies.size(), 2u) << run.errors;
-    EXPECT_EQ(replies[1]["type"], "missing") << replies[1];
+    ASSERT_EQ(replies.size(), 4u) << run.errors;
+    EXPECT_EQ(replies[1]["type"], "text") << replies[1];
+    EXPECT_EQ(replies[3], replies[1]);
 }
 
 TEST_F(DriverTest, RestartOnTheSameSaveShowsTheSameLetters) {

@@ -1,7 +1,7 @@
 // The coin, advert and cool-down rules the kill test and the fuzzer check (support/
 // EconomyRules.h): what the game does passes, and each kind of fault they are there to catch
-// is caught — a wrong step, a double payout, a skipped or wrong cool-down, a miscount, a
-// booster's charge it could not make.
+// is caught — a wrong step, a double payout, a skipped or wrong cool-down, a miscount, a gift
+// too many, a booster's charge it could not make.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +28,7 @@ struct Keys {
     bool unlocked = true;
     int32_t freeUses = 0;
     bool removeUsed = false;
+    int32_t gifts = 0;  // welcome-back gifts collected
 };
 
 SavedState StateOf(const Keys& k) {
@@ -41,6 +42,7 @@ SavedState StateOf(const Keys& k) {
     number("LevelNumberSaved", k.level);
     number("BalanceCoins", k.balance);
     number("ad_rewarded_viewed", k.adverts);
+    number("NumWelcomeBack", k.gifts);
     text("IsLevelCompleted", k.won ? "true" : "false");
     text("ad_rewarded_viewed_placement", k.placement);
     text("Event_rewarded_ad_timer", k.cooling ? "true" : "false");
@@ -79,7 +81,9 @@ constexpr Keys kShopWatched{.balance = 312, .adverts = 1, .cooling = true, .endA
 // Counts from the first move's keys and feeds the rest in order; the problems found, a line
 // each.
 std::string Problems(const std::vector<Move>& moves) {
-    EconomyRules rules({.hard = {3}, .superHard = {}}, 0, {.reveal = 50, .remove = 80});
+    // The third gift is no multiple of five.
+    EconomyRules rules({.hard = {3}, .superHard = {}}, {100, 150, 203}, 0,
+                       {.reveal = 50, .remove = 80});
     rules.Reset(StateOf(moves.front().keys));
     std::string found;
     int64_t runStart = kStart;
@@ -139,6 +143,36 @@ TEST(EconomyRulesTest, PassWhatTheGameDoesAndCatchEachFault) {
          {Look({}, 0), Look(kShopWatched, 0, 1), ClockBy(-3600, 1),
           Look({.balance = 350, .adverts = 1, .cooling = true, .endAfter = 900}, 2)},
          ""},
+        {"a gift of 100 in five steps from 2.1 s after its collect",
+         {Look({}, 0), Look({.gifts = 1}, 0.1), Look({.balance = 320, .gifts = 1}, 2.2),
+          Look({.balance = 360, .gifts = 1}, 2.4), Look({.balance = 400, .gifts = 1}, 2.8)},
+         ""},
+        {"the third gift of 203 with its rest after the fifth step",
+         {Look({.gifts = 2}, 0), Look({.gifts = 3}, 0.1), Look({.balance = 500, .gifts = 3}, 2.6),
+          Look({.balance = 503, .gifts = 3}, 2.7)},
+         ""},
+        {"a gift cut short by a kill",
+         {Look({}, 0), Look({.gifts = 1}, 0.1), Look({.balance = 340, .gifts = 1}, 2.3),
+          Restart({.balance = 340, .gifts = 1}), Look({.balance = 340, .gifts = 1}, 5)},
+         ""},
+        {"a gift paid twice",
+         {Look({}, 0), Look({.gifts = 1}, 0.1), Look({.balance = 500, .gifts = 1}, 3)},
+         "no payout the game makes explains"},
+        {"coins with no gift collected",
+         {Look({}, 0), Look({.balance = 320}, 3)},
+         "no payout the game makes explains"},
+        {"a gift not paid in full",
+         {Look({}, 0), Look({.gifts = 1}, 0.1), Look({.balance = 320, .gifts = 1}, 2.2),
+          Look({.balance = 320, .gifts = 1}, 3.5)},
+         "welcome-back gift was not paid in full"},
+        {"two gifts in one run",
+         {Look({}, 0), Look({.gifts = 1}, 0.1), Look({.balance = 400, .gifts = 1}, 3),
+          Look({.balance = 400, .gifts = 2}, 3.5)},
+         "a second welcome-back gift was collected in one run"},
+        {"a fourth gift", {Look({.gifts = 3}, 0), Look({.gifts = 4}, 0.1)}, "rose past three"},
+        {"the gifts counted back",
+         {Look({.gifts = 2}, 0), Look({.gifts = 1}, 0.1)},
+         "NumWelcomeBack went down from 2 to 1"},
         {"a shop step of 13",
          {Look({}, 0),
           Look({.balance = 313, .adverts = 1, .cooling = true, .endAfter = 900}, 0, 1)},

@@ -104,7 +104,8 @@ TEST_F(EconomyTest, BalanceTextsFollowTheBalanceEveryFrame) {
     Start();
     prefs().SetInt("BalanceCoins", 4321);
     Frames(1);
-    for (const char* text : {"BalanceUI", "BalanceShopUI", "BalanceComingSoon"}) {
+    for (const char* text :
+         {"BalanceUI", "BalanceShopUI", "BalanceComingSoon", "BalanceWelcomeBackUI"}) {
         EXPECT_EQ(Object(text).text->text, "4321") << text;
     }
 }

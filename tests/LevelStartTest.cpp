@@ -260,10 +260,12 @@ TEST_F(LevelDecisionTest, MissingGeneratedFlagWithTheRightWordRestores) {
 
 using FrameLoopTest = GameFixture;
 
+// The welcome-back gift writes "sysString" on the first frame; the countdown's saves follow.
 TEST_F(FrameLoopTest, LastSeenIsSavedAfterTheStartValueAndThenEveryMinute) {
     Launch();
+    const std::string atStart = prefs().GetString("sysString");
     int frames = 1;
-    while (!prefs().HasKey("sysString") && frames < 1000) {
+    while (prefs().GetString("sysString") == atStart && frames < 1000) {
         engine_->Frame(1.0 / 60);
         ++frames;
     }
@@ -287,10 +289,11 @@ TEST_F(FrameLoopTest, ZeroStartValueNeverSavesLastSeen) {
     auto options = Options();
     options.fieldOverrides.emplace_back("LevelVariables.LeftTimeBeforeSave", 0);
     Launch(options);
+    const std::string atStart = prefs().GetString("sysString");
     for (int i = 0; i < 600; ++i) {
         engine_->Frame(1.0 / 60);
     }
-    EXPECT_FALSE(prefs().HasKey("sysString"));
+    EXPECT_EQ(prefs().GetString("sysString"), atStart);
 }
 
 TEST_F(FrameLoopTest, RayWheelTurnsClockwiseOnlyWhileTheLevelIsWon) {

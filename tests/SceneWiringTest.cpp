@@ -1,6 +1,6 @@
 // The shipped scene's buttons reach the right operation with the right argument: each button
 // is tapped through hit testing, as a finger (or the driver's `tap`) would, on the real scene
-// whose LevelVariables operations only record that they were called.
+// whose LevelVariables, Core_UI and WelcomeBack operations only record that they were called.
 #include <optional>
 #include <set>
 #include <string>
@@ -66,6 +66,7 @@ std::vector<Row> ShippedButtons() {
         rows.push_back({"TutorRemoveLetterClickBoxLetter" + std::to_string(k),
                         {"TutorRemoveWrongLetterClick", k}});
     }
+    rows.push_back({"WelcomeBackCollectButton", {"WelcomeBackTapCollectButton", std::nullopt}});
     return rows;
 }
 
@@ -78,7 +79,7 @@ protected:
         options.registerComponents = [this](ComponentRegistry& registry) {
             for (ComponentType& type : GameComponentTypes()) {
                 if (type.name == "LevelVariables" || type.name == "Core_UI" ||
-                    type.name == "PicsTap") {
+                    type.name == "PicsTap" || type.name == "WelcomeBack") {
                     Record(type);
                 }
                 registry.Register(std::move(type));

@@ -13,11 +13,12 @@ void CoinBalance::Bind(SceneBinder& binder) {
     BalanceUI = binder.TextOf("BalanceUI");
     BalanceShopUI = binder.TextOf("BalanceShopUI");
     BalanceComingSoon = binder.TextOf("BalanceComingSoon");
+    BalanceWelcomeBackUI = binder.TextOf("BalanceWelcomeBackUI");
 }
 
 void CoinBalance::UpdBalance() {
     const std::string balance = std::to_string(Wallet(prefs()).Balance());
-    for (Text* text : {BalanceUI, BalanceShopUI, BalanceComingSoon}) {
+    for (Text* text : {BalanceUI, BalanceShopUI, BalanceComingSoon, BalanceWelcomeBackUI}) {
         text->text = balance;
     }
 }

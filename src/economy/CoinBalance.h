@@ -10,8 +10,8 @@ namespace lumika {
 class SceneBinder;
 class Text;
 
-// The balance texts (board header, shop, no-new-levels popup), written from "BalanceCoins"
-// every frame, so each step of a count-up shows on the next frame.
+// The balance texts (board header, shop, no-new-levels popup, welcome-back gift), written
+// from "BalanceCoins" every frame, so each step of a count-up shows on the next frame.
 class CoinBalance : public FeatureUnit {
 public:
     explicit CoinBalance(Component& owner) : FeatureUnit(owner) {}
@@ -23,6 +23,7 @@ public:
     Text* BalanceUI = nullptr;
     Text* BalanceShopUI = nullptr;
     Text* BalanceComingSoon = nullptr;
+    Text* BalanceWelcomeBackUI = nullptr;
 };
 
 }  // namespace lumika

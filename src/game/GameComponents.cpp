@@ -4,6 +4,7 @@
 #include "analytics/EventsAnalytics.h"
 #include "economy/AdsReward.h"
 #include "economy/Core_UI.h"
+#include "economy/WelcomeBack.h"
 #include "game/LevelVariables.h"
 #include "game/LevelsDic.h"
 #include "game/WinScreenLogic.h"
@@ -32,6 +33,7 @@ std::vector<ComponentType> GameComponentTypes() {
     types.push_back(LayoutTransformWin::Describe());
     types.push_back(PicsTap::Describe());
     types.push_back(LocalNotifications::Describe());
+    types.push_back(WelcomeBack::Describe());
     return types;
 }
 

@@ -76,7 +76,7 @@ public:
         fs::remove_all(saveDir_);
         Boot(ParseIsoLocal("2024-03-01T12:00:00").value() - 180 * 600'000'000LL, 180);
         economy_.emplace(LevelDifficulties{LevelList("HardLevels"), LevelList("SuperHardLevels")},
-                         0, BoosterPrices{Price("Reveal"), Price("Remove")});
+                         Gifts(), 0, BoosterPrices{Price("Reveal"), Price("Remove")});
         economy_->Reset(ReadBoard(engine_->prefs()));
         if (!Execute("frame")) {
             return false;
@@ -109,8 +109,8 @@ public:
                       << " continues to the next level; " << c.coolDownsStarted
                       << " cool-downs started, " << c.coolDownsEnded << " ended, " << acrossEnd_
                       << " clock jumps across an end, " << c.restoredCooling
-                      << " restarts during one, " << c.restoredPaying
-                      << " with coins counting in\n";
+                      << " restarts during one, " << c.restoredPaying << " with coins counting in; "
+                      << c.gifts << " welcome-back gifts\n";
         }
         driver_.reset();
         engine_.reset();
@@ -370,6 +370,14 @@ private:
     std::vector<int32_t> LevelList(const std::string& field) {
         const json reply = driver_->Run("field WinScreenLogic." + field);
         return reply.at("value").get<std::vector<int32_t>>();
+    }
+    WelcomeGifts Gifts() {
+        WelcomeGifts gifts{};
+        for (size_t i = 0; i < gifts.size(); ++i) {
+            const std::string field = "field WelcomeBack.PopUp" + std::to_string(i + 1) + "Coins";
+            gifts[i] = driver_->Run(field).at("value").get<int32_t>();
+        }
+        return gifts;
     }
 
     bool Execute(std::string command) {

@@ -284,7 +284,8 @@ public:
             std::cout << "; " << c.shopAdverts << " shop adverts and " << c.winScreenAdverts
                       << " win-screen adverts watched, " << c.shopPayouts << " shop payouts, "
                       << c.rewards << " rewards and " << c.continues
-                      << " continues seen paid in full, " << c.coolDownsStarted
+                      << " continues seen paid in full, " << c.gifts
+                      << " welcome-back gifts collected, " << c.coolDownsStarted
                       << " cool-downs started and " << c.coolDownsEnded << " ended; "
                       << killsPaying_ << " kills with coins counting in, " << killsCooling_
                       << " during a cool-down";
@@ -303,7 +304,8 @@ public:
 private:
     // Each start a little later on the wall clock, as a player coming back.
     int64_t StartClock() const {
-        return ParseIsoLocal("2024-03-01T12:00:00").value() + int64_t{run_} * 7 * kTicksPerMinute;
+        return ParseIsoLocal("2024-03-01T12:00:00").value() + int64_t{run_} * 7 * kTicksPerMinute +
+               away_;
     }
 
     std::vector<std::string> SimArgs() const {
@@ -367,6 +369,11 @@ private:
         frameTime_ = 0;
         frames_ = 0;
         clockMoves_ = 0;
+        // Now and then the player stays away for days before the next start, long enough for
+        // a welcome-back gift when it is three days or more.
+        if (rng_.Chance(0.08)) {
+            away_ += rng_.Between(60, 8 * 86400) * kTicksPerSecond;
+        }
         if (economy_) {
             economy_->ClockMoved(StartClock() - lastClock_, 0);
         }
@@ -402,10 +409,21 @@ private:
                 prices.reveal = lastReply_.at("value").get<int32_t>();
                 Command("field LevelVariables.RemoveBoosterPriceCost");
                 prices.remove = lastReply_.at("value").get<int32_t>();
-                economy_.emplace(std::move(levels), kTicksPerSecond, prices);
+                WelcomeGifts gifts{};
+                for (size_t i = 0; i < gifts.size(); ++i) {
+                    Command("field WelcomeBack.PopUp" + std::to_string(i + 1) + "Coins");
+                    gifts[i] = lastReply_.at("value").get<int32_t>();
+                }
+                economy_.emplace(std::move(levels), gifts, kTicksPerSecond, prices);
                 economy_->Reset(restored_);
             }
             Look();
+            // A run that begins after days away may show a welcome-back gift (the tap does
+            // nothing when none shows).
+            if (rng_.Chance(0.5)) {
+                Command("tap WelcomeBackCollectButton");
+                Look();
+            }
             for (long i = 0; i < actions; ++i) {
                 Act();
             }
@@ -566,13 +584,16 @@ private:
         advertUp_ = false;
     }
 
-    // Now and then the clock to a few seconds past the end of the running cool-down, else on
-    // by up to 20 minutes.
+    // Now and then the clock to a few seconds past the end of the running cool-down, or on by
+    // up to eight days (so the next run may find the player away long enough for a gift), else
+    // on by up to 20 minutes.
     void ClockJump() {
         const auto end = ParseShopDate(TextOf(seen_, "ShopRewordTimeBlockFinish"));
         const bool cooling = TextOf(seen_, "Event_rewarded_ad_timer") == "true";
         int64_t ticks = rng_.Between(1, 1200) * kTicksPerSecond;
-        if (cooling && end && *end > Clock() && rng_.Chance(0.6)) {
+        if (rng_.Chance(0.15)) {
+            ticks = rng_.Between(60, 8 * 86400) * kTicksPerSecond;
+        } else if (cooling && end && *end > Clock() && rng_.Chance(0.6)) {
             ticks = *end - Clock() + rng_.Between(-3000, 3000) * (kTicksPerSecond / 1000);
         }
         ticks = std::max<int64_t>(ticks, 1);
@@ -929,6 +950,7 @@ private:
     long frames_ = 0;
     int64_t clockMoves_ = 0;  // this run's `clock +S`, in ticks
     int64_t lastClock_ = 0;   // the latest the last run's clock can have been
+    int64_t away_ = 0;        // the days away between runs so far, in ticks
 };
 
 int Usage(const std::string& problem) {

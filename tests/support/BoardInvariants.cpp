@@ -59,9 +59,10 @@ const std::vector<std::string>& BoardKeyNames() {
         std::vector<std::string> board = {
             "LevelNumberSaved", "BalanceCoins", "RightWord", "UserFullAnswer", "IsLevelCompleted",
             "LevelVariablesSet", "IsRemoveBoosterUsed",
-            // The adverts watched and the shop offer's cool-down (EconomyRules.h).
+            // The adverts watched, the shop offer's cool-down and the welcome-back gifts
+            // collected (EconomyRules.h).
             "ad_rewarded_viewed", "ad_rewarded_viewed_placement", "Event_rewarded_ad_timer",
-            "ShopRewordTimeBlockFinish",
+            "ShopRewordTimeBlockFinish", "NumWelcomeBack",
             // the boosters' free uses, and which tutorials a player still has to go through
             "FreeRevealBoosterLeft", "FreeRemoveBoosterLeft", "IsTutorInputCompleted",
             "IsTutorRevealCompleted", "IsTutorRemoveBoosterCompleted",

@@ -17,8 +17,8 @@ using SavedState = std::map<std::string, Prefs::Row, std::less<>>;
 
 SavedState ReadState(const Prefs& prefs);
 // The keys the checks below and EconomyRules read: the level, the coins, the word, the tiles,
-// the slots, the adverts watched and the offer's cool-down, the boosters' free uses; and the
-// tutorial flags, by which a player knows which overlay covers the board.
+// the slots, the adverts watched and the offer's cool-down, the gifts collected, the boosters'
+// free uses; and the tutorial flags, by which a player knows which overlay covers the board.
 const std::vector<std::string>& BoardKeyNames();
 // Only those keys of a store: the checks see the same, for much less copying.
 SavedState ReadBoard(const Prefs& prefs);

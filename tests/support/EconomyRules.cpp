@@ -23,6 +23,11 @@ constexpr const char* kMissingBlock = "2000-12-16";
 constexpr double kStepGap = 0.1;
 constexpr double kRewardStepGap = 0.2;
 constexpr double kRewardDelay = 1.49;
+// A welcome-back gift's first step comes 2.13 s after the collect and its last (the rest of
+// five parts) 0.5 s later.
+constexpr double kGiftDelay = 2.12;
+constexpr double kGiftPaidBy = 3.2;
+constexpr int32_t kGiftCount = 3;
 // Far more ways to explain a balance than any run needs; past it the rules stay sound but
 // may miss a fault.
 constexpr size_t kMostAccounts = 256;
@@ -65,6 +70,8 @@ const char* KindName(PayoutKind kind) {
             return "reward";
         case PayoutKind::ShopAdvert:
             return "shop advert";
+        case PayoutKind::Gift:
+            return "welcome-back gift";
     }
     return "?";
 }
@@ -105,6 +112,7 @@ EconomyRules::View ViewOf(const SavedState& state) {
     view.won = TextOf(state, "IsLevelCompleted") == "true";
     view.coolingDown = TextOf(state, "Event_rewarded_ad_timer") == "true";
     view.placement = TextOf(state, "ad_rewarded_viewed_placement");
+    view.gifts = IntOf(state, "NumWelcomeBack");
     view.blockEnd = state.contains("ShopRewordTimeBlockFinish")
                         ? TextOf(state, "ShopRewordTimeBlockFinish")
                         : kMissingBlock;
@@ -128,12 +136,19 @@ std::vector<int32_t> PayoutSteps(PayoutKind kind, const LevelDifficulties& level
             return Steps(hard ? 36 : superHard ? 60 : 20, 6);
         case PayoutKind::ShopAdvert:
             return Steps(50, 4);
+        case PayoutKind::Gift:
+            return {};  // GiftSteps
     }
     return {};
 }
 
-EconomyRules::EconomyRules(LevelDifficulties levels, int64_t clockSlack, BoosterPrices prices)
-    : levels_(std::move(levels)), clockSlack_(clockSlack), prices_(prices) {
+std::vector<int32_t> GiftSteps(int32_t gift) {
+    return Steps(gift, 5);
+}
+
+EconomyRules::EconomyRules(LevelDifficulties levels, WelcomeGifts gifts, int64_t clockSlack,
+                           BoosterPrices prices)
+    : levels_(std::move(levels)), gifts_(gifts), clockSlack_(clockSlack), prices_(prices) {
     Reset({});
 }
 
@@ -145,6 +160,7 @@ void EconomyRules::Reset(const SavedState& state) {
     run_ = {std::move(start)};
     lastClockMove_.reset();
     shopAdvertsPaying_.clear();
+    giftInRun_ = false;
 }
 
 void EconomyRules::ClockMoved(int64_t ticks, double frameTime) {
@@ -168,6 +184,13 @@ std::vector<std::string> EconomyRules::Observe(const SavedState& state, const Si
                           run_.size() == 1 && run_[0].unknown};
     const long shopAdverts = counts_.shopAdverts;
     OfferProblems(last.view, next.view, context, last, problems);
+    GiftProblems(last.view, next.view, problems);
+    if (next.view.gifts > last.view.gifts) {
+        if (giftInRun_) {
+            problems.push_back("a second welcome-back gift was collected in one run");
+        }
+        giftInRun_ = true;
+    }
     next.accounts = Follow(last.view, next.view, context, last.accounts, problems, counts_);
     const bool endWritten = next.view.blockEnd != last.view.blockEnd;
     next.movedSinceEnd = endWritten ? 0 : last.movedSinceEnd;
@@ -213,6 +236,7 @@ std::vector<std::string> EconomyRules::Restart(const SavedState& restored) {
         std::vector<std::string> found;
         const Context context{nullptr, run_[i].frameTime, 0, i == 0 && run_[0].unknown};
         OfferProblems(run_[i].view, view, context, run_[i], found);
+        GiftProblems(run_[i].view, view, found);
         accounts = Follow(run_[i].view, view, context, run_[i].accounts, found, ignored);
         if (found.empty() && !accounts.empty()) {
             from = &run_[i];
@@ -249,6 +273,7 @@ std::vector<std::string> EconomyRules::Restart(const SavedState& restored) {
     run_ = {std::move(start)};
     lastClockMove_.reset();
     shopAdvertsPaying_.clear();
+    giftInRun_ = false;
     return problems;
 }
 
@@ -269,6 +294,19 @@ std::vector<int64_t> EconomyRules::BoosterCharges(const View& before, const View
         charges.push_back(prices_.reveal + prices_.remove);
     }
     return charges;
+}
+
+void EconomyRules::GiftProblems(const View& before, const View& after,
+                                std::vector<std::string>& problems) {
+    const std::string change =
+        " from " + std::to_string(before.gifts) + " to " + std::to_string(after.gifts);
+    if (after.gifts < before.gifts) {
+        problems.push_back("NumWelcomeBack went down" + change);
+    } else if (after.gifts > before.gifts + 1) {
+        problems.push_back("NumWelcomeBack rose by more than one collect," + change);
+    } else if (after.gifts > before.gifts && after.gifts > kGiftCount) {
+        problems.push_back("NumWelcomeBack rose past three gifts," + change);
+    }
 }
 
 void EconomyRules::OfferProblems(const View& before, const View& after, const Context& context,
@@ -357,6 +395,8 @@ std::vector<EconomyRules::Account> EconomyRules::Follow(const View& before, cons
     const bool winAdvert = counted > 0 && after.placement == "Winscreen";
     const bool raised = after.level == before.level + 1;
     const bool sameLevel = after.level == before.level;
+    const bool gift =
+        after.gifts == before.gifts + 1 && before.gifts >= 0 && before.gifts < kGiftCount;
     if (winAdvert && !before.won) {
         problems.push_back("an advert was watched for the win screen on level " +
                            std::to_string(before.level) + ", which is not won");
@@ -370,12 +410,18 @@ std::vector<EconomyRules::Account> EconomyRules::Follow(const View& before, cons
     std::vector<Account> out;
     std::vector<Outcome> outcomes;
     bool twice = false;
-    bool late = false;
+    std::optional<PayoutKind> late;  // a payout that should have been paid in full
     const auto follow = [&](Account account) {
         for (int i = 0; shopAdvert && i < counted; ++i) {
             account.running.push_back({PayoutKind::ShopAdvert,
                                        PayoutSteps(PayoutKind::ShopAdvert, levels_, 0), 0, now,
                                        now});
+        }
+        if (gift) {
+            // Collected since the state before, at the earliest.
+            account.running.push_back({PayoutKind::Gift,
+                                       GiftSteps(gifts_[static_cast<size_t>(before.gifts)]), 0, now,
+                                       context.before + kGiftDelay});
         }
         if (winAdvert && before.won) {
             if (account.levelPaying) {
@@ -415,7 +461,18 @@ std::vector<EconomyRules::Account> EconomyRules::Follow(const View& before, cons
                 if (r.kind == PayoutKind::ShopAdvert) {
                     // The first step comes with the reward, the rest within half a second.
                     if (seen != nullptr && !done && (r.paid == 0 || now - r.since > 1.0)) {
-                        late = late || r.paid > 0;
+                        if (r.paid > 0) {
+                            late = r.kind;
+                        }
+                        return;
+                    }
+                    if (done) {
+                        next.base += Total(r, r.paid);
+                        continue;
+                    }
+                } else if (r.kind == PayoutKind::Gift) {
+                    if (seen != nullptr && !done && now - r.since > kGiftPaidBy) {
+                        late = r.kind;
                         return;
                     }
                     if (done) {
@@ -482,9 +539,11 @@ std::vector<EconomyRules::Account> EconomyRules::Follow(const View& before, cons
                                "the level's payout had begun");
         } else if (late && after.balance == before.balance) {
             problems.push_back(
-                "a shop advert was not paid in full a second after it was watched "
-                "(running: " +
-                Describe(accounts) + ")");
+                std::string(
+                    *late == PayoutKind::Gift
+                        ? "a welcome-back gift was not paid in full 3.2 s after its collect"
+                        : "a shop advert was not paid in full a second after it was watched") +
+                " (running: " + Describe(accounts) + ")");
         } else {
             problems.push_back(
                 std::string(raised ? "the level moved on from " + std::to_string(before.level) +
@@ -498,6 +557,7 @@ std::vector<EconomyRules::Account> EconomyRules::Follow(const View& before, cons
     }
     counts.shopAdverts += shopAdvert ? counted : 0;
     counts.winScreenAdverts += winAdvert ? counted : 0;
+    counts.gifts += gift ? 1 : 0;
     if (!before.coolingDown && after.coolingDown) {
         ++counts.coolDownsStarted;
     } else if (before.coolingDown && !after.coolingDown) {

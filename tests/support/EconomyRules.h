@@ -2,6 +2,7 @@
 
 // How coins, watched adverts and the shop offer's cool-down may change, checked on the saved
 // keys beside the board's rules (BoardInvariants.h), by the kill test and the fuzzer alike.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +19,10 @@ struct LevelDifficulties {
     std::vector<int32_t> superHard;
 };
 
-enum class PayoutKind { Continue, Reward, ShopAdvert };
+// The welcome-back gifts, first to third: the scene's WelcomeBack.PopUp1Coins … PopUp3Coins.
+using WelcomeGifts = std::array<int32_t, 3>;
+
+enum class PayoutKind { Continue, Reward, ShopAdvert, Gift };
 
 // The scene's RevealBoosterPriceCost and RemoveBoosterPriceCost.
 struct BoosterPrices {
@@ -30,6 +34,8 @@ struct BoosterPrices {
 // screen's reward 20, 36 or 60 in six parts and the rest, the shop advert 12, 12, 12, 12, 2.
 // Steps of 0 are left out: they change nothing.
 std::vector<int32_t> PayoutSteps(PayoutKind kind, const LevelDifficulties& levels, int32_t level);
+// A welcome-back gift's: five equal parts and the rest.
+std::vector<int32_t> GiftSteps(int32_t gift);
 
 // What the caller knows of the moment it read a state, besides the state.
 struct Sighting {
@@ -42,10 +48,14 @@ struct Sighting {
 // - the balance moves only by the steps of payouts the game makes, each begun by what the
 //   player did: a continue once per run on a won level, a reward after an advert watched on
 //   the win screen (instead of the continue), a shop advert after an advert watched from the
-//   shop; steps come no closer than their count-up spaces them (0.1 s, the reward's 0.2 s),
-//   the shop's first with the advert and its last within a second, the reward's 1.5 s after
-//   the advert; the level moves on only once its payout of that run is complete. A run that
-//   ends (a kill or a quit) leaves any payout part paid;
+//   shop, a welcome-back gift after a collect; steps come no closer than their count-up
+//   spaces them (0.1 s, the reward's 0.2 s), the shop's first with the advert and its last
+//   within a second, the reward's 1.5 s after the advert, the gift's from 2.1 s after the
+//   collect and its last within 3.2 s; the level moves on only once its payout of that run is
+//   complete. A run that ends (a kill or a quit) leaves any payout part paid;
+// - "NumWelcomeBack" (gifts collected) never goes down, rises by one at a collect, at most
+//   once a run (the popup shows only on a run's first frame) and never past three; each rise
+//   pays the gift it counts;
 // - the balance goes down only by the boosters' prices: a reveal while the booster is unlocked
 //   and has no free use left, a remove once a level, when it turns used without a free use;
 //   free uses are only ever used up;
@@ -59,7 +69,8 @@ struct Sighting {
 class EconomyRules {
 public:
     // `clockSlack`: how far off the caller's clock may be, in ticks.
-    EconomyRules(LevelDifficulties levels, int64_t clockSlack, BoosterPrices prices);
+    EconomyRules(LevelDifficulties levels, WelcomeGifts gifts, int64_t clockSlack,
+                 BoosterPrices prices);
 
     // Counts from `state` on, with no payout running and nothing known of the clock's moves:
     // at the first state of a folder, and after steps no player can take.
@@ -83,6 +94,7 @@ public:
         long coolDownsEnded = 0;
         long restoredPaying = 0;  // runs that ended with a payout begun, not paid in full
         long restoredCooling = 0;
+        long gifts = 0;  // collects of a welcome-back gift
     };
     const Counts& counts() const { return counts_; }
 
@@ -109,6 +121,7 @@ public:
         int32_t adverts = 0;
         bool won = false;
         bool coolingDown = false;
+        int32_t gifts = 0;
         std::string placement;
         std::string blockEnd;
         bool revealUnlocked = false;
@@ -143,13 +156,17 @@ private:
                        const Step& last, std::vector<std::string>& problems) const;
     // What the boosters can have been charged between two states: 0, and the prices that apply.
     std::vector<int64_t> BoosterCharges(const View& before, const View& after) const;
+    static void GiftProblems(const View& before, const View& after,
+                             std::vector<std::string>& problems);
 
     LevelDifficulties levels_;
+    WelcomeGifts gifts_;
     int64_t clockSlack_;
     BoosterPrices prices_;
     std::vector<Step> run_;  // the run's start, then every state observed in it
     std::optional<double> lastClockMove_;
     std::vector<double> shopAdvertsPaying_;  // when each was watched
+    bool giftInRun_ = false;                 // a gift was collected in this run
     Counts counts_;
 };
 

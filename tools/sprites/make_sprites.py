@@ -473,6 +473,56 @@ def coins_pile():
     return svg(240, 240, body)
 
 
+# ---------------------------------------------------------------- the welcome-back gift
+
+
+@sprite
+def welcome_rays():
+    """Soft golden rays for behind the gift; the game turns them."""
+    rays, d = 14, ""
+    for i in range(rays):
+        a1 = math.radians(i * 360 / rays - 90 - 6)
+        a2 = math.radians(i * 360 / rays - 90 + 6)
+        x1, y1 = 600 + 600 * math.cos(a1), 600 + 600 * math.sin(a1)
+        x2, y2 = 600 + 600 * math.cos(a2), 600 + 600 * math.sin(a2)
+        d += f"M600,600L{n(x1)},{n(y1)}A600,600 0 0 1 {n(x2)},{n(y2)}Z"
+    return svg(1200, 1200, "<defs>" +
+               rad("wr", [(0, "#fff6c8", .9), (.3, "#ffd45a", .55), (.7, "#ffb22e", .18),
+                          (1, "#ffb22e", 0)], 600, 600, 600) +
+               rad("wg", [(0, "#fff8dc", .75), (.45, "#ffd45a", .3), (1, "#ffd45a", 0)], 600, 600, 380) +
+               f'</defs><path d="{d}" fill="url(#wr)"/><circle cx="600" cy="600" r="380" fill="url(#wg)"/>')
+
+
+@sprite
+def gift_box():
+    """A present tied with a golden ribbon and bow."""
+    body = "<defs>" + lin("gb", [(0, "#ff7ab8"), (.5, "#e8368a"), (1, "#a8145e")], x2=1, y2=0) + \
+        lin("gl", [(0, "#ff9fcc"), (1, "#f04a98")]) + \
+        lin("gr", [(0, "#fff2a8"), (.5, "#f7c23a"), (1, "#c07a10")], x2=1, y2=0) + \
+        lin("gk", [(0, "#fff2a8"), (1, "#d8901a")]) + "</defs>"
+    body += '<ellipse cx="260" cy="492" rx="200" ry="22" fill="#1a0538" opacity=".35"/>'
+    # The box and its lid.
+    body += '<rect x="84" y="250" width="352" height="236" rx="18" fill="url(#gb)"/>'
+    body += '<rect x="84" y="250" width="352" height="40" fill="#7a0c44" opacity=".35"/>'
+    body += '<rect x="62" y="190" width="396" height="86" rx="20" fill="url(#gl)"/>'
+    body += '<rect x="78" y="198" width="364" height="22" rx="11" fill="#fff" opacity=".35"/>'
+    # The ribbon, down the middle of the lid and the box.
+    body += '<rect x="232" y="190" width="56" height="296" fill="url(#gr)"/>'
+    body += '<rect x="232" y="276" width="56" height="14" fill="#8a4a06" opacity=".35"/>'
+    # The bow: two loops, two tails, the knot.
+    body += ('<path d="M258,190 C200,90 110,110 128,160 C142,198 210,196 258,190Z" fill="url(#gk)" '
+             'stroke="#b26a0e" stroke-width="6" stroke-linejoin="round"/>')
+    body += ('<path d="M262,190 C320,90 410,110 392,160 C378,198 310,196 262,190Z" fill="url(#gk)" '
+             'stroke="#b26a0e" stroke-width="6" stroke-linejoin="round"/>')
+    body += '<path d="M170,150 C190,136 214,150 240,178" fill="none" stroke="#fff" stroke-width="8" stroke-linecap="round" opacity=".5"/>'
+    body += '<path d="M350,150 C330,136 306,150 280,178" fill="none" stroke="#fff" stroke-width="8" stroke-linecap="round" opacity=".5"/>'
+    body += '<rect x="230" y="164" width="60" height="44" rx="16" fill="url(#gr)" stroke="#b26a0e" stroke-width="6"/>'
+    body += '<rect x="94" y="300" width="20" height="170" rx="10" fill="#fff" opacity=".18"/>'
+    for cx, cy, r in [(70, 120, 30), (452, 96, 24), (470, 330, 18), (40, 380, 16)]:
+        body += sparkle(cx, cy, r, "#fff8dc", .9)
+    return svg(520, 520, body)
+
+
 # ---------------------------------------------------------------- the booster row
 
 

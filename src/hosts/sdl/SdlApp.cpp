@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -17,6 +18,8 @@
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlSceneRenderer.h"
 #include "hosts/sdl/SystemReachability.h"
+#include "hosts/sdl/WindowClock.h"
+#include "hosts/sdl/WindowLifecycle.h"
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
@@ -247,6 +250,37 @@ int Stopped(Engine& engine, int signal) {
     return StopStatus(signal);
 }
 
+// The window's changes the game's pause and focus follow; others are none of theirs.
+std::optional<WindowChange> ChangeOf(const SDL_Event& e) {
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+        return WindowChange::Background;
+    }
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+        return WindowChange::Foreground;
+    }
+    if (e.type != SDL_WINDOWEVENT) {
+        return std::nullopt;
+    }
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            return WindowChange::Minimized;
+        case SDL_WINDOWEVENT_HIDDEN:
+            return WindowChange::Hidden;
+        case SDL_WINDOWEVENT_SHOWN:
+            return WindowChange::Shown;
+        case SDL_WINDOWEVENT_RESTORED:
+            return WindowChange::Restored;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            return WindowChange::Maximized;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return WindowChange::FocusGained;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return WindowChange::FocusLost;
+        default:
+            return std::nullopt;
+    }
+}
+
 // Without a present waiting for the display, the loop would spin as fast as it can; it waits
 // out the rest of a 60 Hz frame instead, so a screen where nothing moves costs no CPU.
 void WaitForNextFrame(Uint64 frameStart) {
@@ -385,6 +419,8 @@ int RunWindow(DesktopOptions options) {
     // Analytics and links stay simulated on the desktop until it has real services for them.
     SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
     services.Provide(options.engine);
+    const WindowClock clock(options.engine.startUtcTicks, options.engine.utcOffsetMinutes,
+                            WallClock::FromSystem());
     Engine engine(std::move(options.engine));
     engine.effects().SetKeepRecorded(false);
     Reachability& reach = engine.application().internetReachability;
@@ -401,9 +437,14 @@ int RunWindow(DesktopOptions options) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer.get(), &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    WindowLifecycle lifecycle([&engine](bool paused) { engine.Pause(paused); },
+                              [&engine](bool focused) { engine.Focus(focused); });
     Uint64 last = SDL_GetPerformanceCounter();
     for (bool running = true; running && StopSignal() == 0;) {
         for (SDL_Event e; SDL_PollEvent(&e);) {
+            if (const auto change = ChangeOf(e)) {
+                lifecycle.On(*change);
+            }
             Vec2 point;
             switch (e.type) {
                 case SDL_QUIT:
@@ -438,14 +479,6 @@ int RunWindow(DesktopOptions options) {
                     }
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                        engine.Focus(true);
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                        engine.Focus(false);
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                        engine.Pause(true);
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED)
-                        engine.Pause(false);
                     if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                         output.Invalidate();
@@ -454,22 +487,23 @@ int RunWindow(DesktopOptions options) {
                 case SDL_RENDER_DEVICE_RESET:
                     output.Invalidate();
                     break;
-                case SDL_APP_WILLENTERBACKGROUND:
-                    engine.Pause(true);
-                    break;
-                case SDL_APP_DIDENTERFOREGROUND:
-                    engine.Pause(false);
-                    break;
                 default:
                     break;
             }
+        }
+        if (lifecycle.Paused()) {
+            // Like an app in a phone's background: no frames, so no clock of the game runs and
+            // the last-seen moment stays the one the pause wrote. The next event wakes it.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         // A long stall (a dragged window, a breakpoint) counts as one slow frame.
         const double dt = std::min(0.1, static_cast<double>(now - last) /
                                             static_cast<double>(SDL_GetPerformanceFrequency()));
         last = now;
-        engine.wallClock().SyncToSystem();
+        clock.Sync(engine.wallClock(), WallClock::FromSystem());
         if (!options.net && engine.frameClock().Time() >= reachCheckedAt + kReachabilitySeconds) {
             reach = SystemReachability();
             reachCheckedAt = engine.frameClock().Time();
