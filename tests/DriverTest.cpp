@@ -585,16 +585,17 @@ TEST_F(DriverTest, HalfWayLevelGetsHintNotificationsAndFreeLettersOnComingBack) 
         return std::string("tap nothing");
     };
 
-    // The second run plays Т and А, leaves after 6 s (the last-seen time was saved at 5 s) and
-    // comes back 30 hours later through the day's hint.
+    // The second run plays Т and А, leaves after 6 s and comes back 30 hours later through the
+    // day's hint; the letters come on the first frame back, once the absence is measured.
     const SimRun run =
         Run({"frame 2", tileOf("Т"), tileOf("А"), "wait 6", "pause", "notifications",
-             "clock +108000", "notifications open 2", "resume", "prefs get UserAnswerLetter3Saved",
+             "clock +108000", "notifications open 2", "resume", "frame 1",
+             "prefs get UserAnswerLetter3Saved",
              "prefs get UserAnswerLetter3SavedColor", "prefs get UserAnswerLetter4Saved",
              "prefs get UserAnswerLetter4SavedColor", "focus true", "notifications", "quit"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto replies = run.Replies();
-    ASSERT_EQ(replies.size(), 16u);
+    ASSERT_EQ(replies.size(), 17u);
     const json listed = replies[5]["notifications"];
     ASSERT_EQ(listed.size(), 6u) << listed.dump();
     struct Expected {
@@ -625,11 +626,11 @@ TEST_F(DriverTest, HalfWayLevelGetsHintNotificationsAndFreeLettersOnComingBack) 
         }
         EXPECT_TRUE(oneOfThem) << "letters " << shown;
     }
-    EXPECT_EQ(replies[9]["value"], "К");
-    EXPECT_EQ(replies[10]["value"], "green");
-    EXPECT_EQ(replies[11]["value"], "С");
-    EXPECT_EQ(replies[12]["value"], "green");
-    EXPECT_EQ(replies[14]["notifications"], json::array());
+    EXPECT_EQ(replies[10]["value"], "К");
+    EXPECT_EQ(replies[11]["value"], "green");
+    EXPECT_EQ(replies[12]["value"], "С");
+    EXPECT_EQ(replies[13]["value"], "green");
+    EXPECT_EQ(replies[15]["notifications"], json::array());
 
     std::vector<json> freeLetters;
     std::vector<json> opened;

@@ -373,6 +373,22 @@ TEST_F(NotificationsTest, AFreeLetterThatCompletesTheAnswerOpensTheWinScreen) {
     EXPECT_TRUE(Object("WinScreenBackground").ActiveSelf());
 }
 
+// In the shipped game the welcome-back gifts measure the absence: the time from the pause's
+// last-seen moment to the resume, on the game's own clock.
+TEST_F(NotificationsTest, TheShippedGameGivesTheLettersForTheTimeSpentAway) {
+    Start({30, 100, "КОШКА", {"К", "О"}});
+    engine_->Frame(kFrame);
+    engine_->Pause(true);
+    engine_->wallClock().AdvanceSeconds(3 * 3600 + 30);
+    engine_->Pause(false);
+    engine_->Frame(kFrame);
+    EXPECT_EQ(Answer(), "К О Ш* _ _");
+    const std::vector<std::string> reports = Reports("free_hint_reveal_letter");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("\"time_since_last_open_min\":\"180\""), std::string::npos)
+        << reports[0];
+}
+
 TEST_F(NotificationsTest, FreeLettersWaitForTheAbsenceAndComeOncePerComingBack) {
     Start({12, 100, "КОШКА", {"К", "О"}});
     FakeAbsence away;

@@ -2,6 +2,7 @@
 
 #include "analytics/EventsAnalytics.h"
 #include "economy/AdsReward.h"
+#include "economy/WelcomeBack.h"
 #include "layout/DynamicGrid.h"
 #include "notifications/LocalNotifications.h"
 #include "platform/Engine.h"
@@ -96,6 +97,11 @@ void LevelVariables::Bind(SceneBinder& binder) {
     // The free hint letters are the reveal step without its charge.
     if (auto* notifications = gameObject().GetComponent<LocalNotifications>()) {
         notifications->ConnectBoard(reveal, boardMoves);
+        // The gifts keep the last-seen time, so they measure the absence the letters read.
+        if (const auto* welcome = gameObject().GetComponent<WelcomeBack>()) {
+            notifications->ReadAbsence(welcome->IsDatesUpdated, welcome->MinutesDifferenceInt,
+                                       welcome->HoursDifferenceInt);
+        }
     }
 }
 

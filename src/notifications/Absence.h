@@ -4,9 +4,6 @@
 
 namespace lumika {
 
-class Prefs;
-class WallClock;
-
 // How long the player was away before the latest resume, measured by whoever keeps the
 // last-seen time. The free letters wait for a fresh measurement and then read it.
 class Absence {
@@ -19,22 +16,21 @@ public:
     virtual int32_t HoursDifferenceInt() const = 0;
 };
 
-// The absence since the last-seen time "sysString", measured on resume. Stands in while no
-// other measurement is handed to the notifications.
-class LastSeenAbsence final : public Absence {
+// An absence another component keeps in public fields (the welcome-back gifts do), read
+// where they stand so every read sees its latest measurement.
+class FieldAbsence final : public Absence {
 public:
-    void Paused() { fresh_ = false; }
-    // A missing or unreadable last-seen time counts as no absence.
-    void Resumed(const Prefs& prefs, const WallClock& clock);
+    FieldAbsence(const bool& updated, const int32_t& minutes, const int32_t& hours)
+        : updated_(updated), minutes_(minutes), hours_(hours) {}
 
-    bool IsDatesUpdated() const override { return fresh_; }
+    bool IsDatesUpdated() const override { return updated_; }
     int32_t MinutesDifferenceInt() const override { return minutes_; }
     int32_t HoursDifferenceInt() const override { return hours_; }
 
 private:
-    bool fresh_ = false;
-    int32_t minutes_ = 0;
-    int32_t hours_ = 0;
+    const bool& updated_;
+    const int32_t& minutes_;
+    const int32_t& hours_;
 };
 
 }  // namespace lumika

@@ -121,21 +121,14 @@ Sequence LocalNotifications::RequestNotificationPermission() {
 }
 
 void LocalNotifications::OnApplicationPause(bool paused) {
-    const bool ownAbsence = absence_ == &lastSeen_;
     if (paused) {
         paused_ = true;
-        if (ownAbsence) {
-            lastSeen_.Paused();
-        }
         Schedule();
         return;
     }
     // Free letters are for coming back; a resume without a pause in between has no absence.
     if (!std::exchange(paused_, false)) {
         return;
-    }
-    if (ownAbsence) {
-        lastSeen_.Resumed(engine().prefs(), engine().wallClock());
     }
     RevealLocalNotificationLetters();
 }
@@ -320,6 +313,9 @@ void LocalNotifications::Send(const NotificationText& text, bool bigText) {
 // ------------------------------------------------------------------ free letters
 
 void LocalNotifications::RevealLocalNotificationLetters() {
+    if (absence_ == nullptr) {
+        return;
+    }
     StartSequence(FreeLettersOfResume(++resumes_));
 }
 

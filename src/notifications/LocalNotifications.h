@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "notifications/Absence.h"
@@ -36,9 +37,14 @@ public:
 
     // The level controller hands in its reveal step and its board when it binds.
     void ConnectBoard(RevealBooster& reveal, BoardMoves& board);
-    // Who measures the absence on resume. Until one is handed in, the absence since the
-    // last-seen time is measured here.
+    // Who measures the absence on resume: the keeper of the last-seen time. With none
+    // handed in, a resume gives no free letters.
     void SetAbsence(Absence& absence) { absence_ = &absence; }
+    // The same, for an absence kept in another component's fields.
+    void ReadAbsence(const bool& updated, const int32_t& minutes, const int32_t& hours) {
+        fields_.emplace(updated, minutes, hours);
+        absence_ = &*fields_;
+    }
 
     // Re-reads answer slots 1..4 and the answer, and whether a free letter can still be given.
     void CheckUserUnswerLetters();
@@ -102,8 +108,8 @@ private:
 
     RevealBooster* reveal_ = nullptr;
     BoardMoves* board_ = nullptr;
-    LastSeenAbsence lastSeen_;
-    Absence* absence_ = &lastSeen_;
+    std::optional<FieldAbsence> fields_;
+    Absence* absence_ = nullptr;
     bool paused_ = false;
     uint64_t resumes_ = 0;
 };

@@ -110,7 +110,8 @@ public:
                       << " cool-downs started, " << c.coolDownsEnded << " ended, " << acrossEnd_
                       << " clock jumps across an end, " << c.restoredCooling
                       << " restarts during one, " << c.restoredPaying << " with coins counting in; "
-                      << c.gifts << " welcome-back gifts\n";
+                      << c.gifts << " welcome-back gifts, " << freeLetters_
+                      << " free hint letters\n";
         }
         driver_.reset();
         engine_.reset();
@@ -229,10 +230,31 @@ private:
                       std::to_string(rng_.Between(-40, 2836));
         } else if (roll < 580) {
             command = EconomyMove();
+        } else if (roll >= 860 && roll < 866) {
+            return Away();
         } else {
             command = Elsewhere(roll);
         }
         return Execute(command);
+    }
+
+    // The player leaves the app for minutes to days and comes back: the welcome-back
+    // measurement and the hint letters the notifications promised. Those come only to a
+    // player short of coins, so a rich one now and then spends some on letters first.
+    bool Away() {
+        for (int spent = 0; spent < 6 && rng_.Chance(0.7) &&
+                            engine_->prefs().GetInt("BalanceCoins") >= 150 && Shown("ButtonReveal");
+             ++spent) {
+            if (!Execute(TapAt("ButtonReveal")) || !Execute("frame 2")) {
+                return false;
+            }
+        }
+        const uint64_t kind = rng_.Below(10);
+        const int64_t seconds = kind < 5   ? rng_.Between(300, 6 * 3600)
+                                : kind < 9 ? rng_.Between(6 * 3600, 4 * 86400)
+                                           : rng_.Between(4 * 86400, 10 * 86400);
+        return Execute("pause") && Execute("clock +" + std::to_string(seconds)) &&
+               Execute("resume") && Execute("frame 2");
     }
 
     // What taps nothing: frames, the app's life cycle, clocks, network, reads. `roll` from
@@ -386,6 +408,8 @@ private:
         const uint64_t framesBefore = engine_->frameClock().FrameCount();
         const int64_t clockBefore = engine_->wallClock().LocalTicks();
         const bool timerBefore = engine_->prefs().GetString("Event_rewarded_ad_timer") == "true";
+        greensBefore_ = GreenSlots();
+        levelBefore_ = engine_->prefs().GetInt("LevelNumberSaved");
         try {
             reply = driver_->Run(command);
         } catch (const std::exception& e) {
@@ -418,6 +442,7 @@ private:
     // Prints the effects into the void (the printing runs too) and checks the live store.
     bool Flush(const std::string& command) {
         driver_->FlushEvents();
+        CheckFreeLetters(command, out_.str());
         out_.str({});
         // Without pending changes the store is as its last commit left it, and that was checked.
         if (engine_->prefs().PendingCount() > 0) {
@@ -508,6 +533,39 @@ private:
             failedState_ = true;
         }
         last_ = state;
+    }
+
+    int GreenSlots() const {
+        int greens = 0;
+        for (int k = 1; k <= 8; ++k) {
+            greens += engine_->prefs().GetString(keys::AnswerColor(k).name) == "green" ? 1 : 0;
+        }
+        return greens;
+    }
+
+    // Each free hint letter reported is a slot turned green on the board it was given on (the
+    // board's rules see that a green slot holds its right letter).
+    void CheckFreeLetters(const std::string& command, const std::string& effects) {
+        int reported = 0;
+        std::istringstream lines(effects);
+        for (std::string line; std::getline(lines, line);) {
+            reported += line.starts_with(R"({"event":"analytics.json")") &&
+                                line.ends_with(R"("name":"free_hint_reveal_letter"})")
+                            ? 1
+                            : 0;
+        }
+        if (!command.starts_with("call ")) {
+            freeLetters_ += reported;
+        }
+        const int turned = GreenSlots() - greensBefore_;
+        // After direct calls the scene may disagree with the store, and a letter not land.
+        const bool called = command.starts_with("call ") || progressHeld_;
+        if (reported > 0 && !called &&
+            engine_->prefs().GetInt("LevelNumberSaved") == levelBefore_ && turned < reported) {
+            problems_.push_back(std::to_string(reported) + " free letters reported, " +
+                                std::to_string(turned) + " slots turned green");
+        }
+        greensBefore_ = GreenSlots();
     }
 
     std::string TapNearButton() {
@@ -670,6 +728,9 @@ private:
     bool verbose_;
     bool trace_;
     std::ostringstream out_;
+    int greensBefore_ = 0;
+    int32_t levelBefore_ = 0;
+    long freeLetters_ = 0;
     std::unique_ptr<SimServices> services_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Driver> driver_;
