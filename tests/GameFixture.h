@@ -7,11 +7,14 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "game/GameComponents.h"
 #include "game/LevelVariables.h"
 #include "game/LevelsDic.h"
 #include "hosts/sim/SimServices.h"
 #include "platform/Engine.h"
+#include "platform/Errors.h"
 #include "support/TempFolder.h"
 #include "support/TutorialsPlayed.h"
 
@@ -81,6 +84,27 @@ protected:
             engine_->Quit();
             engine_.reset();
         }
+    }
+
+    // Boots the shipped scene with `edit` applied to GameManager's entry, expecting the scene to
+    // be refused; returns the error's text ("" after a failure when it loads).
+    std::string SceneErrorWithGameManager(const std::function<void(nlohmann::json&)>& edit) {
+        nlohmann::json scene =
+            nlohmann::json::parse(std::ifstream(LUMIKA_SOURCE_DATA_DIR "/scene.json"));
+        for (nlohmann::json& object : scene["objects"]) {
+            if (object["name"] == "GameManager") {
+                edit(object);
+            }
+        }
+        EngineOptions options = Options();
+        options.sceneFile = WriteFile("scene.json", scene.dump());
+        try {
+            Boot(options);
+        } catch (const DataError& error) {
+            return error.what();
+        }
+        ADD_FAILURE() << "the scene loaded";
+        return {};
     }
 
     // Writes keys into the save store before the game starts.

@@ -246,27 +246,16 @@ TEST_F(SoundsTest, PlusCoinsDelayedPlaysAfterItsDelayEvenWithSoundsOff) {
 // Clip names outside the manifest and a manager without an audio source stop the load, with
 // the scene's other problems.
 TEST_F(SoundsTest, SceneWithUnknownClipsOrNoAudioSourceIsALoadError) {
-    json scene = json::parse(std::ifstream(LUMIKA_SOURCE_DATA_DIR "/scene.json"));
-    for (json& object : scene["objects"]) {
-        if (object["name"] == "GameManager") {
-            object.erase("audioSource");
-            object["components"]["SoundsManager"]["OdinaryClick"] = "NoSuchClip";
-            object["components"]["SoundsManager"]["WelcomeBack"] = "";
-        }
+    const std::string message = SceneErrorWithGameManager([](json& manager) {
+        manager.erase("audioSource");
+        manager["components"]["SoundsManager"]["OdinaryClick"] = "NoSuchClip";
+        manager["components"]["SoundsManager"]["WelcomeBack"] = "";
+    });
+    for (const char* item : {"SoundsManager.OdinaryClick", "\"NoSuchClip\"",
+                             "SoundsManager.WelcomeBack", "GameManager (audioSource)"}) {
+        EXPECT_NE(message.find(item), std::string::npos) << item << " in: " << message;
     }
-    EngineOptions options = Options();
-    options.sceneFile = WriteFile("scene.json", scene.dump());
-    try {
-        Boot(options);
-        FAIL() << "the scene loaded";
-    } catch (const DataError& error) {
-        const std::string message = error.what();
-        for (const char* item : {"SoundsManager.OdinaryClick", "\"NoSuchClip\"",
-                                 "SoundsManager.WelcomeBack", "GameManager (audioSource)"}) {
-            EXPECT_NE(message.find(item), std::string::npos) << item << " in: " << message;
-        }
-        EXPECT_EQ(message.find("SoundsManager.PlusCoins:"), std::string::npos) << message;
-    }
+    EXPECT_EQ(message.find("SoundsManager.PlusCoins:"), std::string::npos) << message;
 }
 
 TEST(AudioSourcePartTest, LoadsItsEnabledFlagAndRefusesUnknownKeys) {

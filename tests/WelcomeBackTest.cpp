@@ -348,26 +348,14 @@ TEST_F(WelcomeBackTest, DescriptionIsOneOfTheListDrawnEachRun) {
 }
 
 TEST_F(WelcomeBackTest, TooFewDescriptionsOrAGiftThatTakesCoinsIsALoadError) {
-    nlohmann::json scene =
-        nlohmann::json::parse(std::ifstream(LUMIKA_SOURCE_DATA_DIR "/scene.json"));
-    for (nlohmann::json& object : scene["objects"]) {
-        if (object["name"] == "GameManager") {
-            object["components"]["WelcomeBack"]["TextDescriptionList"] = {"Привет!",
-                                                                          "С возвращением!"};
-            object["components"]["WelcomeBack"]["PopUp2Coins"] = -5;
-        }
-    }
-    EngineOptions options = Options();
-    options.sceneFile = WriteFile("scene.json", scene.dump());
-    try {
-        Boot(options);
-        FAIL() << "the scene loaded";
-    } catch (const DataError& error) {
-        const std::string message = error.what();
-        for (const char* item :
-             {"WelcomeBack.TextDescriptionList", "has 2", "WelcomeBack.PopUp2Coins"}) {
-            EXPECT_NE(message.find(item), std::string::npos) << item << " in: " << message;
-        }
+    const std::string message = SceneErrorWithGameManager([](nlohmann::json& manager) {
+        manager["components"]["WelcomeBack"]["TextDescriptionList"] = {"Привет!",
+                                                                       "С возвращением!"};
+        manager["components"]["WelcomeBack"]["PopUp2Coins"] = -5;
+    });
+    for (const char* item :
+         {"WelcomeBack.TextDescriptionList", "has 2", "WelcomeBack.PopUp2Coins"}) {
+        EXPECT_NE(message.find(item), std::string::npos) << item << " in: " << message;
     }
 }
 

@@ -493,7 +493,12 @@ int RunWindow(DesktopOptions options) {
         }
         if (lifecycle.Paused()) {
             // Like an app in a phone's background: no frames, so no clock of the game runs and
-            // the last-seen moment stays the one the pause wrote. The next event wakes it.
+            // the last-seen moment stays the one the pause wrote. The phone's own clock and its
+            // notification centre go on: what falls due is shown, and a click on it brings the
+            // window back. The next event wakes it.
+            clock.Sync(engine.wallClock(), WallClock::FromSystem());
+            services.notifications()->ShowDue();
+            notifications->Update();
             SDL_WaitEventTimeout(nullptr, 100);
             last = SDL_GetPerformanceCounter();
             continue;

@@ -120,6 +120,10 @@ void SimNotifications::FrameEnded() {
     if (mode_ == NotificationsMode::Auto && requestPending_) {
         AnswerPermission(Permission::Allowed);
     }
+    ShowDue();
+}
+
+void SimNotifications::ShowDue() {
     const int64_t now = clock_.LocalTicks();
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->displayed || it->notification.fireLocalTicks > now) {

@@ -46,6 +46,9 @@ public:
 
     // The end of a frame: an automatic permission answer, and the notifications that are due.
     void FrameEnded();
+    // Displays what is due by the clock; the host calls it while the app is in the background
+    // too, when no frames run, as a phone's notification centre goes on.
+    void ShowDue();
     // Answers the pending permission request; false when none is pending.
     bool AnswerPermission(Permission permission);
     // The player tapped notification `id`: it leaves the list and is the one that opened the
