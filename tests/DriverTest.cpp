@@ -587,12 +587,11 @@ TEST_F(DriverTest, HalfWayLevelGetsHintNotificationsAndFreeLettersOnComingBack) 
 
     // The second run plays Т and А, leaves after 6 s and comes back 30 hours later through the
     // day's hint; the letters come on the first frame back, once the absence is measured.
-    const SimRun run =
-        Run({"frame 2", tileOf("Т"), tileOf("А"), "wait 6", "pause", "notifications",
-             "clock +108000", "notifications open 2", "resume", "frame 1",
-             "prefs get UserAnswerLetter3Saved",
-             "prefs get UserAnswerLetter3SavedColor", "prefs get UserAnswerLetter4Saved",
-             "prefs get UserAnswerLetter4SavedColor", "focus true", "notifications", "quit"});
+    const SimRun run = Run(
+        {"frame 2", tileOf("Т"), tileOf("А"), "wait 6", "pause", "notifications", "clock +108000",
+         "notifications open 2", "resume", "frame 1", "prefs get UserAnswerLetter3Saved",
+         "prefs get UserAnswerLetter3SavedColor", "prefs get UserAnswerLetter4Saved",
+         "prefs get UserAnswerLetter4SavedColor", "focus true", "notifications", "quit"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto replies = run.Replies();
     ASSERT_EQ(replies.size(), 17u);
