@@ -2,11 +2,13 @@
 #include <unistd.h>
 
 #include <exception>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "game/GameComponents.h"
+#include "hosts/sdl/SdlCapture.h"
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
@@ -31,6 +33,7 @@ int Run(const std::vector<std::string>& args) {
     commandLine.engine.registerComponents = RegisterGameComponents;
     SimServices services(commandLine.analyticsMode, commandLine.adsMode,
                          commandLine.notificationsMode);
+    services.UseCapture(std::make_shared<SdlCapture>());
     services.Provide(commandLine.engine);
     try {
         Engine engine(std::move(commandLine.engine));

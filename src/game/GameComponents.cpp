@@ -14,6 +14,7 @@
 #include "layout/PicsTap.h"
 #include "notifications/LocalNotifications.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "ui/AskFriends.h"
 #include "ui/SoundsManager.h"
 
 namespace lumika {
@@ -34,6 +35,7 @@ std::vector<ComponentType> GameComponentTypes() {
     types.push_back(PicsTap::Describe());
     types.push_back(LocalNotifications::Describe());
     types.push_back(WelcomeBack::Describe());
+    types.push_back(AskFriends::Describe());
     return types;
 }
 

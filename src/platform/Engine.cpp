@@ -46,6 +46,7 @@ void Engine::Boot() {
     settings_ = Settings::LoadFile(options_.dataDir / "settings.json");
     application_.version = settings_.appVersion;
     application_.deviceUniqueIdentifier = options_.deviceUniqueIdentifier;
+    MakeCacheFolder();
     if (options_.legacyFile) {
         graphVariables_ = GraphVariables::LoadFile(*options_.legacyFile);
     }
@@ -53,6 +54,20 @@ void Engine::Boot() {
     ApplyFieldOverrides();
     OpenSaveState();
     ForEachComponent([](Component& c) { c.Awake(); });
+}
+
+void Engine::MakeCacheFolder() {
+    std::error_code error;
+    std::filesystem::path folder = options_.cacheDir.value_or(std::filesystem::path());
+    if (folder.empty()) {
+        folder = options_.saveDir ? *options_.saveDir / "cache"
+                                  : std::filesystem::temp_directory_path(error) / "lumika-cache";
+    }
+    application_.temporaryCachePath = folder;
+    // A folder that cannot be made shows later, when a file written there fails.
+    if (!std::filesystem::create_directories(folder, error) && error) {
+        Log::Line("the cache folder " + folder.string() + " cannot be made: " + error.message());
+    }
 }
 
 void Engine::OpenSaveState() {
@@ -118,6 +133,9 @@ void Engine::Frame(double deltaSeconds, const std::function<void()>& draw) {
     frameClock_.Advance(deltaSeconds);
     wallClock_.AdvanceSeconds(deltaSeconds);
     scheduler_.BeginFrame(frameClock_.Time(), frameClock_.FrameCount());
+    if (options_.awaitWorkersEachFrame) {
+        workers_.AwaitAll();
+    }
     for (Component* c : components_) {
         if (!c->started_ && c->gameObject().ActiveInHierarchy()) {
             c->started_ = true;

@@ -21,6 +21,7 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
+#include "platform/Workers.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 
@@ -34,6 +35,9 @@ struct EngineOptions {
     std::optional<std::filesystem::path> manifestFile;  // default: dataDir/resources.json
     std::optional<std::filesystem::path> legacyFile;    // default: none (a never-played player)
     std::optional<std::filesystem::path> saveDir;       // default: no file, Prefs in memory
+    // The app's temporary cache folder, made at boot; default: "cache" in the save folder,
+    // else "lumika-cache" in the system's temporary folder.
+    std::optional<std::filesystem::path> cacheDir;
     uint64_t seed = 0;
     std::optional<int64_t> startUtcTicks;  // none: the system clock
     std::optional<int> utcOffsetMinutes;
@@ -48,6 +52,10 @@ struct EngineOptions {
     // Makes the outside services (analytics, adverts, notifications...); null, or a slot
     // left empty: that service is absent.
     ServiceFactory services;
+    // True: every job handed to a worker has finished before the next frame runs its
+    // sequences, so a run repeats frame for frame (the headless game, tests). The desktop
+    // lets its workers take the time they take.
+    bool awaitWorkersEachFrame = true;
 };
 
 // The engine layer of one run: the loaded scene with its components, the clocks, the random
@@ -103,9 +111,11 @@ public:
     StoreReview& storeReview() { return *services_.storeReview; }
     OffscreenCapture& capture() { return *services_.capture; }
     AudioOutput& audio() { return audio_; }
+    Workers& workers() { return workers_; }
 
 private:
     void OpenSaveState();
+    void MakeCacheFolder();
     void LoadScene();
     void ApplyFieldOverrides();
     void ForEachComponent(const std::function<void(Component&)>& fn);
@@ -125,6 +135,7 @@ private:
     FrameClock frameClock_;
     WallClock wallClock_;
     Random random_;
+    Workers workers_;  // before the scheduler: a sequence polling a job goes first
     Scheduler scheduler_;
     std::function<void()> commitListener_;
     std::vector<Component*> components_;  // the scene's, in hierarchy order; fixed after load

@@ -72,7 +72,7 @@ public:
 
 class AbsentCapture final : public OffscreenCapture {
 public:
-    Picture Render(const Scene&, const GameObject&, int, int) override { return {}; }
+    Picture Render(GameObject&, const Resources&) override { return {}; }
     std::vector<uint8_t> EncodePng(const Picture&) override { return {}; }
 };
 

@@ -16,6 +16,7 @@
 #include "hosts/sdl/DesktopNotifications.h"
 #include "hosts/sdl/SdlAdvertCard.h"
 #include "hosts/sdl/SdlAudio.h"
+#include "hosts/sdl/SdlCapture.h"
 #include "hosts/sdl/SdlSceneRenderer.h"
 #include "hosts/sdl/SystemReachability.h"
 #include "hosts/sdl/WindowClock.h"
@@ -347,6 +348,7 @@ int RunScreenshot(DesktopOptions options) {
     const std::vector<std::string> script =
         options.script ? ReadScript(*options.script) : std::vector<std::string>{};
     SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
+    services.UseCapture(std::make_shared<SdlCapture>());
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     // A screenshot must not depend on the machine's network.
@@ -418,7 +420,9 @@ int RunWindow(DesktopOptions options) {
     options.engine.audioBackend = audio;
     // Analytics and links stay simulated on the desktop until it has real services for them.
     SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
+    services.UseCapture(std::make_shared<SdlCapture>());
     services.Provide(options.engine);
+    options.engine.awaitWorkersEachFrame = false;
     const WindowClock clock(options.engine.startUtcTicks, options.engine.utcOffsetMinutes,
                             WallClock::FromSystem());
     Engine engine(std::move(options.engine));

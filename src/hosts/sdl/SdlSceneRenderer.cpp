@@ -71,13 +71,18 @@ bool SdlSceneRenderer::UpdateViewport() {
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const Vec2 canvas = RectTransform::RootSize();
-    scale_ = std::min(static_cast<float>(w) / canvas.x, static_cast<float>(h) / canvas.y);
-    offsetX_ = (static_cast<float>(w) - canvas.x * scale_) / 2;
-    offsetY_ = (static_cast<float>(h) - canvas.y * scale_) / 2;
+    FitView({0, 0, canvas.x, canvas.y}, w, h);
     const bool resized = w != outputWidth_ || h != outputHeight_;
     outputWidth_ = w;
     outputHeight_ = h;
     return resized;
+}
+
+void SdlSceneRenderer::FitView(const Rect& view, int w, int h) {
+    scale_ = std::min(static_cast<float>(w) / view.width, static_cast<float>(h) / view.height);
+    offsetX_ = (static_cast<float>(w) - view.width * scale_) / 2 - view.x * scale_;
+    offsetY_ = (static_cast<float>(h) - view.height * scale_) / 2;
+    viewTop_ = view.y + view.height;
 }
 
 bool SdlSceneRenderer::ToLayout(int x, int y, Vec2& point) const {
@@ -108,16 +113,16 @@ SdlSceneRenderer::Placement SdlSceneRenderer::Place(const GameObject& object,
         alpha *= pose.alpha;
         rotation += pose.rotation;
     }
-    const Vec2 canvas = RectTransform::RootSize();
-    return {{offsetX_ + r.x * scale_, offsetY_ + (canvas.y - r.y - r.height) * scale_,
+    return {{offsetX_ + r.x * scale_, offsetY_ + (viewTop_ - r.y - r.height) * scale_,
              r.width * scale_, r.height * scale_},
             alpha,
             rotation};
 }
 
-void SdlSceneRenderer::List(const Scene& scene, const TweenPlayer& tweens, double now) {
+void SdlSceneRenderer::List(const std::vector<GameObject*>& objects, const TweenPlayer& tweens,
+                            double now) {
     next_.clear();
-    for (const GameObject* object : DrawOrder(scene)) {
+    for (const GameObject* object : objects) {
         const Placement at = Place(*object, tweens, now);
         if (at.alpha <= 0.001f) {
             continue;
@@ -265,8 +270,7 @@ void SdlSceneRenderer::ListAttractedBurst(const ParticleEffect& effect, DrawItem
     }
     const ParticleAttractor& pull = *effect.attractor->particleAttractor;
     const Vec2 target = effect.attractor->rectTransform().WorldRect().Center();
-    const Vec2 canvas = RectTransform::RootSize();
-    const Vec2 sink{offsetX_ + target.x * scale_, offsetY_ + (canvas.y - target.y) * scale_};
+    const Vec2 sink{offsetX_ + target.x * scale_, offsetY_ + (viewTop_ - target.y) * scale_};
     const double t = (now - effect.startedAt) / std::max(0.1f, effect.duration);
     item.color.a = Channel(at.alpha);
     for (int i = 0; i < effect.count; ++i) {
@@ -318,7 +322,7 @@ void SdlSceneRenderer::DrawWhole() {
 
 bool SdlSceneRenderer::Draw(const Scene& scene, const TweenPlayer& tweens, double now) {
     const bool resized = UpdateViewport();
-    List(scene, tweens, now);
+    List(DrawOrder(scene), tweens, now);
     bool drew = true;
     if (!caching_) {
         DrawWhole();
@@ -337,6 +341,30 @@ bool SdlSceneRenderer::Draw(const Scene& scene, const TweenPlayer& tweens, doubl
     invalid_ = false;
     shown_.swap(next_);
     return drew;
+}
+
+void SdlSceneRenderer::DrawView(GameObject& camera) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    FitView(camera.rectTransform().WorldRect(), w, h);
+    const TweenPlayer still;
+    List(DrawOrder(camera), still, 0);
+    const SDL_Color clear =
+        camera.camera ? SDL_Color{Channel(camera.camera->background.r),
+                                  Channel(camera.camera->background.g),
+                                  Channel(camera.camera->background.b), 255}
+                      : kClear;
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawItem& item : next_) {
+        Issue(item);
+    }
+    next_.clear();
+    // The scene's next frame is placed on the canvas again, and drawn whole.
+    outputWidth_ = 0;
+    invalid_ = true;
 }
 
 bool SdlSceneRenderer::DrawThroughLayer(bool resized) {

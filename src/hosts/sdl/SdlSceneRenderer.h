@@ -47,6 +47,9 @@ public:
     // Off: every Draw draws the whole frame straight onto the output, with no cached layer —
     // the picture the cache must reproduce.
     void SetCaching(bool on);
+    // What a camera sees: its object's active subtree alone, its rect filling the output,
+    // drawn whole onto the camera's background, without looks. For off-screen captures.
+    void DrawView(GameObject& camera);
     // Maps a point of the output (pixels) to layout units; false when it is outside the canvas.
     bool ToLayout(int x, int y, Vec2& point) const;
 
@@ -59,7 +62,8 @@ private:
     // True when the output's size changed since the last frame.
     bool UpdateViewport();
     Placement Place(const GameObject& object, const TweenPlayer& tweens, double now) const;
-    void List(const Scene& scene, const TweenPlayer& tweens, double now);
+    void FitView(const Rect& view, int w, int h);
+    void List(const std::vector<GameObject*>& objects, const TweenPlayer& tweens, double now);
     void ListImage(const GameObject& object, const Placement& at);
     void ListText(const GameObject& object, const Placement& at);
     void ListParticles(const GameObject& object, const Placement& at, double now);
@@ -84,6 +88,7 @@ private:
     float scale_ = 1;
     float offsetX_ = 0;
     float offsetY_ = 0;
+    float viewTop_ = 0;  // the layout y of the output's top edge
 
     std::vector<DrawItem> shown_;  // the picture on the output
     std::vector<DrawItem> next_;

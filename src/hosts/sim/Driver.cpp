@@ -222,6 +222,8 @@ json Driver::Run(std::string_view line) {
         return RunAds(args);
     if (command == "notifications")
         return RunNotifications(args);
+    if (command == "share")
+        return RunShare(args);
     if (command == "pause" || command == "resume") {
         engine_.Pause(command == "pause");
         return Ok();
@@ -549,6 +551,26 @@ json Driver::RunNotifications(std::string_view args) {
     return Fail(
         "usage: notifications | notifications open ID | notifications permission "
         "allowed|denied");
+}
+
+json Driver::RunShare(std::string_view args) {
+    SimShareSheet* sheet = services_ != nullptr ? services_->shareSheet() : nullptr;
+    if (sheet == nullptr) {
+        return Fail("this game runs on no simulated share sheet");
+    }
+    const auto [verb, rest] = SplitFirst(args);
+    if (verb.empty()) {
+        json reply = Ok();
+        reply["open"] = sheet->Open().has_value();
+        return reply;
+    }
+    if (verb == "completed" && !rest.empty()) {
+        return sheet->End({"completed", std::string(rest)}) ? Ok() : Fail("no share sheet is open");
+    }
+    if (verb == "dismissed" && rest.empty()) {
+        return sheet->End({"dismissed", ""}) ? Ok() : Fail("no share sheet is open");
+    }
+    return Fail("usage: share | share completed APP | share dismissed");
 }
 
 json Driver::RunField(std::string_view args) {

@@ -27,6 +27,8 @@ struct SimServices::State {
     std::shared_ptr<SimRewardedAds> rewardedAds;
     NotificationsMode notificationsMode = NotificationsMode::Auto;
     std::shared_ptr<SimNotifications> notifications;
+    std::shared_ptr<SimShareSheet> shareSheet;
+    std::shared_ptr<OffscreenCapture> capture;
 };
 
 SimServices::SimServices(AnalyticsMode mode, AdsMode ads, NotificationsMode notifications)
@@ -54,6 +56,9 @@ void SimServices::Provide(EngineOptions& options) {
         state->notifications =
             std::make_shared<SimNotifications>(effects, clock, state->notificationsMode);
         services.notifications = state->notifications;
+        state->shareSheet = std::make_shared<SimShareSheet>(effects);
+        services.shareSheet = state->shareSheet;
+        services.capture = state->capture;
         services.afterFrame = [analytics = state->paramAnalytics.get(),
                                ads = state->rewardedAds.get(),
                                notifications = state->notifications.get(), mode = state->mode] {
@@ -65,6 +70,10 @@ void SimServices::Provide(EngineOptions& options) {
         };
         return services;
     };
+}
+
+void SimServices::UseCapture(std::shared_ptr<OffscreenCapture> capture) {
+    state_->capture = std::move(capture);
 }
 
 AnalyticsMode SimServices::analyticsMode() const {
@@ -81,6 +90,10 @@ SimRewardedAds* SimServices::rewardedAds() const {
 
 SimNotifications* SimServices::notifications() const {
     return state_->notifications.get();
+}
+
+SimShareSheet* SimServices::shareSheet() const {
+    return state_->shareSheet.get();
 }
 
 }  // namespace lumika

@@ -5,6 +5,7 @@
 #include "hosts/sim/SimNotifications.h"
 #include "hosts/sim/SimParamAnalytics.h"
 #include "hosts/sim/SimRewardedAds.h"
+#include "hosts/sim/SimShareSheet.h"
 #include "platform/Engine.h"
 
 namespace lumika {
@@ -22,6 +23,9 @@ public:
     explicit SimServices(AnalyticsMode mode = AnalyticsMode::Auto, AdsMode ads = AdsMode::Auto,
                          NotificationsMode notifications = NotificationsMode::Auto);
 
+    // The off-screen capture the engine is given (a host's renderer); none: captures fail.
+    void UseCapture(std::shared_ptr<OffscreenCapture> capture);
+
     // Has the engine about to start with `options` make its services here.
     void Provide(EngineOptions& options);
 
@@ -30,6 +34,7 @@ public:
     SimParamAnalytics* paramAnalytics() const;
     SimRewardedAds* rewardedAds() const;
     SimNotifications* notifications() const;
+    SimShareSheet* shareSheet() const;
 
 private:
     struct State;

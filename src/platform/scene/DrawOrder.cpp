@@ -36,14 +36,7 @@ void Visit(GameObject* object, Layer& current, std::vector<Layer>& layers) {
     }
 }
 
-}  // namespace
-
-std::vector<GameObject*> DrawOrder(const Scene& scene) {
-    Layer base;
-    std::vector<Layer> onTop;
-    for (GameObject* root : scene.Roots()) {
-        Visit(root, base, onTop);
-    }
+std::vector<GameObject*> Flatten(Layer base, std::vector<Layer> onTop) {
     std::stable_sort(onTop.begin(), onTop.end(), [](const Layer& a, const Layer& b) {
         return a.sortingOrder < b.sortingOrder;
     });
@@ -52,6 +45,24 @@ std::vector<GameObject*> DrawOrder(const Scene& scene) {
         out.insert(out.end(), layer.objects.begin(), layer.objects.end());
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<GameObject*> DrawOrder(const Scene& scene) {
+    Layer base;
+    std::vector<Layer> onTop;
+    for (GameObject* root : scene.Roots()) {
+        Visit(root, base, onTop);
+    }
+    return Flatten(std::move(base), std::move(onTop));
+}
+
+std::vector<GameObject*> DrawOrder(GameObject& root) {
+    Layer base;
+    std::vector<Layer> onTop;
+    Visit(&root, base, onTop);
+    return Flatten(std::move(base), std::move(onTop));
 }
 
 }  // namespace lumika

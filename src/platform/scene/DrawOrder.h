@@ -11,5 +11,7 @@ class Scene;
 // a canvas with the draw-on-top flag is drawn after everything else (by sorting order, then
 // hierarchy order). The last object drawn is the top-most one.
 std::vector<GameObject*> DrawOrder(const Scene& scene);
+// The same order within one subtree (a camera's view): the root and its active descendants.
+std::vector<GameObject*> DrawOrder(GameObject& root);
 
 }  // namespace lumika

@@ -50,6 +50,7 @@ public:
     std::unique_ptr<AudioSource> audioSource;
     std::unique_ptr<ParticleEffect> particleEffect;
     std::unique_ptr<ParticleAttractor> particleAttractor;
+    std::unique_ptr<Camera> camera;
 
     Component& AddComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }

@@ -128,7 +128,7 @@ void SceneLoader::LoadObject(const json& node, GameObject* parent, const std::st
     CheckKeys(node,
               {"name", "active", "rect", "image", "text", "animator", "button", "canvas", "grid",
                "hlayout", "vlayout", "fit", "eventSystem", "audioSource", "particles", "attractor",
-               "components", "children", "comment"},
+               "camera", "components", "children", "comment"},
               path, errors_);
     GameObject* object = scene.Create(name, parent);
     if (object == nullptr) {
@@ -309,6 +309,12 @@ void SceneLoader::LoadParts(const json& node, GameObject& object, const std::str
     if (const auto it = node.find("audioSource"); it != node.end()) {
         CheckKeys(*it, {"enabled"}, path + " audioSource", errors_);
         object.audioSource = std::make_unique<AudioSource>(it->value("enabled", true));
+    }
+    if (const auto it = node.find("camera"); it != node.end()) {
+        CheckKeys(*it, {"background"}, path + " camera", errors_);
+        object.camera = std::make_unique<Camera>();
+        if (it->contains("background"))
+            object.camera->background = ReadColor((*it)["background"]);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/scene/Animator.h"
 #include "platform/scene/AudioSource.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/EventSystem.h"
 #include "platform/scene/Image.h"

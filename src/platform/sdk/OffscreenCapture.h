@@ -6,7 +6,7 @@
 namespace lumika {
 
 class GameObject;
-class Scene;
+class Resources;
 
 // Draws part of the scene into pixels that never reach the screen, and encodes them.
 class OffscreenCapture {
@@ -18,8 +18,9 @@ public:
     };
 
     virtual ~OffscreenCapture() = default;
-    // What the camera object sees of the scene, at the given pixel size.
-    virtual Picture Render(const Scene& scene, const GameObject& camera, int width, int height) = 0;
+    // What the camera object sees (its own subtree, Camera.h) at the size of its target,
+    // with sprites and fonts from `resources`; empty when it cannot be drawn.
+    virtual Picture Render(GameObject& camera, const Resources& resources) = 0;
     // Empty when it cannot be encoded.
     virtual std::vector<uint8_t> EncodePng(const Picture& picture) = 0;
 };
