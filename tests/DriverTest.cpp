@@ -561,6 +561,44 @@ TEST_F(DriverTest, TapsWhileAnAdvertShowsReachOnlyTheAdvert) {
     EXPECT_EQ(replies[9].value("hit", json()), "ShopCloseButton");
 }
 
+// The ask-friends button shares the card drawn headless; the sheet stays open until the
+// driver ends it, and how it ended goes to the log.
+TEST_F(DriverTest, AskFriendsSharesTheCardUntilTheDriverEndsTheSheet) {
+    const std::vector<std::string> commands = {"prefs set IsTutorInputCompleted text true",
+                                               "frame 2",
+                                               "share",
+                                               "tap ButtonAskFriends",
+                                               "frame 2",
+                                               "share",
+                                               "share completed telegram",
+                                               "share",
+                                               "share dismissed"};
+    const SimRun run = Run(commands, "save", "7", {"--screen", "1081x2401@420"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto replies = run.Replies();
+    ASSERT_EQ(replies.size(), commands.size());
+    EXPECT_EQ(replies[2]["open"], false);
+    EXPECT_EQ(replies[3].value("hit", json()), "ButtonAskFriends");
+    EXPECT_EQ(replies[5]["open"], true);
+    EXPECT_EQ(replies[7]["open"], false);
+    EXPECT_EQ(replies[8]["ok"], false) << "nothing left to dismiss";
+    std::vector<json> shares;
+    bool ended = false;
+    for (const auto& line : run.lines) {
+        const json e = json::parse(line);
+        if (e.value("event", "") == "share") {
+            shares.push_back(e);
+        }
+        ended |= e.value("event", "") == "log" &&
+                 e["text"] == "AskFriends: the share sheet ended: completed, app telegram";
+    }
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0]["file"], (root_ / "save/cache/screenshot.png").string());
+    EXPECT_EQ(shares[0]["image"], json::array({540, 1200}));
+    EXPECT_TRUE(fs::exists(root_ / "save/cache/screenshot.png"));
+    EXPECT_TRUE(ended);
+}
+
 // A player short of coins leaves a level half-way: the hint notifications show the letters up
 // to the first free slot, and more a day later; back 30 hours on, two free letters are in and
 // reported, and the notification that opened the game is reported once everything is cancelled.

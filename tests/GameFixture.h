@@ -59,6 +59,7 @@ protected:
     Engine& Boot(EngineOptions options) {
         engine_.reset();
         services_ = std::make_unique<SimServices>(analyticsMode_, adsMode_);
+        services_->UseCapture(capture_);
         services_->Provide(options);
         engine_ = std::make_unique<Engine>(std::move(options));
         engine_->Boot();
@@ -123,6 +124,7 @@ protected:
     std::filesystem::path levels_ = LUMIKA_SOURCE_DATA_DIR "/levels.json";
     AnalyticsMode analyticsMode_ = AnalyticsMode::Auto;  // of the next Boot
     AdsMode adsMode_ = AdsMode::Auto;
+    std::shared_ptr<OffscreenCapture> capture_;  // of the next Boot; null: captures fail
     std::unique_ptr<SimServices> services_;
     std::unique_ptr<Engine> engine_;
 };

@@ -1,6 +1,7 @@
 // The shipped scene's buttons reach the right operation with the right argument: each button
 // is tapped through hit testing, as a finger (or the driver's `tap`) would, on the real scene
-// whose LevelVariables, Core_UI and WelcomeBack operations only record that they were called.
+// whose LevelVariables, Core_UI, WelcomeBack and AskFriends operations only record that they were
+// called.
 #include <optional>
 #include <set>
 #include <string>
@@ -54,6 +55,7 @@ std::vector<Row> ShippedButtons() {
     rows.push_back({"NoRewardCloseButton", {"NoRewardClose", std::nullopt}});
     rows.push_back({"ButtonReveal", {"ReveaButtonCoreClick", std::nullopt}});
     rows.push_back({"ButtonRemove", {"RemoveButtonCoreClick", std::nullopt}});
+    rows.push_back({"ButtonAskFriends", {"CaptureScreenshot", std::nullopt}});
     for (int i = 1; i <= 4; ++i) {
         rows.push_back({"Pic" + std::to_string(i), {"Pic" + std::to_string(i) + "Tapped", {}}});
     }
@@ -79,7 +81,8 @@ protected:
         options.registerComponents = [this](ComponentRegistry& registry) {
             for (ComponentType& type : GameComponentTypes()) {
                 if (type.name == "LevelVariables" || type.name == "Core_UI" ||
-                    type.name == "PicsTap" || type.name == "WelcomeBack") {
+                    type.name == "PicsTap" || type.name == "WelcomeBack" ||
+                    type.name == "AskFriends") {
                     Record(type);
                 }
                 registry.Register(std::move(type));

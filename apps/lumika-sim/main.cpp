@@ -2,8 +2,8 @@
 #include <unistd.h>
 
 #include <exception>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -46,7 +46,7 @@ void Engine::Boot() {
     settings_ = Settings::LoadFile(options_.dataDir / "settings.json");
     application_.version = settings_.appVersion;
     application_.deviceUniqueIdentifier = options_.deviceUniqueIdentifier;
-    MakeCacheFolder();
+    ChooseCacheFolder();
     if (options_.legacyFile) {
         graphVariables_ = GraphVariables::LoadFile(*options_.legacyFile);
     }
@@ -56,18 +56,15 @@ void Engine::Boot() {
     ForEachComponent([](Component& c) { c.Awake(); });
 }
 
-void Engine::MakeCacheFolder() {
+void Engine::ChooseCacheFolder() {
     std::error_code error;
     std::filesystem::path folder = options_.cacheDir.value_or(std::filesystem::path());
     if (folder.empty()) {
         folder = options_.saveDir ? *options_.saveDir / "cache"
                                   : std::filesystem::temp_directory_path(error) / "lumika-cache";
     }
+    // Made by whoever first writes there: a game that stops at start-up leaves no trace.
     application_.temporaryCachePath = folder;
-    // A folder that cannot be made shows later, when a file written there fails.
-    if (!std::filesystem::create_directories(folder, error) && error) {
-        Log::Line("the cache folder " + folder.string() + " cannot be made: " + error.message());
-    }
 }
 
 void Engine::OpenSaveState() {

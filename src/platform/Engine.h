@@ -35,8 +35,8 @@ struct EngineOptions {
     std::optional<std::filesystem::path> manifestFile;  // default: dataDir/resources.json
     std::optional<std::filesystem::path> legacyFile;    // default: none (a never-played player)
     std::optional<std::filesystem::path> saveDir;       // default: no file, Prefs in memory
-    // The app's temporary cache folder, made at boot; default: "cache" in the save folder,
-    // else "lumika-cache" in the system's temporary folder.
+    // The app's temporary cache folder; default: "cache" in the save folder, else
+    // "lumika-cache" in the system's temporary folder.
     std::optional<std::filesystem::path> cacheDir;
     uint64_t seed = 0;
     std::optional<int64_t> startUtcTicks;  // none: the system clock
@@ -115,7 +115,7 @@ public:
 
 private:
     void OpenSaveState();
-    void MakeCacheFolder();
+    void ChooseCacheFolder();
     void LoadScene();
     void ApplyFieldOverrides();
     void ForEachComponent(const std::function<void(Component&)>& fn);

@@ -19,6 +19,10 @@ namespace {
 
 // Runs on the worker thread: it sees nothing but its bytes and its path. Empty when written.
 std::string WriteFile(const std::vector<uint8_t>& bytes, const std::filesystem::path& path) {
+    std::error_code made;
+    if (!std::filesystem::create_directories(path.parent_path(), made) && made) {
+        return "cannot make " + path.parent_path().string() + ": " + made.message();
+    }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
         return "cannot open " + path.string() + ": " + std::generic_category().message(errno);
@@ -112,8 +116,8 @@ Sequence AskFriends::SaveAndShare() {
         co_return;
     }
     const std::filesystem::path path = FilePath();
-    const std::shared_future<std::string> written = engine().workers().Run(
-        [bytes = std::move(png), path] { return WriteFile(bytes, path); });
+    const std::shared_future<std::string> written =
+        engine().workers().Run([bytes = std::move(png), path] { return WriteFile(bytes, path); });
     co_await WaitUntil([written] {
         return written.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
@@ -124,8 +128,8 @@ Sequence AskFriends::SaveAndShare() {
         co_return;
     }
     const Settings& settings = engine().settings();
-    ShareSheet::Request request{"", kShareText,
-                                settings.StorePageUrl(settings.storeIdentifier), path};
+    ShareSheet::Request request{"", kShareText, settings.StorePageUrl(settings.storeIdentifier),
+                                path};
     engine().shareSheet().Share(request, [](const ShareSheet::Result& result) {
         Log::Line("AskFriends: the share sheet ended: " + result.outcome +
                   (result.target.empty() ? "" : ", app " + result.target));

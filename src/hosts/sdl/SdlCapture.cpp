@@ -103,9 +103,9 @@ std::vector<uint8_t> SdlCapture::EncodePng(const Picture& picture) {
         picture.rgb.size() != static_cast<size_t>(picture.width) * picture.height * 3) {
         return {};
     }
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
-                           const_cast<uint8_t*>(picture.rgb.data()), picture.width,
-                           picture.height, 24, picture.width * 3, SDL_PIXELFORMAT_RGB24),
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgb.data()),
+                                                          picture.width, picture.height, 24,
+                                                          picture.width * 3, SDL_PIXELFORMAT_RGB24),
                        SDL_FreeSurface);
     if (!surface) {
         return {};

@@ -350,11 +350,10 @@ void SdlSceneRenderer::DrawView(GameObject& camera) {
     FitView(camera.rectTransform().WorldRect(), w, h);
     const TweenPlayer still;
     List(DrawOrder(camera), still, 0);
-    const SDL_Color clear =
-        camera.camera ? SDL_Color{Channel(camera.camera->background.r),
-                                  Channel(camera.camera->background.g),
-                                  Channel(camera.camera->background.b), 255}
-                      : kClear;
+    const SDL_Color clear = camera.camera ? SDL_Color{Channel(camera.camera->background.r),
+                                                      Channel(camera.camera->background.g),
+                                                      Channel(camera.camera->background.b), 255}
+                                          : kClear;
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

@@ -125,10 +125,10 @@ void SceneLoader::LoadObject(const json& node, GameObject* parent, const std::st
     }
     const auto name = node["name"].get<std::string>();
     const std::string path = where + " \"" + name + "\"";
-    CheckKeys(node,
-              {"name", "active", "rect", "image", "text", "animator", "button", "canvas", "grid",
-               "hlayout", "vlayout", "fit", "eventSystem", "audioSource", "particles", "attractor",
-               "camera", "components", "children", "comment"},
+    CheckKeys(node, {"name",      "active", "rect",        "image",       "text",
+                     "animator",  "button", "canvas",      "grid",        "hlayout",
+                     "vlayout",   "fit",    "eventSystem", "audioSource", "particles",
+                     "attractor", "camera", "components",  "children",    "comment"},
               path, errors_);
     GameObject* object = scene.Create(name, parent);
     if (object == nullptr) {
