@@ -1,13 +1,11 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <string>
-#include <utility>
+
+#include "hosts/sdl/SdlCardPainter.h"
 
 namespace lumika {
 
@@ -18,10 +16,8 @@ namespace lumika {
 class SdlAdvertCard {
 public:
     // `font`: the game's font; without one the card draws its shapes alone.
-    SdlAdvertCard(SDL_Renderer* renderer, std::optional<std::filesystem::path> font);
-    ~SdlAdvertCard();
-    SdlAdvertCard(const SdlAdvertCard&) = delete;
-    SdlAdvertCard& operator=(const SdlAdvertCard&) = delete;
+    SdlAdvertCard(SDL_Renderer* renderer, std::optional<std::filesystem::path> font)
+        : paint_(renderer, std::move(font)) {}
 
     // Brings the output to the card with `secondsLeft` on its countdown (0: run out); false
     // when it shows that already.
@@ -39,26 +35,9 @@ private:
         int height;
         bool operator==(const Look&) const = default;
     };
-    // Canvas units (1290 × 2796, y down here) to output pixels.
-    SDL_FPoint At(float x, float y) const;
-    void Background();
-    void Disc(float cx, float cy, float r, SDL_Color color);
-    void RoundedRect(float x, float y, float w, float h, float r, SDL_Color color);
-    // A text centred on (cx, cy), wrapped to `wrap` canvas units, lines centred.
-    void Text(const std::string& text, float cx, float cy, float size, float wrap, SDL_Color color);
-    SDL_Texture* TextTexture(const std::string& text, int points, int wrapPixels);
-    void ForgetTexts();
 
-    SDL_Renderer* renderer_;
-    std::optional<std::filesystem::path> font_;
-    std::map<int, TTF_Font*> fonts_;
-    std::map<std::pair<int, std::string>, SDL_Texture*> texts_;
+    SdlCardPainter paint_;
     std::optional<Look> drawn_;
-    float scale_ = 1;
-    float offsetX_ = 0;
-    float offsetY_ = 0;
-    int width_ = 0;
-    int height_ = 0;
 };
 
 }  // namespace lumika

@@ -18,6 +18,8 @@
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlCapture.h"
 #include "hosts/sdl/SdlSceneRenderer.h"
+#include "hosts/sdl/SdlShareDialog.h"
+#include "hosts/sdl/ShareStandIn.h"
 #include "hosts/sdl/SystemReachability.h"
 #include "hosts/sdl/WindowClock.h"
 #include "hosts/sdl/WindowLifecycle.h"
@@ -128,15 +130,31 @@ struct SdlSession {
     }
 };
 
-// What the output shows: the scene, or the advert stand-in's card over it while the simulated
-// service has an advert on screen.
+// The desktop's way to open a link: SDL's opener (the browser, the file manager for a folder).
+void OpenWithSystem(const std::string& link) {
+    if (SDL_OpenURL(link.c_str()) != 0) {
+        Log::Line("cannot open " + link + ": " + SDL_GetError());
+    }
+}
+
+void CopyToClipboard(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        Log::Line(std::string("cannot copy to the clipboard: ") + SDL_GetError());
+    }
+}
+
+// What the output shows: the scene, or over it the advert stand-in's card while the simulated
+// service has an advert on screen, or the share dialog while a share is open.
 class Output {
 public:
     Output(Engine& engine, SimServices& services, SDL_Renderer* renderer, Uint32 outputFormat)
         : engine_(engine),
           scene_(renderer, engine.resources(), outputFormat),
           standIn_(*services.rewardedAds()),
-          card_(renderer, engine.resources().FontFile(kCardFont)) {
+          card_(renderer, engine.resources().FontFile(kCardFont)),
+          sheet_(*services.shareSheet()),
+          share_(sheet_, CopyToClipboard, OpenWithSystem),
+          dialog_(renderer, engine.resources().FontFile(kCardFont)) {
         services.rewardedAds()->SetLoadDelay(kAdvertLoadSeconds,
                                              [&engine] { return engine.frameClock().Time(); });
     }
@@ -148,27 +166,47 @@ public:
         // The looks follow their flags behind the card too, so nothing starts late after it.
         tweens_.Observe(engine_.scene(), now);
         if (standIn_.Up()) {
+            dialog_.Forget();
             return card_.Draw(standIn_.SecondsLeft(now));
         }
-        if (card_.Drawn()) {
-            // The card covered all of it; what the scene renderer thinks is shown is not.
+        if (share_.Up()) {
             card_.Forget();
+            return dialog_.Draw(sheet_, share_);
+        }
+        if (card_.Drawn() || dialog_.Drawn()) {
+            // A card covered all of it; what the scene renderer thinks is shown is not.
+            card_.Forget();
+            dialog_.Forget();
             scene_.Invalidate();
         }
         return scene_.Draw(engine_.scene(), tweens_, now);
     }
-    // A tap at a layout point: the card's while it is up, else the game's.
+    // A tap at a layout point: the card's or the dialog's while one is up, else the game's.
     void Tap(Vec2 point) {
-        if (!standIn_.Tap(point, engine_.frameClock().Time())) {
+        if (!Cover(point)) {
             engine_.Tap(point);
         }
     }
-    // Escape, as the card's close control.
-    void Back() { standIn_.Close(engine_.frameClock().Time()); }
+    // The tap of the card or the dialog that is up: what it hit, or nothing.
+    std::optional<std::string> Cover(Vec2 point) {
+        if (auto hit = standIn_.Tap(point, engine_.frameClock().Time())) {
+            return hit;
+        }
+        return share_.Tap(point);
+    }
+    // Escape, as the close control of what is up.
+    void Back() {
+        if (standIn_.Up()) {
+            standIn_.Close(engine_.frameClock().Time());
+        } else {
+            share_.Close();
+        }
+    }
     // The output lost its picture.
     void Invalidate() {
         scene_.Invalidate();
         card_.Forget();
+        dialog_.Forget();
     }
     AdvertStandIn& standIn() { return standIn_; }
     SdlSceneRenderer& scene() { return scene_; }
@@ -179,6 +217,9 @@ private:
     SdlSceneRenderer scene_;
     AdvertStandIn standIn_;
     SdlAdvertCard card_;
+    SimShareSheet& sheet_;
+    ShareStandIn share_;
+    SdlShareDialog dialog_;
 };
 
 // The desktop's notifications of the game, with the game's notification icons.
@@ -215,9 +256,7 @@ std::string RunScript(Engine& engine, SimServices& services, const std::filesyst
                       const std::function<void()>& frameHook) {
     Driver driver(engine, std::cout, &services);
     driver.SetDrawHook(frameHook);
-    driver.SetTapCover([&output, &engine](Vec2 point) {
-        return output.standIn().Tap(point, engine.frameClock().Time());
-    });
+    driver.SetTapCover([&output](Vec2 point) { return output.Cover(point); });
     driver.StopWhen([] { return StopSignal() != 0; });
     driver.FlushEvents();
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -49,6 +49,7 @@ void SimShareSheet::Share(const Request& request, std::function<void(const Resul
     effects_.Record({"share", std::move(fields)});
     open_ = request;
     done_ = std::move(done);
+    ++count_;
 }
 
 bool SimShareSheet::End(const Result& result) {

@@ -24,6 +24,8 @@ public:
     // False when no sheet is open. `target` is the app chosen; empty for a dismissal.
     bool End(const Result& result);
     const std::optional<Request>& Open() const { return open_; }
+    // Shares asked for so far: tells one open sheet from the next.
+    int Count() const { return count_; }
 
     // The width and height of a PNG file, from its header; none when it is not one.
     static std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file);
@@ -32,6 +34,7 @@ private:
     EffectRecorder& effects_;
     std::optional<Request> open_;
     std::function<void(const Result&)> done_;
+    int count_ = 0;
 };
 
 }  // namespace lumika
