@@ -1,6 +1,7 @@
 // The desktop host's own parts, in process: the advert stand-in over the simulated advert
-// service, the desktop's slow advert loads, the system's internet and the --net override, the
-// window's changes as the game's pause and focus, and the window's clock.
+// service, the share dialog's stand-in over the simulated share sheet, the desktop's slow advert
+// loads, the system's internet and the --net override, the window's changes as the game's pause and
+// focus, and the window's clock.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -15,10 +16,12 @@
 
 #include "hosts/sdl/AdvertStandIn.h"
 #include "hosts/sdl/SdlApp.h"
+#include "hosts/sdl/ShareStandIn.h"
 #include "hosts/sdl/SystemReachability.h"
 #include "hosts/sdl/WindowClock.h"
 #include "hosts/sdl/WindowLifecycle.h"
 #include "hosts/sim/SimRewardedAds.h"
+#include "hosts/sim/SimShareSheet.h"
 #include "platform/Effects.h"
 #include "platform/Time.h"
 #include "support/TempFolder.h"
@@ -368,6 +371,107 @@ TEST(WindowClockTest, FollowsTheSystemFromTheMomentAndZoneTheCommandLineSet) {
         EXPECT_EQ(game.UtcTicks(), c.utcAfter10s);
         EXPECT_EQ(game.UtcOffsetMinutes(), c.offsetAfter);
     }
+}
+
+// The centre of a dialog box, as a layout point (y up).
+Vec2 TapOn(const ShareStandIn::Box& box) {
+    return {box.x + box.w / 2, 2796 - (box.y + box.h / 2)};
+}
+
+// The dialog's buttons do their thing and leave it up; its close control ends the share with
+// what was used. Without a picture there is no folder button: a tap there is the dialog's.
+TEST(ShareStandInTest, ButtonsActAndCloseEndsTheShareWithWhatWasUsed) {
+    using S = ShareStandIn;
+    const Vec2 close{S::kCloseCentre.x, 2796 - S::kCloseCentre.y};
+    struct Case {
+        const char* name;
+        bool picture;
+        std::vector<Vec2> taps;
+        std::vector<std::string> hits;
+        std::string outcome;
+        std::string target;
+        std::vector<std::string> copied;
+        std::vector<std::string> opened;
+    };
+    const std::string text = "Привет!\nhttps://store/page";
+    const std::vector<Case> cases = {
+        {"closed at once", true, {close}, {"ShareClose"}, "dismissed", "", {}, {}},
+        {"copied",
+         true,
+         {TapOn(S::kCopyWithPicture), close},
+         {"ShareCopy", "ShareClose"},
+         "completed",
+         "clipboard",
+         {text},
+         {}},
+        {"folder and copy",
+         true,
+         {TapOn(S::kFolder), TapOn(S::kCopyWithPicture), close},
+         {"ShareFolder", "ShareCopy", "ShareClose"},
+         "completed",
+         "clipboard+folder",
+         {text},
+         {"file:///tmp/my%20cache"}},
+        {"no picture",
+         false,
+         {TapOn(S::kFolder), TapOn(S::kCopyAlone), close},
+         {"ShareDialog", "ShareCopy", "ShareClose"},
+         "completed",
+         "clipboard",
+         {text},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EffectRecorder effects;
+        SimShareSheet sheet(effects);
+        std::vector<std::string> copied;
+        std::vector<std::string> opened;
+        ShareStandIn standIn(
+            sheet, [&copied](const std::string& t) { copied.push_back(t); },
+            [&opened](const std::string& l) { opened.push_back(l); });
+        EXPECT_EQ(standIn.Tap(close), std::nullopt) << "no dialog: the tap is the game's";
+        std::optional<ShareSheet::Result> result;
+        ShareSheet::Request request{"", "Привет!", "https://store/page", std::nullopt};
+        if (c.picture) {
+            request.file = "/tmp/my cache/screenshot.png";
+        }
+        sheet.Share(request, [&result](const ShareSheet::Result& r) { result = r; });
+        std::vector<std::string> hits;
+        for (const Vec2 tap : c.taps) {
+            hits.push_back(standIn.Tap(tap).value_or("none"));
+        }
+        EXPECT_EQ(hits, c.hits);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->outcome, c.outcome);
+        EXPECT_EQ(result->target, c.target);
+        EXPECT_EQ(copied, c.copied);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_FALSE(standIn.Up());
+    }
+}
+
+// A second share replaces the open one, which ends dismissed; what was used on the first
+// dialog does not carry over to the next.
+TEST(ShareStandInTest, NextShareStartsAFreshDialog) {
+    EffectRecorder effects;
+    SimShareSheet sheet(effects);
+    ShareStandIn standIn(
+        sheet, [](const std::string&) {}, [](const std::string&) {});
+    std::vector<std::string> outcomes;
+    const auto share = [&] {
+        sheet.Share({"", "t", "u", std::nullopt},
+                    [&outcomes](const ShareSheet::Result& r) { outcomes.push_back(r.outcome); });
+    };
+    share();
+    standIn.Tap(TapOn(ShareStandIn::kCopyAlone));
+    EXPECT_TRUE(standIn.Copied());
+    share();
+    EXPECT_EQ(outcomes, std::vector<std::string>{"dismissed"});
+    EXPECT_FALSE(standIn.Copied());
+    standIn.Close();
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"dismissed", "dismissed"}));
+    EXPECT_EQ(effects.Recorded().size(), 2u) << "one share line per share";
 }
 
 }  // namespace
