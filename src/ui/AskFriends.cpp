@@ -118,7 +118,9 @@ Sequence AskFriends::SaveAndShare() {
     const std::filesystem::path path = FilePath();
     const std::shared_future<std::string> written =
         engine().workers().Run([bytes = std::move(png), path] { return WriteFile(bytes, path); });
-    co_await WaitUntil([written] {
+    // The frame keeps the future while it waits; the condition only looks. (A capture that
+    // owns something would be destroyed twice by GCC 12 inside a co_await.)
+    co_await WaitUntil([&written] {
         return written.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     const std::string error = written.get();
