@@ -471,7 +471,10 @@ TEST(ShareStandInTest, NextShareStartsAFreshDialog) {
     EXPECT_FALSE(standIn.Copied());
     standIn.Close();
     EXPECT_EQ(outcomes, (std::vector<std::string>{"dismissed", "dismissed"}));
-    EXPECT_EQ(effects.Recorded().size(), 2u) << "one share line per share";
+    ASSERT_EQ(effects.Recorded().size(), 2u) << "one share line per share";
+    // Without a file the line says so, as the settings' share of the game has none.
+    EXPECT_TRUE(effects.Recorded()[0].fields["file"].is_null());
+    EXPECT_TRUE(effects.Recorded()[0].fields["image"].is_null());
 }
 
 }  // namespace
