@@ -292,6 +292,19 @@ TEST(DesktopOptionsTest, NetFixesTheInternetTheGameSees) {
     }
 }
 
+TEST(DesktopOptionsTest, DevShowsTheTestersPanel) {
+    testing::TempFolder folder("lumika-options");
+    const auto overrides = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--save", folder.path().string()});
+        return ParseDesktopArguments(args).engine.fieldOverrides;
+    };
+    EXPECT_TRUE(overrides({}).empty());
+    const auto dev = overrides({"--dev"});
+    ASSERT_EQ(dev.size(), 1u);
+    EXPECT_EQ(dev[0].first, "LevelCheat.PanelShown");
+    EXPECT_EQ(dev[0].second, true);
+}
+
 TEST(WindowLifecycleTest, MinimisedOrHiddenPausesShownAgainResumesEachOnce) {
     using W = WindowChange;
     struct Case {

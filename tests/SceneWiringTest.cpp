@@ -67,6 +67,13 @@ std::vector<Row> ShippedButtons() {
                         {"TutorRemoveWrongLetterClick", k}});
     }
     rows.push_back({"WelcomeBackCollectButton", {"WelcomeBackTapCollectButton", std::nullopt}});
+    // The tester's panel, hidden from players.
+    for (const char* step : {"Minus100", "Minus10", "Minus1", "Plus1", "Plus10", "Plus100"}) {
+        std::string op = step;
+        op[0] = static_cast<char>(op[0] - 'A' + 'a');
+        rows.push_back({std::string("Dev") + step, {op, std::nullopt}});
+    }
+    rows.push_back({"DevPlusCoins", {"DEV_Plus1000Coins", std::nullopt}});
     return rows;
 }
 
@@ -79,7 +86,8 @@ protected:
         options.registerComponents = [this](ComponentRegistry& registry) {
             for (ComponentType& type : GameComponentTypes()) {
                 if (type.name == "LevelVariables" || type.name == "Core_UI" ||
-                    type.name == "PicsTap" || type.name == "WelcomeBack") {
+                    type.name == "PicsTap" || type.name == "WelcomeBack" ||
+                    type.name == "LevelCheat") {
                     Record(type);
                 }
                 registry.Register(std::move(type));

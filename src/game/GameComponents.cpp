@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsSetup.h"
 #include "analytics/EventsAnalytics.h"
+#include "devtools/LevelCheat.h"
 #include "economy/AdsReward.h"
 #include "economy/Core_UI.h"
 #include "economy/WelcomeBack.h"
@@ -34,6 +35,7 @@ std::vector<ComponentType> GameComponentTypes() {
     types.push_back(PicsTap::Describe());
     types.push_back(LocalNotifications::Describe());
     types.push_back(WelcomeBack::Describe());
+    types.push_back(LevelCheat::Describe());
     return types;
 }
 

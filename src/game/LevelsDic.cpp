@@ -63,6 +63,11 @@ void LevelsDic::DecideLevel() {
         ShowNoNewLevels();
     } else if (noLevel || keys::LevelVariablesSet.IsFalse(prefs) ||
                LevelsList.WordOfLevel(level) != keys::RightWord.Get(prefs)) {
+        if (noLevel || !keys::LevelVariablesSet.IsFalse(prefs)) {
+            // A board of another word replaces the saved one (a changed level pack, a damaged
+            // save): the remove booster was spent on that board, not on this one.
+            keys::IsRemoveBoosterUsed.Set(prefs, false);
+        }
         ClearPrefsLevelData();
         levelVariables->generation.LevelGenerateData();
     } else {

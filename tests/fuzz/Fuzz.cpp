@@ -208,11 +208,9 @@ private:
             if (command == "call LevelsDic.ClearPrefsLevelData") {
                 staleAnswer_ = true;
             }
-            calledOn_ =
-                TextOf(last_, "RightWord") + "@" + std::to_string(IntOf(last_, "LevelNumberSaved"));
+            calledOn_ = DealOf(last_);
             if (command == "call LevelVariables.RemoveBoosterClicked") {
-                removedOn_ = TextOf(last_, "RightWord") + "@" +
-                             std::to_string(IntOf(last_, "LevelNumberSaved"));
+                removedOn_ = DealOf(last_);
             }
             return Execute(command);
         }
@@ -501,9 +499,16 @@ private:
         if (staleAnswer_ && AnswerFollowsSlots(state)) {
             staleAnswer_ = false;  // redrawn
         }
-        // The removal holds for the board it was made on; a new deal starts clean.
-        const std::string board =
-            TextOf(state, "RightWord") + "@" + std::to_string(IntOf(state, "LevelNumberSaved"));
+        // The removal holds for the board it was made on; a new deal starts clean, but one that
+        // direct calls dealt keeps the flags they left.
+        const std::string board = DealOf(state);
+        if (progressHeld_ && !last_.empty() && board != DealOf(last_)) {
+            for (std::string* waiver : {&removedOn_, &calledOn_}) {
+                if (*waiver == DealOf(last_)) {
+                    *waiver = board;
+                }
+            }
+        }
         const BoardAllowance allowance{
             .staleAnswer = staleAnswer_,
             .tilesRemoved = !removedOn_.empty() && removedOn_ == board,
@@ -533,6 +538,16 @@ private:
             failedState_ = true;
         }
         last_ = state;
+    }
+
+    // A board as dealt: its word and its twelve tiles' letters. Not its level number, which the
+    // tester's panel moves under a board that stays.
+    static std::string DealOf(const SavedState& state) {
+        std::string deal = TextOf(state, "RightWord") + "@";
+        for (int n = 1; n <= 12; ++n) {
+            deal += TextOf(state, keys::OptionLetter(n).name);
+        }
+        return deal;
     }
 
     int GreenSlots() const {

@@ -35,7 +35,9 @@ const char* const kDesktopUsage =
     "usage: lumika [--save DIR] [--data DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
     "              [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
     "              [--size WxH] [--ads auto|fail|manual] [--notifications auto|manual]\n"
-    "              [--net none|mobile|wifi]\n"
+    "              [--net none|mobile|wifi] [--set Component.field=JSON]... [--analytics "
+    "auto|manual]\n"
+    "              [--dev]\n"
     "              [--screenshot FILE [--frames N] [--script FILE]]\n";
 
 namespace {
@@ -304,6 +306,11 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
         .Value("--size",
                [&options](const std::string& v) { ParseSize(v, options.width, options.height); })
         .Value("--net", [&options](const std::string& v) { options.net = ParseNet(v); })
+        // The tester's panel (level buttons and coins), which players never see.
+        .Switch("--dev",
+                [&options] {
+                    options.engine.fieldOverrides.emplace_back("LevelCheat.PanelShown", true);
+                })
         .Value("--frames", [&options, &framesGiven](const std::string& v) {
             options.frames = ParseFrames(v);
             framesGiven = true;
