@@ -30,6 +30,7 @@ std::string SavedLevelText(const Prefs& prefs) {
 ComponentType LevelsDic::Describe() {
     return ComponentTypeBuilder<LevelsDic>("LevelsDic")
         .Operation("ClearPrefsLevelData", &LevelsDic::ClearPrefsLevelData)
+        .Field("StartAtLevel", &LevelsDic::StartAtLevel)
         .ReadOnlyField("LevelsCount", [](const LevelsDic& c) { return c.LevelsList.Count(); })
         .ReadOnlyField("NumOfItems", [](const LevelsDic& c) { return c.newDict.NumOfItems.size(); })
         .Build();
@@ -50,6 +51,10 @@ void LevelsDic::Start() {
 void LevelsDic::DecideLevel() {
     Prefs& prefs = engine().prefs();
     LevelsList = newDict.ToDictionary();
+    if (StartAtLevel > 0) {
+        // Dealt anew below unless the saved board is already that level's.
+        keys::LevelNumberSaved.Set(prefs, StartAtLevel);
+    }
     int32_t level = keys::LevelNumberSaved.Get(prefs);
     const bool noLevel = level < 1;
     if (noLevel) {

@@ -25,6 +25,8 @@ public:
     LevelMap LevelsList;
     Image* Background = nullptr;
     Image* PopUpComingSoon = nullptr;
+    // A tester's start at this level (`--level N`); 0 plays the saved one.
+    int32_t StartAtLevel = 0;
 
 private:
     void DecideLevel();

@@ -37,7 +37,7 @@ const char* const kDesktopUsage =
     "              [--size WxH] [--ads auto|fail|manual] [--notifications auto|manual]\n"
     "              [--net none|mobile|wifi] [--set Component.field=JSON]... [--analytics "
     "auto|manual]\n"
-    "              [--dev]\n"
+    "              [--level N] [--dev]\n"
     "              [--screenshot FILE [--frames N] [--script FILE]]\n";
 
 namespace {
