@@ -26,7 +26,12 @@ build-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan
 
-play: build assets
+# Only the game and its sound clips, not the tests, fuzzer and benchmarks: the first window
+# comes after a fraction of the whole build. Ninja counts the steps as it goes.
+play: deps assets
+	@echo "Building the game (the first build takes a while; later ones only what changed)…"
+	cmake --preset default
+	cmake --build --preset default --target lumika lumika-sounds
 	./build/default/lumika --data data
 
 test: deps assets
