@@ -20,6 +20,7 @@
 #include "hosts/sdl/SystemReachability.h"
 #include "hosts/sdl/WindowClock.h"
 #include "hosts/sdl/WindowLifecycle.h"
+#include "hosts/sdl/WindowPlacement.h"
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
@@ -96,6 +97,32 @@ Vec2 OutputShape(const DesktopOptions& options) {
                 static_cast<float>(options.engine.screen->height)};
     }
     return {kCanvasWidth, kCanvasHeight};
+}
+
+std::vector<DisplayBounds> Displays() {
+    std::vector<DisplayBounds> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) {
+            out.push_back({r.x, r.y, r.w, r.h});
+        }
+    }
+    return out;
+}
+
+bool IsFullscreen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void ToggleFullscreen(SDL_Window* window) {
+    SDL_SetWindowFullscreen(window, IsFullscreen(window) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+WindowPlacement PlacementOf(SDL_Window* window) {
+    WindowPlacement p;
+    SDL_GetWindowPosition(window, &p.x, &p.y);
+    SDL_GetWindowSize(window, &p.width, &p.height);
+    return p;
 }
 
 // The window's own pixels at the density of the display it is on (0 when SDL cannot tell):
@@ -400,13 +427,24 @@ int RunWindow(DesktopOptions options) {
     const Vec2 shape = OutputShape(options);
     const int h = options.height > 0 ? options.height : std::max(480, display.h * 9 / 10);
     const int w = options.width > 0 ? options.width : static_cast<int>(h * shape.x / shape.y);
+    WindowPlacement placement{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, false};
+    const std::filesystem::path placementFile = *options.engine.saveDir / "window.json";
+    // The last run's window, unless this one asks for a size or a device of its own.
+    const bool remembered = options.width == 0 && options.height == 0 && !options.engine.screen;
+    if (const auto saved = remembered ? LoadWindowPlacement(placementFile) : std::nullopt) {
+        placement = FitOnDisplays(*saved, Displays());
+    }
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
-        SDL_CreateWindow("Лумика", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        SDL_CreateWindow("Лумика", placement.x, placement.y, placement.width, placement.height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
         SDL_DestroyWindow);
     if (!window) {
         throw std::runtime_error(SDL_GetError());
     }
+    if (placement.fullscreen) {
+        SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    WindowPlacement windowed = PlacementOf(window.get());
     SDL_Renderer* raw =
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (raw == nullptr) {
@@ -483,12 +521,19 @@ int RunWindow(DesktopOptions options) {
                     if (e.key.repeat == 0 &&
                         (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
                         output.Back();
+                    } else if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) {
+                        ToggleFullscreen(window.get());
                     }
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                         output.Invalidate();
+                    if ((e.window.event == SDL_WINDOWEVENT_MOVED ||
+                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+                        !IsFullscreen(window.get())) {
+                        windowed = PlacementOf(window.get());
+                    }
                     break;
                 case SDL_RENDER_TARGETS_RESET:
                 case SDL_RENDER_DEVICE_RESET:
@@ -530,6 +575,8 @@ int RunWindow(DesktopOptions options) {
             WaitForNextFrame(now);
         }
     }
+    windowed.fullscreen = IsFullscreen(window.get());
+    SaveWindowPlacement(placementFile, windowed);
     if (const int signal = StopSignal(); signal != 0) {
         return Stopped(engine, signal);
     }
