@@ -13,6 +13,7 @@
 #include "hosts/sim/StopSignals.h"
 #include "platform/Engine.h"
 #include "platform/Errors.h"
+#include "ui/KeyboardPlay.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ int Run(const std::vector<std::string>& args) {
         return 2;
     }
     commandLine.engine.registerComponents = RegisterGameComponents;
+    commandLine.engine.keyTarget = KeyTarget;
     SimServices services(commandLine.analyticsMode, commandLine.adsMode,
                          commandLine.notificationsMode);
     services.Provide(commandLine.engine);

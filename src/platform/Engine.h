@@ -42,6 +42,10 @@ struct EngineOptions {
     // "Component.field" = value, applied over the scene's values before creation.
     std::vector<std::pair<std::string, nlohmann::json>> fieldOverrides;
     std::function<void(ComponentRegistry&)> registerComponents;
+    // What a key press taps (the game's keyboard play): the object's name, "" when the key has
+    // nothing to tap, none when it is no key of the game. Null: the game takes no keys.
+    std::function<std::optional<std::string>(const Scene&, const Prefs&, std::string_view key)>
+        keyTarget;
     std::string deviceUniqueIdentifier = "lumika-sim-device";
     // Plays the scene's sounds; null: the silent backend (sounds exist only as effects).
     std::shared_ptr<AudioBackend> audioBackend;

@@ -35,6 +35,7 @@
 #include "support/BoardInvariants.h"
 #include "support/EconomyRules.h"
 #include "support/SplitMix.h"
+#include "ui/KeyboardPlay.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>
@@ -128,6 +129,7 @@ private:
         options.startUtcTicks = utcTicks;
         options.utcOffsetMinutes = utcOffsetMinutes;
         options.registerComponents = RegisterGameComponents;
+        options.keyTarget = KeyTarget;
         // Hard and very hard levels far more often than the shipped lists have them, so the
         // win screen offers its reward often and every size of payout comes up.
         nlohmann::json hard = nlohmann::json::array();
@@ -274,6 +276,9 @@ private:
         }
         if (roll < 870) {
             return rng_.Chance(0.5) ? "pause" : "resume";
+        }
+        if (roll < 878) {
+            return Key();
         }
         if (roll < 885) {
             return rng_.Chance(0.5) ? "focus true" : "focus false";
@@ -644,6 +649,16 @@ private:
             }
         }
         return target.empty() ? "frame" : TapAt(target);
+    }
+
+    // A key: a letter of the board's word, another letter, or one that stands for a tap.
+    std::string Key() {
+        static constexpr const char* kKeys[] = {"backspace", "enter", "escape", "Ъ"};
+        const std::vector<std::string> word = SplitLetters(engine_->prefs().GetString("RightWord"));
+        if (!word.empty() && rng_.Chance(0.6)) {
+            return "key " + word[rng_.Below(word.size())];
+        }
+        return std::string("key ") + kKeys[rng_.Below(std::size(kKeys))];
     }
 
     std::string ClockJump() {

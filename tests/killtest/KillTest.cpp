@@ -531,6 +531,11 @@ private:
         } else if (roll < 74) {
             // The boosters, once their tutorials unlocked them: free uses, then coins.
             Command(rng_.Chance(0.7) ? "tap ButtonReveal" : "tap ButtonRemove");
+        } else if (roll < 77) {
+            // The keyboard: a letter of the word or any other, or a key that stands for a tap.
+            static constexpr const char* kKeys[] = {"backspace", "enter", "escape", "К", "О",
+                                                    "Т",         "А",     "Е",      "Р"};
+            Command(std::string("key ") + kKeys[rng_.Below(std::size(kKeys))]);
         } else if (roll < 82) {
             Command("frame " + std::to_string(rng_.Between(1, 20)));
         } else if (roll < 86) {

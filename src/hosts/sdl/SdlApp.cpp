@@ -14,6 +14,7 @@
 
 #include "hosts/sdl/AdvertStandIn.h"
 #include "hosts/sdl/DesktopNotifications.h"
+#include "hosts/sdl/KeyboardLayout.h"
 #include "hosts/sdl/SdlAdvertCard.h"
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlSceneRenderer.h"
@@ -28,6 +29,7 @@
 #include "platform/Errors.h"
 #include "platform/JsonFile.h"
 #include "platform/Log.h"
+#include "platform/scene/Layout.h"
 #include "platform/scene/Tween.h"
 
 namespace lumika {
@@ -191,8 +193,20 @@ public:
             engine_.Tap(point);
         }
     }
-    // Escape, as the card's close control.
-    void Back() { standIn_.Close(engine_.frameClock().Time()); }
+    // A key, as the tap it stands for; Escape closes the advert card while it is up.
+    void Key(const std::string& key) {
+        if (key == "escape" && standIn_.Up()) {
+            standIn_.Close(engine_.frameClock().Time());
+            return;
+        }
+        const auto& keyTarget = engine_.Options().keyTarget;
+        const auto target =
+            keyTarget ? keyTarget(engine_.scene(), engine_.prefs(), key) : std::nullopt;
+        if (target && !target->empty()) {
+            ApplyLayout(engine_.scene());
+            Tap(engine_.scene().Find(*target)->rectTransform().WorldRect().Center());
+        }
+    }
     // The output lost its picture.
     void Invalidate() {
         scene_.Invalidate();
@@ -518,11 +532,13 @@ int RunWindow(DesktopOptions options) {
                     break;
                 }
                 case SDL_KEYDOWN:
-                    if (e.key.repeat == 0 &&
-                        (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-                        output.Back();
-                    } else if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) {
+                    if (e.key.repeat != 0) {
+                        break;
+                    }
+                    if (e.key.keysym.sym == SDLK_F11) {
                         ToggleFullscreen(window.get());
+                    } else if (const auto key = GameKeyName(e.key.keysym)) {
+                        output.Key(*key);
                     }
                     break;
                 case SDL_WINDOWEVENT:

@@ -200,6 +200,8 @@ json Driver::Run(std::string_view line) {
         return RunTap(args);
     if (command == "tapat")
         return RunTapAt(args);
+    if (command == "key")
+        return RunKey(args);
     if (command == "call")
         return RunCall(args);
     if (command == "clock")
@@ -290,6 +292,26 @@ json Driver::RunTap(std::string_view args) {
     }
     ApplyLayout(engine_.scene());
     return TapAt(target->rectTransform().WorldRect().Center());
+}
+
+json Driver::RunKey(std::string_view args) {
+    const auto& keyTarget = engine_.Options().keyTarget;
+    if (!keyTarget) {
+        return Fail("this game takes no keys");
+    }
+    const auto target = keyTarget(engine_.scene(), engine_.prefs(), args);
+    if (!target) {
+        return Fail("usage: key LETTER|backspace|enter|escape, LETTER one of the Russian alphabet");
+    }
+    if (target->empty()) {
+        json reply = Ok();
+        reply["hit"] = nullptr;  // nothing for the key to tap
+        return reply;
+    }
+    ApplyLayout(engine_.scene());
+    json reply = TapAt(engine_.scene().Find(*target)->rectTransform().WorldRect().Center());
+    reply["key"] = *target;
+    return reply;
 }
 
 json Driver::RunTapAt(std::string_view args) {

@@ -77,6 +77,7 @@ private:
     nlohmann::json RunClock(std::string_view args);
     nlohmann::json RunTimeZone(std::string_view args);
     nlohmann::json RunPrefs(std::string_view args);
+    nlohmann::json RunKey(std::string_view args);
     nlohmann::json RunGet(std::string_view args);
     nlohmann::json RunSize(std::string_view args);
     nlohmann::json RunField(std::string_view args);
