@@ -14,7 +14,10 @@
 #include "layout/PicsTap.h"
 #include "notifications/LocalNotifications.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "ui/RateUsManager.h"
+#include "ui/SettingPopUp.h"
 #include "ui/SoundsManager.h"
+#include "ui/rManager.h"
 
 namespace lumika {
 
@@ -34,6 +37,9 @@ std::vector<ComponentType> GameComponentTypes() {
     types.push_back(PicsTap::Describe());
     types.push_back(LocalNotifications::Describe());
     types.push_back(WelcomeBack::Describe());
+    types.push_back(SettingPopUp::Describe());
+    types.push_back(RateUsManager::Describe());
+    types.push_back(rManager::Describe());
     return types;
 }
 

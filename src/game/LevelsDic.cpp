@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "state/BoardResets.h"
 #include "state/SavedKeys.h"
+#include "ui/RateUsManager.h"
 
 namespace lumika {
 
@@ -74,6 +75,7 @@ void LevelsDic::DecideLevel() {
 
 void LevelsDic::ShowNoNewLevels() {
     levelVariables->nextLevel.PopUpComingSoon->SetActive(true);
+    levelVariables->peers.rateUs->RateUsObject();
     Background->sprite = PopUpComingSoon->sprite;
 }
 
@@ -91,6 +93,14 @@ void LevelsDic::RestoreSavedLevel() {
     levelVariables->answer.CheckTheAnswer();
     levelVariables->removeBoosterTutorial.TutorRemoveBooster();
     levelVariables->difficulty.HardLevelCheck();
+}
+
+int64_t LevelsDic::LevelCount() const {
+    return static_cast<int64_t>(LevelsList.Count());
+}
+
+std::string LevelsDic::NormalBackground() const {
+    return std::string(kNormalBackground);
 }
 
 void LevelsDic::ClearPrefsLevelData() {
