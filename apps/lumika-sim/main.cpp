@@ -31,6 +31,7 @@ int Run(const std::vector<std::string>& args) {
     commandLine.engine.registerComponents = RegisterGameComponents;
     SimServices services(commandLine.analyticsMode, commandLine.adsMode,
                          commandLine.notificationsMode);
+    services.SetReviewMode(commandLine.reviewMode);
     services.Provide(commandLine.engine);
     try {
         Engine engine(std::move(commandLine.engine));
