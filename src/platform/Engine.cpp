@@ -147,9 +147,8 @@ void Engine::Destroy(GameObject& object) {
         return;  // already gone
     }
     for (auto& gone : scene_.Remove(object)) {
-        // Its sequences stop when it is freed: stopping them here could be inside the
-        // scheduler's pass that runs them.
         for (const auto& c : gone->Components()) {
+            c->StopAllSequences();
             std::replace(components_.begin(), components_.end(), c.get(),
                          static_cast<Component*>(nullptr));
         }

@@ -75,9 +75,9 @@ public:
     // the component is bound and woken at once and starts on the next frame pass. Null (with a
     // log line) when the name is taken or the type is unknown.
     GameObject* Instantiate(const std::string& objectName, std::string_view componentType);
-    // Takes an object out of the game at once: it is no longer found, drawn, tapped or called.
-    // It is freed, and its timed sequences stop, at the end of the frame, so a call that runs
-    // inside one of its own components or sequences returns safely.
+    // Takes an object out of the game at once: it is no longer found, drawn, tapped or called,
+    // and its timed sequences stop. It is freed at the end of the frame, so a call that runs
+    // inside one of its own components returns safely.
     void Destroy(GameObject& object);
 
     // A tap at a point in layout units; returns the object whose binding ran, or null.

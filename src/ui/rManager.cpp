@@ -18,26 +18,22 @@ void rManager::Start() {
 }
 
 // The completions arrive on later frames through the client this object owns; destroying
-// the object drops the client, and with it any answer still to come.
+// the object drops the client, and with it any answer still to come. The answers are kept in
+// members, which the waits read.
 Sequence rManager::RequestAndLaunch() {
     _reviewManager = engine().storeReview().CreateClient();
-    struct Requested {
-        int error = 0;
-        std::shared_ptr<ReviewClient::Ticket> ticket;
-    };
-    auto requested = std::make_shared<std::optional<Requested>>();
     _reviewManager->RequestReviewFlow(
-        [requested](int error, std::shared_ptr<ReviewClient::Ticket> ticket) {
-            *requested = Requested{error, std::move(ticket)};
+        [this](int error, std::shared_ptr<ReviewClient::Ticket> ticket) {
+            requestError_ = error;
+            _playReviewInfo = std::move(ticket);
         });
-    co_await WaitUntil([requested] { return requested->has_value(); });
-    if ((*requested)->error != 0) {
+    co_await WaitUntil([this] { return requestError_.has_value(); });
+    if (*requestError_ != 0) {
+        _playReviewInfo = nullptr;
         co_return;
     }
-    _playReviewInfo = (*requested)->ticket;
-    auto launched = std::make_shared<bool>(false);
-    _reviewManager->LaunchReviewFlow(_playReviewInfo, [launched](int) { *launched = true; });
-    co_await WaitUntil([launched] { return *launched; });
+    _reviewManager->LaunchReviewFlow(_playReviewInfo, [this](int) { launched_ = true; });
+    co_await WaitUntil([this] { return launched_; });
     _playReviewInfo = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/Sequence.h"
 #include "platform/scene/Component.h"
@@ -23,6 +24,9 @@ public:
 
 private:
     Sequence RequestAndLaunch();
+
+    std::optional<int> requestError_;  // the request's answer, once it came
+    bool launched_ = false;
 };
 
 }  // namespace lumika
