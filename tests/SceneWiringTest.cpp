@@ -1,6 +1,7 @@
 // The shipped scene's buttons reach the right operation with the right argument: each button
 // is tapped through hit testing, as a finger (or the driver's `tap`) would, on the real scene
-// whose LevelVariables, Core_UI and WelcomeBack operations only record that they were called.
+// whose LevelVariables, Core_UI, WelcomeBack, SettingPopUp and RateUsManager operations only
+// record that they were called.
 #include <optional>
 #include <set>
 #include <string>
@@ -74,6 +75,23 @@ std::vector<Row> ShippedButtons() {
         rows.push_back({std::string("Dev") + step, {op, std::nullopt}});
     }
     rows.push_back({"DevPlusCoins", {"DEV_Plus1000Coins", std::nullopt}});
+    const std::pair<const char*, const char*> settings[] = {
+        {"SettingsIcon", "ShowSettings"},
+        {"SettingsCloseButton", "CloseSettings"},
+        {"SoundToggle", "SoundToggleClick"},
+        {"SupportBtnSetting", "Support_Click"},
+        {"RateUsBtnSetting", "SettingRateUs_Click"},
+        {"ShareBtnSetting", "MakeSocialShare"},
+        {"PolicyBtnSetting", "Policy_Click"},
+        {"TermsBtnSetting", "Terms_Click"},
+        {"RateUsYesButton", "RateUsYesClick"},
+        {"RateUsNoButton", "RateUsNoClick"},
+        {"RateUsWriteUsButton", "RateUsWriteUsClick"},
+        {"PopUpRateUsCrossClickBox", "RateUsCrossClick"},
+    };
+    for (const auto& [button, operation] : settings) {
+        rows.push_back({button, {operation, std::nullopt}});
+    }
     return rows;
 }
 
@@ -87,7 +105,8 @@ protected:
             for (ComponentType& type : GameComponentTypes()) {
                 if (type.name == "LevelVariables" || type.name == "Core_UI" ||
                     type.name == "PicsTap" || type.name == "WelcomeBack" ||
-                    type.name == "LevelCheat") {
+                    type.name == "LevelCheat" || type.name == "SettingPopUp" ||
+                    type.name == "RateUsManager") {
                     Record(type);
                 }
                 registry.Register(std::move(type));

@@ -33,6 +33,7 @@ int Run(const std::vector<std::string>& args) {
     commandLine.engine.keyTarget = KeyTarget;
     SimServices services(commandLine.analyticsMode, commandLine.adsMode,
                          commandLine.notificationsMode);
+    services.SetReviewMode(commandLine.reviewMode);
     services.Provide(commandLine.engine);
     try {
         Engine engine(std::move(commandLine.engine));

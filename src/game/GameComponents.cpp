@@ -15,7 +15,10 @@
 #include "layout/PicsTap.h"
 #include "notifications/LocalNotifications.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "ui/RateUsManager.h"
+#include "ui/SettingPopUp.h"
 #include "ui/SoundsManager.h"
+#include "ui/rManager.h"
 
 namespace lumika {
 
@@ -36,6 +39,9 @@ std::vector<ComponentType> GameComponentTypes() {
     types.push_back(LocalNotifications::Describe());
     types.push_back(WelcomeBack::Describe());
     types.push_back(LevelCheat::Describe());
+    types.push_back(SettingPopUp::Describe());
+    types.push_back(RateUsManager::Describe());
+    types.push_back(rManager::Describe());
     return types;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "state/BoardResets.h"
 #include "state/SavedKeys.h"
+#include "ui/RateUsManager.h"
 
 namespace lumika {
 
@@ -68,7 +69,8 @@ void LevelsDic::DecideLevel() {
         ShowNoNewLevels();
     } else if (noLevel || keys::LevelVariablesSet.IsFalse(prefs) ||
                LevelsList.WordOfLevel(level) != keys::RightWord.Get(prefs)) {
-        if (noLevel || !keys::LevelVariablesSet.IsFalse(prefs)) {
+        const std::string saved = keys::RightWord.Get(prefs);
+        if (noLevel || (!saved.empty() && LevelsList.WordOfLevel(level) != saved)) {
             // A board of another word replaces the saved one (a changed level pack, a damaged
             // save): the remove booster was spent on that board, not on this one.
             keys::IsRemoveBoosterUsed.Set(prefs, false);
@@ -84,6 +86,7 @@ void LevelsDic::DecideLevel() {
 
 void LevelsDic::ShowNoNewLevels() {
     levelVariables->nextLevel.PopUpComingSoon->SetActive(true);
+    levelVariables->peers.rateUs->RateUsObject();
     Background->sprite = PopUpComingSoon->sprite;
 }
 
@@ -101,6 +104,14 @@ void LevelsDic::RestoreSavedLevel() {
     levelVariables->answer.CheckTheAnswer();
     levelVariables->removeBoosterTutorial.TutorRemoveBooster();
     levelVariables->difficulty.HardLevelCheck();
+}
+
+int64_t LevelsDic::LevelCount() const {
+    return static_cast<int64_t>(LevelsList.Count());
+}
+
+std::string LevelsDic::NormalBackground() const {
+    return std::string(kNormalBackground);
 }
 
 void LevelsDic::ClearPrefsLevelData() {

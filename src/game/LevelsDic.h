@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "ui/LevelProgress.h"
 
 namespace lumika {
 
@@ -11,7 +12,7 @@ class LevelVariables;
 
 // The level catalogue. On its first frame it decides what the player sees: a new level, the
 // saved one, or the no-new-levels popup.
-class LevelsDic : public Component {
+class LevelsDic : public Component, public LevelProgress {
 public:
     static ComponentType Describe();
 
@@ -19,6 +20,9 @@ public:
     void Start() override;
 
     void ClearPrefsLevelData();
+
+    int64_t LevelCount() const override;
+    std::string NormalBackground() const override;
 
     LevelVariables* levelVariables = nullptr;
     NewDict newDict;

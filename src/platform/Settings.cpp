@@ -9,6 +9,14 @@
 
 namespace lumika {
 
+std::string Settings::StoreAppLink() const {
+    return "market://details?id=" + storeIdentifier;
+}
+
+std::string Settings::StorePageUrl(const std::string& identifier) const {
+    return storeWebAddress + "/store/apps/details?id=" + identifier;
+}
+
 Settings Settings::LoadFile(const std::filesystem::path& file) {
     const std::string label = file.string();
     const nlohmann::json doc = ReadJsonFile(file);

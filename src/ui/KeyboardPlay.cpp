@@ -14,9 +14,11 @@ namespace lumika {
 
 namespace {
 
-// Top first: the popups over the shop, the shop, the zoomed picture.
-constexpr std::array<std::string_view, 4> kCloseButtons = {
-    "NoInternetCloseButton", "NoRewardCloseButton", "ShopCloseButton", "ExpandedPicBox"};
+// Top first: the rate-us question once answered, the popups over the shop, the shop, the
+// settings, the zoomed picture.
+constexpr std::array<std::string_view, 6> kCloseButtons = {
+    "PopUpRateUsCrossClickBox", "NoInternetCloseButton", "NoRewardCloseButton",
+    "ShopCloseButton",          "SettingsCloseButton",   "ExpandedPicBox"};
 // Top first: the gift's collect, the first tile's spot of the input tutorial, the win
 // screen's yellow continue, else the white one under the reward.
 constexpr std::array<std::string_view, 4> kContinueButtons = {

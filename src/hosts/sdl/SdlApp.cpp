@@ -13,8 +13,10 @@
 #include <stdexcept>
 
 #include "hosts/sdl/AdvertStandIn.h"
+#include "hosts/sdl/DesktopLinks.h"
 #include "hosts/sdl/DesktopNotifications.h"
 #include "hosts/sdl/KeyboardLayout.h"
+#include "hosts/sdl/ReviewToast.h"
 #include "hosts/sdl/SdlAdvertCard.h"
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlSceneRenderer.h"
@@ -38,9 +40,8 @@ const char* const kDesktopUsage =
     "usage: lumika [--save DIR] [--data DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
     "              [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
     "              [--size WxH] [--ads auto|fail|manual] [--notifications auto|manual]\n"
-    "              [--net none|mobile|wifi] [--set Component.field=JSON]... [--analytics "
-    "auto|manual]\n"
-    "              [--level N] [--dev]\n"
+    "              [--review auto|manual] [--net none|mobile|wifi]\n"
+    "              [--set Component.field=JSON]... [--analytics auto|manual] [--level N] [--dev]\n"
     "              [--screenshot FILE [--frames N] [--script FILE]]\n";
 
 namespace {
@@ -395,6 +396,7 @@ int RunScreenshot(DesktopOptions options) {
     const std::vector<std::string> script =
         options.script ? ReadScript(*options.script) : std::vector<std::string>{};
     SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
+    services.SetReviewMode(options.reviewMode);
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     // A screenshot must not depend on the machine's network.
@@ -403,7 +405,9 @@ int RunScreenshot(DesktopOptions options) {
     Output output(engine, services, renderer.get(), surface->format->format);
     // Off-screen there is no window to bring back; a script resumes the game itself.
     const auto notifications = MakeNotifications(engine, services, nullptr);
+    ReviewToast toast(*services.storeReview(), engine.scene());
     const auto frameHook = [&] {
+        toast.Update(engine.frameClock().Time());
         output.Render();
         notifications->Update();
     };
@@ -475,9 +479,18 @@ int RunWindow(DesktopOptions options) {
     }
     auto audio = std::make_shared<SdlAudio>();
     options.engine.audioBackend = audio;
-    // Analytics and links stay simulated on the desktop until it has real services for them.
+    // Analytics stay simulated on the desktop; links open with the system's opener.
     SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
+    services.SetReviewMode(options.reviewMode);
     services.Provide(options.engine);
+    std::shared_ptr<DesktopUrlOpener> links;
+    options.engine.services = [simulated = options.engine.services, &links](
+                                  EffectRecorder& effects, const WallClock& wallClock) {
+        EngineServices made = simulated(effects, wallClock);
+        links = std::make_shared<DesktopUrlOpener>(effects);
+        made.urls = links;
+        return made;
+    };
     const WindowClock clock(options.engine.startUtcTicks, options.engine.utcOffsetMinutes,
                             WallClock::FromSystem());
     Engine engine(std::move(options.engine));
@@ -485,7 +498,10 @@ int RunWindow(DesktopOptions options) {
     Reachability& reach = engine.application().internetReachability;
     reach = options.net.value_or(SystemReachability());
     engine.Boot();
+    links->SetStorePage(
+        [&engine](const std::string& id) { return engine.settings().StorePageUrl(id); });
     Output output(engine, services, renderer.get(), SDL_GetWindowPixelFormat(window.get()));
+    ReviewToast toast(*services.storeReview(), engine.scene());
     // A notification the player activates brings the window back; the window's own events
     // then resume the game and give it focus.
     const auto notifications = MakeNotifications(engine, services, [w = window.get()] {
@@ -582,7 +598,10 @@ int RunWindow(DesktopOptions options) {
             reachCheckedAt = engine.frameClock().Time();
         }
         bool drew = false;
-        engine.Frame(dt, [&] { drew = output.Render(); });
+        engine.Frame(dt, [&] {
+            toast.Update(engine.frameClock().Time());
+            drew = output.Render();
+        });
         notifications->Update();
         if (drew) {
             SDL_RenderPresent(renderer.get());

@@ -224,6 +224,8 @@ json Driver::Run(std::string_view line) {
         return RunAds(args);
     if (command == "notifications")
         return RunNotifications(args);
+    if (command == "review")
+        return RunReview(args);
     if (command == "pause" || command == "resume") {
         engine_.Pause(command == "pause");
         return Ok();
@@ -534,6 +536,25 @@ json Driver::RunAds(std::string_view args) {
         }
     }
     return Fail("usage: ads load ok|load fail|watch|close|fail-show");
+}
+
+json Driver::RunReview(std::string_view args) {
+    SimStoreReview* review = services_ != nullptr ? services_->storeReview() : nullptr;
+    if (review == nullptr) {
+        return Fail("this game runs on no simulated store review");
+    }
+    if (review->mode() != ReviewMode::Manual) {
+        return Fail("the store answers by itself; start with --review manual");
+    }
+    const auto [verb, rest] = SplitFirst(args);
+    int error = 0;
+    if (args == "ticket" || (verb == "error" && ParseNumber(rest, error) && error != 0)) {
+        return review->CompleteRequest(error) ? Ok() : Fail("no review request is pending");
+    }
+    if (args == "done") {
+        return review->CompleteLaunch() ? Ok() : Fail("no review launch is pending");
+    }
+    return Fail("usage: review ticket | review error N (N not 0) | review done");
 }
 
 json Driver::RunNotifications(std::string_view args) {

@@ -85,6 +85,7 @@ private:
     nlohmann::json RunNet(std::string_view args);
     nlohmann::json RunAds(std::string_view args);
     nlohmann::json RunNotifications(std::string_view args);
+    nlohmann::json RunReview(std::string_view args);
     // Taps a point through the host's cover, else the scene.
     nlohmann::json TapAt(Vec2 point);
     void PrintCommit();

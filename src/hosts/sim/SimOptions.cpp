@@ -15,6 +15,7 @@ const char* const kSimUsage =
     "                  [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
     "                  [--level N] [--set Component.field=JSON]... [--analytics auto|manual]\n"
     "                  [--ads auto|fail|manual] [--notifications auto|manual]\n"
+    "                  [--review auto|manual]\n"
     "                  [--commit-events]\n"
     "Reads commands from standard input, one per line; see docs/driver.md.\n";
 
@@ -137,6 +138,13 @@ void HostOptions::AddTo(OptionTable& table) {
                 notificationsMode =
                     v == "auto" ? NotificationsMode::Auto : NotificationsMode::Manual;
             })
+        .Value("--review",
+               [this](const std::string& v) {
+                   if (v != "auto" && v != "manual") {
+                       throw std::invalid_argument("--review needs auto or manual, not " + v);
+                   }
+                   reviewMode = v == "auto" ? ReviewMode::Auto : ReviewMode::Manual;
+               })
         .Value("--set", [this](const std::string& v) {
             const auto eq = v.find('=');
             if (eq == std::string::npos) {

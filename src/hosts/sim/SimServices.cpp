@@ -27,6 +27,8 @@ struct SimServices::State {
     std::shared_ptr<SimRewardedAds> rewardedAds;
     NotificationsMode notificationsMode = NotificationsMode::Auto;
     std::shared_ptr<SimNotifications> notifications;
+    ReviewMode reviewMode = ReviewMode::Auto;
+    std::shared_ptr<SimStoreReview> storeReview;
 };
 
 SimServices::SimServices(AnalyticsMode mode, AdsMode ads, NotificationsMode notifications)
@@ -54,17 +56,29 @@ void SimServices::Provide(EngineOptions& options) {
         state->notifications =
             std::make_shared<SimNotifications>(effects, clock, state->notificationsMode);
         services.notifications = state->notifications;
+        state->storeReview = std::make_shared<SimStoreReview>(effects, state->reviewMode);
+        services.storeReview = state->storeReview;
         services.afterFrame = [analytics = state->paramAnalytics.get(),
                                ads = state->rewardedAds.get(),
-                               notifications = state->notifications.get(), mode = state->mode] {
+                               notifications = state->notifications.get(),
+                               review = state->storeReview.get(), mode = state->mode] {
             if (mode == AnalyticsMode::Auto) {
                 analytics->Complete(DependencyStatus::Available);
             }
             ads->FrameEnded();
             notifications->FrameEnded();
+            review->FrameEnded();
         };
         return services;
     };
+}
+
+void SimServices::SetReviewMode(ReviewMode mode) {
+    state_->reviewMode = mode;
+}
+
+SimStoreReview* SimServices::storeReview() const {
+    return state_->storeReview.get();
 }
 
 AnalyticsMode SimServices::analyticsMode() const {
