@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,59 @@ TEST_F(ShippedPackCopyTest, EachKindOfFaultPutBackIsRefused) {
             found = found || line.starts_with(prefix + c.says);
         }
         EXPECT_TRUE(found) << prefix << c.says << "\n" << run.output;
+    }
+}
+
+// The curation tool: the shipped files are what the list gives, and the list's hard marks are
+// measured, never written by hand.
+TEST_F(LevelPackToolTest, CurationToolMeasuresTheMarks) {
+    const auto build = [](const std::vector<std::string>& args) {
+        std::vector<std::string> all = {LUMIKA_PACK_BUILD_SCRIPT};
+        all.insert(all.end(), args.begin(), args.end());
+        const testing::ChildRun child = testing::RunChild(LUMIKA_PYTHON, all);
+        return PackRun{child.code, child.out + child.err};
+    };
+    const PackRun shipped = build({"--check"});
+    EXPECT_EQ(shipped.status, 0) << shipped.output;
+
+    std::vector<std::string> lines;
+    std::ifstream in(fs::path(LUMIKA_PACK_BUILD_SCRIPT).parent_path() / "levels.txt");
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    const auto level = [&lines](const std::string& word) -> std::string& {
+        for (auto& line : lines) {
+            if (line.starts_with(word + " ")) {
+                return line;
+            }
+        }
+        throw std::runtime_error(word + " is not in levels.txt");
+    };
+    struct Case {
+        const char* fault;
+        std::function<void()> edit;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a hard mark by hand", [&] { level("ДОМ") = "!" + level("ДОМ"); },
+         "(ДОМ): a hard mark '!' by hand"},
+        {"no judgement of the pictures",
+         [&] { level("ЛЕС") = level("ЛЕС").substr(0, level("ЛЕС").rfind(" =")); },
+         "(ЛЕС): needs =N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const auto saved = lines;
+        c.edit();
+        std::ofstream out(root_ / "levels.txt");
+        for (const auto& line : lines) {
+            out << line << "\n";
+        }
+        out.close();
+        lines = saved;
+        const PackRun run = build({"--check", "--list", (root_ / "levels.txt").string()});
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
 }
 
