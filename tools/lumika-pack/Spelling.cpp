@@ -56,16 +56,27 @@ std::string Convert(const std::string& text, const std::string& from, const std:
 
 }  // namespace
 
-std::string RussianLowerCase(const std::string& word) {
-    std::string lower;
+namespace {
+
+std::string SwapCase(const std::string& word, const std::array<std::string_view, 33>& from,
+                     const std::array<std::string_view, 33>& to) {
+    std::string result;
     for (const auto& letter : SplitLetters(word)) {
-        const auto it = std::find(kRussianAlphabet.begin(), kRussianAlphabet.end(), letter);
-        lower +=
-            it == kRussianAlphabet.end()
-                ? std::string(letter)
-                : std::string(kLowerAlphabet[static_cast<size_t>(it - kRussianAlphabet.begin())]);
+        const auto it = std::find(from.begin(), from.end(), letter);
+        result +=
+            it == from.end() ? letter : std::string(to[static_cast<size_t>(it - from.begin())]);
     }
-    return lower;
+    return result;
+}
+
+}  // namespace
+
+std::string RussianLowerCase(const std::string& word) {
+    return SwapCase(word, kRussianAlphabet, kLowerAlphabet);
+}
+
+std::string RussianUpperCase(const std::string& word) {
+    return SwapCase(word, kLowerAlphabet, kRussianAlphabet);
 }
 
 SpellingCheck::SpellingCheck(const std::filesystem::path& base) {

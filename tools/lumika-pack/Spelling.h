@@ -35,7 +35,8 @@ private:
     std::string encoding_;  // the dictionary's, from its .aff
 };
 
-// "ЁЖИК" -> "ёжик": the Russian upper-case letters in lower case, all else as it is.
+// "ЁЖИК" -> "ёжик" and back: the Russian letters in the other case, all else as it is.
 std::string RussianLowerCase(const std::string& word);
+std::string RussianUpperCase(const std::string& word);
 
 }  // namespace lumika

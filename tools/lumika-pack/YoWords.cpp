@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "Spelling.h"
+#include "game/Alphabet.h"
+#include "platform/Utf8.h"
 
 namespace lumika {
 namespace {
@@ -16,24 +18,6 @@ std::string WithoutYo(std::string word) {
         word.replace(at, kYo.size(), kYe);
     }
     return word;
-}
-
-// "ЦЫПЛЁНОК" from the lower-case "цыплёнок", in the letters of the pack.
-std::string UpperCase(const std::string& lower) {
-    static constexpr std::string_view kLower = "абвгдеёжзийклмнопрстуфхцчшщъыьэюя";
-    static constexpr std::string_view kUpper = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";
-    std::string upper;
-    for (size_t i = 0; i < lower.size();) {
-        // Every letter of both alphabets is two bytes in UTF-8.
-        const auto at = i + 1 < lower.size() ? kLower.find(lower.substr(i, 2)) : std::string::npos;
-        if (at == std::string::npos || at % 2 != 0) {
-            upper += lower[i++];
-            continue;
-        }
-        upper += kUpper.substr(at, 2);
-        i += 2;
-    }
-    return upper;
 }
 
 }  // namespace
@@ -53,11 +37,8 @@ YoWords YoWords::Load(const std::filesystem::path& list) {
 }
 
 void YoWords::Add(const std::string& entry) {
-    if (entry.empty() || entry.starts_with("Ё") ||
-        (static_cast<unsigned char>(entry[0]) == 0xD0 && entry.size() > 1 &&
-         static_cast<unsigned char>(entry[1]) >= 0x90 &&
-         static_cast<unsigned char>(entry[1]) <= 0xAF)) {
-        return;  // empty, or a name: А…Я are D0 90 … D0 AF
+    if (entry.empty() || IsAlphabetLetter(SplitLetters(entry).front())) {
+        return;  // empty, or a name
     }
     const auto open = entry.find('(');
     const std::string stem = entry.substr(0, open);
@@ -96,7 +77,7 @@ std::vector<std::string> YoWords::Problems(const LevelPackEntries& entries) cons
         const auto& level = entries.levels[i];
         if (const auto yo = YoFormOf(RussianLowerCase(level.word)); !yo.empty()) {
             problems.push_back(LevelLabel(entries.index[i], level) + ": the word is written \"" +
-                               UpperCase(yo) + "\", with Ё");
+                               RussianUpperCase(yo) + "\", with Ё");
         }
     }
     return problems;
