@@ -3,7 +3,7 @@ SHELL := /bin/bash
 APT_PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev \
                 libgtest-dev googletest libbenchmark-dev clang-format \
                 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-                libnotify-dev dbus-daemon
+                libnotify-dev dbus-daemon libhunspell-dev hunspell-ru python3
 
 .PHONY: play test deps assets build build-asan bench format format-check clean
 
