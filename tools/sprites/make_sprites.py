@@ -411,6 +411,18 @@ def picsframe():
                '<rect x="7" y="7" width="1106" height="1106" rx="22" fill="none" stroke="#000" stroke-opacity=".35" stroke-width="3"/>')
 
 
+@sprite
+def pic_card():
+    # One picture's card: a gold rim, a deep violet face lit from the top, so pictures that
+    # bring their own square background still stand apart from their neighbours.
+    return svg(540, 540, "<defs>" + lin("cr", [(0, "#ffe9a0"), (.5, "#e9a93a"), (1, "#a1620f")]) +
+               lin("cf", [(0, "#3a1379"), (1, "#1a0640")]) +
+               rad("cg", [(0, "#b35cff", .22), (1, "#b35cff", 0)], 270, 90, 380) +
+               '</defs><rect width="540" height="540" rx="54" fill="url(#cr)"/>'
+               '<rect x="6" y="6" width="528" height="528" rx="48" fill="url(#cf)"/>'
+               '<rect x="6" y="6" width="528" height="528" rx="48" fill="url(#cg)"/>')
+
+
 # ---------------------------------------------------------------- the shop and its popups
 
 
