@@ -3,7 +3,7 @@ SHELL := /bin/bash
 APT_PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev \
                 libgtest-dev googletest libbenchmark-dev clang-format \
                 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-                libnotify-dev dbus-daemon
+                libnotify-dev dbus-daemon libhunspell-dev hunspell-ru python3
 
 .PHONY: play test deps assets build build-asan bench format format-check clean
 
@@ -26,7 +26,12 @@ build-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan
 
-play: build assets
+# Only the game and its sound clips, not the tests, fuzzer and benchmarks: the first window
+# comes after a fraction of the whole build. Ninja counts the steps as it goes.
+play: deps assets
+	@echo "Building the game (the first build takes a while; later ones only what changed)…"
+	cmake --preset default
+	cmake --build --preset default --target lumika lumika-sounds
 	./build/default/lumika --data data
 
 test: deps assets

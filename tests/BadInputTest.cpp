@@ -725,6 +725,9 @@ TEST_F(BadInputTest, OptionOutsideItsRangeStopsWithStatus2) {
         {false, {"--screen", "1290x2796"}, "--screen"},
         {false, {"--screen", "0x2796@460"}, "--screen"},
         {false, {"--screen", "1290x2796@460"}, nullptr},
+        {false, {"--level", "0"}, "--level"},
+        {false, {"--level", "2147483648"}, "--level"},
+        {false, {"--level", "2147483647"}, nullptr},  // past the pack: the no-new-levels popup
         {false, {"--set", "LevelVariables.ClassicLevelPlusCoins=4294967297"}, "4294967297"},
         {false, {"--set", "LevelVariables.ClassicLevelPlusCoins=1e300"}, "ClassicLevelPlusCoins"},
         {false, {"--set", "LevelVariables.ClassicLevelPlusCoins=2.5"}, "ClassicLevelPlusCoins"},

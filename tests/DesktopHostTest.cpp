@@ -9,6 +9,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,7 @@
 #include "hosts/sdl/SystemReachability.h"
 #include "hosts/sdl/WindowClock.h"
 #include "hosts/sdl/WindowLifecycle.h"
+#include "hosts/sdl/WindowPlacement.h"
 #include "hosts/sim/SimRewardedAds.h"
 #include "hosts/sim/SimShareSheet.h"
 #include "platform/Effects.h"
@@ -292,6 +294,58 @@ TEST(DesktopOptionsTest, NetFixesTheInternetTheGameSees) {
             EXPECT_EQ(std::string(e.what()),
                       std::string("--net needs none, mobile or wifi, not ") + bad);
         }
+    }
+}
+
+TEST(DesktopOptionsTest, DevShowsTheTestersPanel) {
+    testing::TempFolder folder("lumika-options");
+    const auto overrides = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--save", folder.path().string()});
+        return ParseDesktopArguments(args).engine.fieldOverrides;
+    };
+    EXPECT_TRUE(overrides({}).empty());
+    const auto dev = overrides({"--dev"});
+    ASSERT_EQ(dev.size(), 1u);
+    EXPECT_EQ(dev[0].first, "LevelCheat.PanelShown");
+    EXPECT_EQ(dev[0].second, true);
+}
+
+TEST(WindowPlacementTest, TheLastWindowComesBackOnADisplayThatIsThere) {
+    const std::vector<DisplayBounds> two = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    struct Case {
+        const char* label;
+        WindowPlacement saved;
+        WindowPlacement opened;
+    };
+    const Case cases[] = {
+        {"as it was", {100, 50, 500, 1000, false}, {100, 50, 500, 1000, false}},
+        {"on the second display", {2000, 10, 450, 900, true}, {2000, 10, 450, 900, true}},
+        {"taller than its display: shrunk", {100, 0, 500, 1600, false}, {100, 0, 500, 1080, false}},
+        {"half off the edge: moved on",
+         {1600, 500, 500, 1000, false},
+         {1420, 80, 500, 1000, false}},
+        {"its display unplugged: centred on the first",
+         {4000, 100, 500, 1000, false},
+         {710, 40, 500, 1000, false}},
+        {"too small to play in", {10, 10, 50, 60, false}, {10, 10, 240, 320, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(FitOnDisplays(c.saved, two), c.opened);
+    }
+}
+
+TEST(WindowPlacementTest, SavedWholeAndADamagedFileOpensTheDefault) {
+    testing::TempFolder folder("lumika-window");
+    const auto file = folder.path() / "window.json";
+    EXPECT_EQ(LoadWindowPlacement(file), std::nullopt);
+    const WindowPlacement placed{300, 100, 500, 1000, true};
+    SaveWindowPlacement(file, placed);
+    EXPECT_EQ(LoadWindowPlacement(file), placed);
+    for (const char* damaged : {"{\"x\": 1", "[]", R"({"x":1,"y":2,"width":0,"height":5})"}) {
+        SCOPED_TRACE(damaged);
+        std::ofstream(file) << damaged;
+        EXPECT_EQ(LoadWindowPlacement(file), std::nullopt);
     }
 }
 

@@ -413,6 +413,21 @@ TEST_F(DriverTest, TapOnAHiddenObjectFailsAndTapsNothing) {
     }
 }
 
+// --level starts a tester at a level; the board dealt there is kept on the next such start.
+TEST_F(DriverTest, LevelOptionStartsAtTheLevelAndKeepsItsBoard) {
+    const std::vector<std::string> look = {"frame 2", "get LevelNumUI", "prefs get RightWord",
+                                           "prefs get Letter1Saved", "quit"};
+    const SimRun first = Run(look, "save", "7", {"--level", "86"});
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const SimRun again = Run(look, "save", "8", {"--level", "86"});
+    ASSERT_EQ(again.status, 0) << again.errors;
+    const auto a = first.Replies();
+    const auto b = again.Replies();
+    EXPECT_EQ(a[1]["text"], "УРОВЕНЬ 86");
+    EXPECT_EQ(a[2]["value"], "ТАКСИ");
+    EXPECT_EQ(b[3]["value"], a[3]["value"]) << "restored, not dealt anew with the other seed";
+}
+
 // A whole level played from a script, the way a QA script or a soak test drives the game. A new
 // player's first tap lands on the letter-input tutorial's click box over the first tile, which
 // places the same letter.

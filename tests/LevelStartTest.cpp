@@ -203,11 +203,13 @@ TEST_F(LevelDecisionTest, ChangedCatalogueWordDropsTheSavedBoard) {
     Launch();
     prefs().SetString(keys::OptionState(1).name, "inactive");
     prefs().SetString(keys::AnswerLetter(1).name, "К");
+    prefs().SetString("IsRemoveBoosterUsed", "true");  // on the board the update drops
     Close();
 
     levels_ = WriteLevels({"СЫР", "ДОМ"}, "levels-updated.json");
     Launch();
     EXPECT_EQ(prefs().GetString("RightWord"), "СЫР");
+    EXPECT_EQ(prefs().GetString("IsRemoveBoosterUsed"), "false") << "the new board's booster";
     EXPECT_EQ(prefs().GetString(keys::OptionLetter(1).name), "С");
     EXPECT_EQ(prefs().GetString(keys::OptionState(1).name), "active");
     EXPECT_EQ(prefs().GetString(keys::AnswerLetter(1).name), "");

@@ -1,7 +1,7 @@
 // The shipped scene's buttons reach the right operation with the right argument: each button
 // is tapped through hit testing, as a finger (or the driver's `tap`) would, on the real scene
-// whose LevelVariables, Core_UI, WelcomeBack and AskFriends operations only record that they were
-// called.
+// whose LevelVariables, Core_UI, WelcomeBack, SettingPopUp, RateUsManager and AskFriends
+// operations only record that they were called.
 #include <optional>
 #include <set>
 #include <string>
@@ -69,6 +69,30 @@ std::vector<Row> ShippedButtons() {
                         {"TutorRemoveWrongLetterClick", k}});
     }
     rows.push_back({"WelcomeBackCollectButton", {"WelcomeBackTapCollectButton", std::nullopt}});
+    // The tester's panel, hidden from players.
+    for (const char* step : {"Minus100", "Minus10", "Minus1", "Plus1", "Plus10", "Plus100"}) {
+        std::string op = step;
+        op[0] = static_cast<char>(op[0] - 'A' + 'a');
+        rows.push_back({std::string("Dev") + step, {op, std::nullopt}});
+    }
+    rows.push_back({"DevPlusCoins", {"DEV_Plus1000Coins", std::nullopt}});
+    const std::pair<const char*, const char*> settings[] = {
+        {"SettingsIcon", "ShowSettings"},
+        {"SettingsCloseButton", "CloseSettings"},
+        {"SoundToggle", "SoundToggleClick"},
+        {"SupportBtnSetting", "Support_Click"},
+        {"RateUsBtnSetting", "SettingRateUs_Click"},
+        {"ShareBtnSetting", "MakeSocialShare"},
+        {"PolicyBtnSetting", "Policy_Click"},
+        {"TermsBtnSetting", "Terms_Click"},
+        {"RateUsYesButton", "RateUsYesClick"},
+        {"RateUsNoButton", "RateUsNoClick"},
+        {"RateUsWriteUsButton", "RateUsWriteUsClick"},
+        {"PopUpRateUsCrossClickBox", "RateUsCrossClick"},
+    };
+    for (const auto& [button, operation] : settings) {
+        rows.push_back({button, {operation, std::nullopt}});
+    }
     return rows;
 }
 
@@ -82,7 +106,8 @@ protected:
             for (ComponentType& type : GameComponentTypes()) {
                 if (type.name == "LevelVariables" || type.name == "Core_UI" ||
                     type.name == "PicsTap" || type.name == "WelcomeBack" ||
-                    type.name == "AskFriends") {
+                    type.name == "LevelCheat" || type.name == "SettingPopUp" ||
+                    type.name == "RateUsManager" || type.name == "AskFriends") {
                     Record(type);
                 }
                 registry.Register(std::move(type));

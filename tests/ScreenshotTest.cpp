@@ -275,8 +275,8 @@ TEST_F(ScreenshotTest, SolvedLevelShowsTheWinScreen) {
 // The very hard level's banner: its words on one line on the ribbon's face, none of them out
 // on the ribbon's folded ends.
 TEST_F(ScreenshotTest, VeryHardBannerSitsOnItsRibbonOnOneLine) {
-    const fs::path legacy = root_ / "level337.json";
-    std::ofstream(legacy) << R"({"LevelNumberSaved": 337})";
+    const fs::path legacy = root_ / "level372.json";  // a very hard level
+    std::ofstream(legacy) << R"({"LevelNumberSaved": 372})";
     const Screenshot shot = Take("banner", "frame 2\nwait 0.5\n", {"--legacy", legacy.string()});
     ASSERT_TRUE(shot.Loaded());
     const auto white = [](const Pixel& p) { return p.r > 235 && p.g > 235 && p.b > 235; };
@@ -454,8 +454,8 @@ TEST_F(ScreenshotTest, ShopShowsItsOfferReadyThenCoolingDown) {
 // Level 16 of the shipped pack is hard: its win screen offers the advert's reward beside the
 // yellow continue, names the difficulty clear of the word, and the counter stays on top.
 TEST_F(ScreenshotTest, HardLevelWinScreenShowsBothButtons) {
-    const fs::path legacy = root_ / "level16.json";
-    std::ofstream(legacy) << R"({"LevelNumberSaved": 16})";
+    const fs::path legacy = root_ / "level123.json";  // the first hard level
+    std::ofstream(legacy) << R"({"LevelNumberSaved": 123})";
     std::string probe = "frame 2\nprefs get RightWord\n";
     for (int n = 1; n <= 12; ++n) {
         probe += "prefs get Letter" + std::to_string(n) + "Saved\n";

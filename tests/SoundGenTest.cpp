@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -118,9 +119,9 @@ TEST_F(SoundGenTest, WritesEveryManifestClipAsAShortCleanMonoWav) {
             energy += s * s;
         }
         const double rms = std::sqrt(energy / static_cast<double>(samples.size()));
-        EXPECT_LT(peak, 0.9);  // headroom: about -3 dBFS, never clipped
-        EXPECT_GT(peak, 0.5);  // and not left quiet
-        EXPECT_GT(rms, 0.02);  // sound throughout, not one stray spike
+        EXPECT_LT(peak, 0.9);   // headroom, never clipped
+        EXPECT_GT(peak, 0.1);   // and not left inaudible
+        EXPECT_GT(rms, 0.005);  // sound throughout, not one stray spike
         // Faded at both ends, so starting and stopping never click.
         EXPECT_LT(std::abs(samples.front()), 0.01);
         EXPECT_LT(std::abs(samples.back()), 0.01);
@@ -128,6 +129,58 @@ TEST_F(SoundGenTest, WritesEveryManifestClipAsAShortCleanMonoWav) {
         distinctData.insert(bytes.substr(44));
     }
     EXPECT_EQ(distinctData.size(), clips.size()) << "some clips are identical";
+}
+
+// How loud a written clip sounds: the energy of its loudest 50 ms (half-overlapping windows),
+// in dB of full scale.
+double LoudnessOf(const fs::path& file) {
+    const std::string bytes = ReadBytes(file);
+    std::vector<double> samples;
+    for (size_t at = 44; at + 1 < bytes.size(); at += 2) {
+        samples.push_back(static_cast<std::int16_t>(Le(bytes, at, 2)) / kFullScale);
+    }
+    const size_t window = 44100 / 20;
+    double loudest = 0.0;
+    for (size_t at = 0; at < samples.size(); at += window / 2) {
+        double energy = 0.0;
+        for (size_t i = at; i < std::min(samples.size(), at + window); ++i) {
+            energy += samples[i] * samples[i];
+        }
+        loudest = std::max(loudest, energy / static_cast<double>(window));
+    }
+    return 10.0 * std::log10(loudest);
+}
+
+// The mix: the clicks that answer every tap sit well under the win and the coins, and the
+// wrong answer's buzz, heard often, is not the loudest.
+TEST_F(SoundGenTest, ClicksSitWellUnderTheWinAndTheCoins) {
+    ASSERT_TRUE(RunSoundGen(root_ / "sounds"));
+    const auto clips = ManifestClipFiles();
+    const auto loud = [&](const std::string& name) {
+        return LoudnessOf(root_ / "sounds" / clips.at(name));
+    };
+    struct Under {
+        const char* quieter;
+        const char* louder;
+        double byAtLeast;  // dB
+    };
+    const Under mix[] = {
+        {"OptionLetterClick", "WinScreenOpening", 10},
+        {"AnswerLetterClick", "WinScreenOpening", 10},
+        {"OdinaryClick", "WinScreenOpening", 10},
+        {"OptionLetterClick", "PlusCoins", 8},
+        {"AnswerLetterClick", "PlusCoins", 8},
+        {"OdinaryClick", "PlusCoins", 8},
+        {"WrongWordEntered", "WinScreenOpening", 3},
+        {"WrongWordEntered", "PlusCoins", 2},
+        {"RewardIncreasedNumber", "PlusCoins", 4},
+        {"OptionLetterClick", "WrongWordEntered", 4},
+    };
+    for (const Under& m : mix) {
+        SCOPED_TRACE(std::string(m.quieter) + " under " + m.louder);
+        EXPECT_GE(loud(m.louder) - loud(m.quieter), m.byAtLeast)
+            << loud(m.quieter) << " dB against " << loud(m.louder) << " dB";
+    }
 }
 
 TEST_F(SoundGenTest, EveryRunWritesTheSameBytes) {

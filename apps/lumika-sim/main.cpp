@@ -15,6 +15,7 @@
 #include "hosts/sim/StopSignals.h"
 #include "platform/Engine.h"
 #include "platform/Errors.h"
+#include "ui/KeyboardPlay.h"
 
 namespace {
 
@@ -31,8 +32,10 @@ int Run(const std::vector<std::string>& args) {
         return 2;
     }
     commandLine.engine.registerComponents = RegisterGameComponents;
+    commandLine.engine.keyTarget = KeyTarget;
     SimServices services(commandLine.analyticsMode, commandLine.adsMode,
                          commandLine.notificationsMode);
+    services.SetReviewMode(commandLine.reviewMode);
     services.UseCapture(std::make_shared<SdlCapture>());
     services.Provide(commandLine.engine);
     try {

@@ -10,6 +10,7 @@
 #include "hosts/sdl/SdlApp.h"
 #include "hosts/sim/StopSignals.h"
 #include "platform/Errors.h"
+#include "ui/KeyboardPlay.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.engine.registerComponents = RegisterGameComponents;
+    options.engine.keyTarget = KeyTarget;
     if (!options.screenshot && !HasDisplay()) {
         std::cerr << "lumika: no display to open the game window on.\n"
                      "  Run it in a desktop session, or under a virtual display:\n"

@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsSetup.h"
 #include "analytics/EventsAnalytics.h"
+#include "devtools/LevelCheat.h"
 #include "economy/AdsReward.h"
 #include "economy/Core_UI.h"
 #include "economy/WelcomeBack.h"
@@ -15,7 +16,10 @@
 #include "notifications/LocalNotifications.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/AskFriends.h"
+#include "ui/RateUsManager.h"
+#include "ui/SettingPopUp.h"
 #include "ui/SoundsManager.h"
+#include "ui/rManager.h"
 
 namespace lumika {
 
@@ -35,6 +39,10 @@ std::vector<ComponentType> GameComponentTypes() {
     types.push_back(PicsTap::Describe());
     types.push_back(LocalNotifications::Describe());
     types.push_back(WelcomeBack::Describe());
+    types.push_back(LevelCheat::Describe());
+    types.push_back(SettingPopUp::Describe());
+    types.push_back(RateUsManager::Describe());
+    types.push_back(rManager::Describe());
     types.push_back(AskFriends::Describe());
     return types;
 }

@@ -8,6 +8,7 @@ namespace lumika {
 
 class DynamicGrid;
 class LevelsDic;
+class RateUsManager;
 class WinScreenLogic;
 
 // The components beside the level controller that its units call: found once when the
@@ -17,6 +18,7 @@ struct LevelPeers : EconomyPeers {
     LevelsDic* levelsDic = nullptr;
     WinScreenLogic* winScreenLogic = nullptr;
     DynamicGrid* grid = nullptr;
+    RateUsManager* rateUs = nullptr;
 
     void Bind(SceneBinder& binder, std::string_view objectName);
 };

@@ -23,6 +23,7 @@ LevelVariables::LevelVariables()
       migration(*this),
       customUserId(*this),
       coinBalance(*this),
+      devCoins(*this),
       popups(*this, peers),
       adverts(*this, peers),
       shop(*this, peers, popups, adverts),
@@ -53,6 +54,7 @@ ComponentType LevelVariables::Describe() {
         .AddUnit(&LevelVariables::nextLevel)
         .AddUnit(&LevelVariables::customUserId)
         .AddUnit(&LevelVariables::coinBalance)
+        .AddUnit(&LevelVariables::devCoins)
         .AddUnit(&LevelVariables::popups)
         .AddUnit(&LevelVariables::adverts)
         .AddUnit(&LevelVariables::shop)

@@ -8,6 +8,7 @@
 #include "boosters/RevealTutorial.h"
 #include "boosters/TutorialOverlay.h"
 #include "boosters/WrongLetterTutorial.h"
+#include "devtools/DevCoins.h"
 #include "economy/CoinBalance.h"
 #include "economy/ProblemPopups.h"
 #include "economy/RewardedAdverts.h"
@@ -57,6 +58,7 @@ public:
     LegacyMigration migration;
     CustomUserId customUserId;
     CoinBalance coinBalance;
+    DevCoins devCoins;
     ProblemPopups popups;
     RewardedAdverts adverts;
     ShopOffer shop;

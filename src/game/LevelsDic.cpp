@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "state/BoardResets.h"
 #include "state/SavedKeys.h"
+#include "ui/RateUsManager.h"
 
 namespace lumika {
 
@@ -30,6 +31,7 @@ std::string SavedLevelText(const Prefs& prefs) {
 ComponentType LevelsDic::Describe() {
     return ComponentTypeBuilder<LevelsDic>("LevelsDic")
         .Operation("ClearPrefsLevelData", &LevelsDic::ClearPrefsLevelData)
+        .Field("StartAtLevel", &LevelsDic::StartAtLevel)
         .ReadOnlyField("LevelsCount", [](const LevelsDic& c) { return c.LevelsList.Count(); })
         .ReadOnlyField("NumOfItems", [](const LevelsDic& c) { return c.newDict.NumOfItems.size(); })
         .Build();
@@ -50,6 +52,10 @@ void LevelsDic::Start() {
 void LevelsDic::DecideLevel() {
     Prefs& prefs = engine().prefs();
     LevelsList = newDict.ToDictionary();
+    if (StartAtLevel > 0) {
+        // Dealt anew below unless the saved board is already that level's.
+        keys::LevelNumberSaved.Set(prefs, StartAtLevel);
+    }
     int32_t level = keys::LevelNumberSaved.Get(prefs);
     const bool noLevel = level < 1;
     if (noLevel) {
@@ -63,6 +69,12 @@ void LevelsDic::DecideLevel() {
         ShowNoNewLevels();
     } else if (noLevel || keys::LevelVariablesSet.IsFalse(prefs) ||
                LevelsList.WordOfLevel(level) != keys::RightWord.Get(prefs)) {
+        const std::string saved = keys::RightWord.Get(prefs);
+        if (noLevel || (!saved.empty() && LevelsList.WordOfLevel(level) != saved)) {
+            // A board of another word replaces the saved one (a changed level pack, a damaged
+            // save): the remove booster was spent on that board, not on this one.
+            keys::IsRemoveBoosterUsed.Set(prefs, false);
+        }
         ClearPrefsLevelData();
         levelVariables->generation.LevelGenerateData();
     } else {
@@ -74,6 +86,7 @@ void LevelsDic::DecideLevel() {
 
 void LevelsDic::ShowNoNewLevels() {
     levelVariables->nextLevel.PopUpComingSoon->SetActive(true);
+    levelVariables->peers.rateUs->RateUsObject();
     Background->sprite = PopUpComingSoon->sprite;
 }
 
@@ -91,6 +104,14 @@ void LevelsDic::RestoreSavedLevel() {
     levelVariables->answer.CheckTheAnswer();
     levelVariables->removeBoosterTutorial.TutorRemoveBooster();
     levelVariables->difficulty.HardLevelCheck();
+}
+
+int64_t LevelsDic::LevelCount() const {
+    return static_cast<int64_t>(LevelsList.Count());
+}
+
+std::string LevelsDic::NormalBackground() const {
+    return std::string(kNormalBackground);
 }
 
 void LevelsDic::ClearPrefsLevelData() {

@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "state/BoardResets.h"
 #include "state/SavedKeys.h"
+#include "ui/RateUsManager.h"
 
 namespace lumika {
 
@@ -91,7 +92,7 @@ void NextLevel::CheckDoesNextLevelExist() {
         ShowNoNewLevels();
         return;
     }
-    Background->sprite = "backgroundpurple";
+    Background->sprite = kNormalBackground;
     keys::LevelVariablesSet.Set(prefs(), false);
     generation_.LevelGenerateData();
     peers_.winScreenLogic->WinScreenClassicLevelReward();
@@ -111,12 +112,13 @@ void NextLevel::ShowNoNewLevels() {
     w.WinCongratsImage->animator->SetBool("isWinScreenCompleted", false);
     w.WinscreenBack->image->enabled = false;
     w.BlockScreenAfterAnimationFull->SetActive(false);
+    peers_.rateUs->RateUsObject();
     peers_.Report(&EventsAnalytics::Event_coming_soon_popup);
 }
 
 void NextLevel::CoomingSoonRateUs_Click() {
     peers_.Report(&EventsAnalytics::Event_coming_soon_popup_rate_us_tap);
-    engine().application().OpenURL("market://details?id=" + engine().settings().storeIdentifier);
+    engine().application().OpenURL(engine().settings().StoreAppLink());
 }
 
 }  // namespace lumika

@@ -18,6 +18,9 @@ class SceneBinder;
 class Text;
 class WinScreen;
 
+// The board's own background, shown while no popup changes it.
+inline constexpr const char* kNormalBackground = "backgroundpurple";
+
 // Leaving a won level: back to the board, the next-level reset, and the next level or, after
 // the last one, the no-new-levels popup.
 class NextLevel : public FeatureUnit {

@@ -12,6 +12,7 @@
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
+#include "ui/RateUsManager.h"
 #include "ui/SoundsManager.h"
 
 namespace lumika {
@@ -156,6 +157,7 @@ Sequence WinScreen::YellowContinueSequence() {
     WinSettingsHeader->image->raycastTarget = true;
     BlockScreenAfterAnimationFull->SetActive(false);
     BlockButtonsWinScreen->SetActive(false);
+    peers_.rateUs->RateUsObject();
     peers_.grid->ResizeCells();
     peers_.winScreenLogic->SparksTurnOff();
 }
@@ -202,6 +204,7 @@ Sequence WinScreen::WhiteContinueSequence() {
     blocker.SetBool("isNewLevelLoaded", false);
     blocker.SetBool("isWinScreenCompleted", false);
     BlockScreenAfterAnimationFull->SetActive(false);
+    peers_.rateUs->RateUsObject();
     // As after the yellow button: the next level's win screen must not keep this level's glow.
     peers_.grid->ResizeCells();
 }

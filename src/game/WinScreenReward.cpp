@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
+#include "ui/RateUsManager.h"
 #include "ui/SoundsManager.h"
 
 namespace lumika {
@@ -97,6 +98,7 @@ Sequence WinScreenReward::RewardBtnWinScreenClickSequence() {
     blocker.SetBool("isNewLevelLoaded", false);
     blocker.SetBool("isWinScreenCompleted", false);
     w.BlockScreenAfterAnimationFull->SetActive(false);
+    peers_.rateUs->RateUsObject();
     for (const char* flag : {"WinScreenAppearRW", "WinScreenAppearAppOpen", "WinScreenAppear"}) {
         panel.SetBool(flag, false);
     }

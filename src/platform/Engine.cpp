@@ -1,5 +1,7 @@
 #include "platform/Engine.h"
 
+#include <algorithm>
+
 #include "platform/Errors.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -120,10 +122,55 @@ void Engine::ApplyFieldOverrides() {
     }
 }
 
+// By index: a component may make or destroy objects while it is called.
 void Engine::ForEachComponent(const std::function<void(Component&)>& fn) {
-    for (Component* c : components_) {
-        fn(*c);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (Component* c = components_[i]) {
+            fn(*c);
+        }
     }
+}
+
+GameObject* Engine::Instantiate(const std::string& objectName, std::string_view componentType) {
+    const ComponentType* type = registry_.Find(componentType);
+    if (type == nullptr || scene_.Find(objectName) != nullptr) {
+        Log::Line("Engine: cannot make \"" + objectName + "\" with " + std::string(componentType) +
+                  (type == nullptr ? ": no such component type" : ": the name is taken"));
+        return nullptr;
+    }
+    GameObject* object = scene_.Create(objectName, nullptr);
+    auto made = type->create();
+    made->type_ = type;
+    Component& component = object->AddComponent(std::move(made));
+    component.AttachEngine(*this);
+    SceneBinder binder(scene_);
+    binder.SetOwner(type->name);
+    component.Bind(binder);
+    for (const std::string& missing : binder.Missing()) {
+        Log::Line("Engine: \"" + objectName + "\" misses " + missing);
+    }
+    components_.push_back(&component);
+    component.Awake();
+    return object;
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (scene_.Find(object.Name()) != &object) {
+        return;  // already gone
+    }
+    for (auto& gone : scene_.Remove(object)) {
+        for (const auto& c : gone->Components()) {
+            c->StopAllSequences();
+            std::replace(components_.begin(), components_.end(), c.get(),
+                         static_cast<Component*>(nullptr));
+        }
+        destroyed_.push_back(std::move(gone));
+    }
+}
+
+void Engine::FreeDestroyed() {
+    std::erase(components_, nullptr);
+    destroyed_.clear();
 }
 
 void Engine::Frame(double deltaSeconds, const std::function<void()>& draw) {
@@ -133,17 +180,17 @@ void Engine::Frame(double deltaSeconds, const std::function<void()>& draw) {
     if (options_.awaitWorkersEachFrame) {
         workers_.AwaitAll();
     }
-    for (Component* c : components_) {
-        if (!c->started_ && c->gameObject().ActiveInHierarchy()) {
-            c->started_ = true;
-            c->Start();
+    ForEachComponent([](Component& c) {
+        if (!c.started_ && c.gameObject().ActiveInHierarchy()) {
+            c.started_ = true;
+            c.Start();
         }
-    }
-    for (Component* c : components_) {
-        if (c->started_ && c->gameObject().ActiveInHierarchy()) {
-            c->Update();
+    });
+    ForEachComponent([](Component& c) {
+        if (c.started_ && c.gameObject().ActiveInHierarchy()) {
+            c.Update();
         }
-    }
+    });
     scheduler_.RunPass();
     AdvanceParticleBursts(bursts_, frameClock_.Time());
     ApplyLayout(scene_);
@@ -155,6 +202,7 @@ void Engine::Frame(double deltaSeconds, const std::function<void()>& draw) {
     if (services_.afterFrame) {
         services_.afterFrame();
     }
+    FreeDestroyed();
 }
 
 void Engine::Pause(bool paused) {

@@ -46,6 +46,10 @@ struct EngineOptions {
     // "Component.field" = value, applied over the scene's values before creation.
     std::vector<std::pair<std::string, nlohmann::json>> fieldOverrides;
     std::function<void(ComponentRegistry&)> registerComponents;
+    // What a key press taps (the game's keyboard play): the object's name, "" when the key has
+    // nothing to tap, none when it is no key of the game. Null: the game takes no keys.
+    std::function<std::optional<std::string>(const Scene&, const Prefs&, std::string_view key)>
+        keyTarget;
     std::string deviceUniqueIdentifier = "lumika-sim-device";
     // Plays the scene's sounds; null: the silent backend (sounds exist only as effects).
     std::shared_ptr<AudioBackend> audioBackend;
@@ -78,6 +82,15 @@ public:
     void Pause(bool paused);
     void Focus(bool focused);
     void Quit();
+
+    // A root object made while the game runs, carrying one component of a registered type:
+    // the component is bound and woken at once and starts on the next frame pass. Null (with a
+    // log line) when the name is taken or the type is unknown.
+    GameObject* Instantiate(const std::string& objectName, std::string_view componentType);
+    // Takes an object out of the game at once: it is no longer found, drawn, tapped or called,
+    // and its timed sequences stop. It is freed at the end of the frame, so a call that runs
+    // inside one of its own components returns safely.
+    void Destroy(GameObject& object);
 
     // A tap at a point in layout units; returns the object whose binding ran, or null.
     GameObject* Tap(Vec2 point);
@@ -119,6 +132,7 @@ private:
     void LoadScene();
     void ApplyFieldOverrides();
     void ForEachComponent(const std::function<void(Component&)>& fn);
+    void FreeDestroyed();
 
     EngineOptions options_;
     EffectRecorder effects_;
@@ -138,8 +152,11 @@ private:
     Workers workers_;  // before the scheduler: a sequence polling a job goes first
     Scheduler scheduler_;
     std::function<void()> commitListener_;
-    std::vector<Component*> components_;  // the scene's, in hierarchy order; fixed after load
-    std::vector<GameObject*> bursts_;     // objects whose particles play once, into an attractor
+    // The scene's, in hierarchy order, then those made at run time; a destroyed one is null
+    // until the end of the frame.
+    std::vector<Component*> components_;
+    std::vector<std::unique_ptr<GameObject>> destroyed_;  // freed at the end of the frame
+    std::vector<GameObject*> bursts_;  // objects whose particles play once, into an attractor
     Scene scene_;  // last: components (and their sequences) go before the scheduler they use
 };
 

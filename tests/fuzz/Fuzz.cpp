@@ -35,6 +35,7 @@
 #include "support/BoardInvariants.h"
 #include "support/EconomyRules.h"
 #include "support/SplitMix.h"
+#include "ui/KeyboardPlay.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>
@@ -128,6 +129,7 @@ private:
         options.startUtcTicks = utcTicks;
         options.utcOffsetMinutes = utcOffsetMinutes;
         options.registerComponents = RegisterGameComponents;
+        options.keyTarget = KeyTarget;
         // Hard and very hard levels far more often than the shipped lists have them, so the
         // win screen offers its reward often and every size of payout comes up.
         nlohmann::json hard = nlohmann::json::array();
@@ -208,11 +210,9 @@ private:
             if (command == "call LevelsDic.ClearPrefsLevelData") {
                 staleAnswer_ = true;
             }
-            calledOn_ =
-                TextOf(last_, "RightWord") + "@" + std::to_string(IntOf(last_, "LevelNumberSaved"));
+            calledOn_ = DealOf(last_);
             if (command == "call LevelVariables.RemoveBoosterClicked") {
-                removedOn_ = TextOf(last_, "RightWord") + "@" +
-                             std::to_string(IntOf(last_, "LevelNumberSaved"));
+                removedOn_ = DealOf(last_);
             }
             return Execute(command);
         }
@@ -276,6 +276,9 @@ private:
         }
         if (roll < 870) {
             return rng_.Chance(0.5) ? "pause" : "resume";
+        }
+        if (roll < 878) {
+            return Key();
         }
         if (roll < 885) {
             return rng_.Chance(0.5) ? "focus true" : "focus false";
@@ -501,9 +504,16 @@ private:
         if (staleAnswer_ && AnswerFollowsSlots(state)) {
             staleAnswer_ = false;  // redrawn
         }
-        // The removal holds for the board it was made on; a new deal starts clean.
-        const std::string board =
-            TextOf(state, "RightWord") + "@" + std::to_string(IntOf(state, "LevelNumberSaved"));
+        // The removal holds for the board it was made on; a new deal starts clean, but one that
+        // direct calls dealt keeps the flags they left.
+        const std::string board = DealOf(state);
+        if (progressHeld_ && !last_.empty() && board != DealOf(last_)) {
+            for (std::string* waiver : {&removedOn_, &calledOn_}) {
+                if (*waiver == DealOf(last_)) {
+                    *waiver = board;
+                }
+            }
+        }
         const BoardAllowance allowance{
             .staleAnswer = staleAnswer_,
             .tilesRemoved = !removedOn_.empty() && removedOn_ == board,
@@ -533,6 +543,16 @@ private:
             failedState_ = true;
         }
         last_ = state;
+    }
+
+    // A board as dealt: its word and its twelve tiles' letters. Not its level number, which the
+    // tester's panel moves under a board that stays.
+    static std::string DealOf(const SavedState& state) {
+        std::string deal = TextOf(state, "RightWord") + "@";
+        for (int n = 1; n <= 12; ++n) {
+            deal += TextOf(state, keys::OptionLetter(n).name);
+        }
+        return deal;
     }
 
     int GreenSlots() const {
@@ -629,6 +649,16 @@ private:
             }
         }
         return target.empty() ? "frame" : TapAt(target);
+    }
+
+    // A key: a letter of the board's word, another letter, or one that stands for a tap.
+    std::string Key() {
+        static constexpr const char* kKeys[] = {"backspace", "enter", "escape", "Ъ"};
+        const std::vector<std::string> word = SplitLetters(engine_->prefs().GetString("RightWord"));
+        if (!word.empty() && rng_.Chance(0.6)) {
+            return "key " + word[rng_.Below(word.size())];
+        }
+        return std::string("key ") + kKeys[rng_.Below(std::size(kKeys))];
     }
 
     std::string ClockJump() {

@@ -531,6 +531,13 @@ private:
         } else if (roll < 74) {
             // The boosters, once their tutorials unlocked them: free uses, then coins.
             Command(rng_.Chance(0.7) ? "tap ButtonReveal" : "tap ButtonRemove");
+        } else if (roll < 77) {
+            // The keyboard: a letter of the word or any other, or a key that stands for a tap.
+            static constexpr const char* kKeys[] = {"backspace", "enter", "escape", "К", "О",
+                                                    "Т",         "А",     "Е",      "Р"};
+            Command(std::string("key ") + kKeys[rng_.Below(std::size(kKeys))]);
+        } else if (roll < 79) {
+            Settings();
         } else if (roll < 82) {
             Command("frame " + std::to_string(rng_.Between(1, 20)));
         } else if (roll < 86) {
@@ -546,6 +553,20 @@ private:
             ClockJump();
         }
         Look();
+    }
+
+    // The settings and the rate-us question: half the time an answer (the question holds the
+    // board on level 20 until there is one), else a settings button; what is not shown fails
+    // to tap and changes nothing.
+    void Settings() {
+        static constexpr const char* kAnswers[] = {
+            "RateUsYesButton", "RateUsNoButton", "RateUsWriteUsButton", "PopUpRateUsCrossClickBox"};
+        static constexpr const char* kSettings[] = {
+            "SettingsIcon",    "SoundToggle",      "SupportBtnSetting", "RateUsBtnSetting",
+            "ShareBtnSetting", "PolicyBtnSetting", "TermsBtnSetting",   "SettingsCloseButton"};
+        Command(std::string("tap ") + (rng_.Chance(0.5)
+                                           ? kAnswers[rng_.Below(std::size(kAnswers))]
+                                           : kSettings[rng_.Below(std::size(kSettings))]));
     }
 
     // The shop: opened from the coin counter, its offer pressed, closed, a popup closed.

@@ -255,13 +255,20 @@ std::vector<std::string> ProgressProblems(const SavedState& before, const SavedS
     const int32_t from = IntOf(before, "LevelNumberSaved");
     const int32_t to = IntOf(after, "LevelNumberSaved");
     const std::string levels = " from level " + std::to_string(from) + " to " + std::to_string(to);
+    if (from < 1 && to == 1) {
+        return problems;  // no level comes before the first: the level start plays level 1
+    }
     if (to < from) {
         problems.push_back("the level went back" + levels);
     } else if (to > from + 1) {
         problems.push_back("the level jumped" + levels);
     } else if (to == from + 1 && TextOf(before, "IsLevelCompleted") != "true") {
         problems.push_back("the level moved on without a win" + levels);
-    } else if (to == from && Dealt(before) && Dealt(after) && Letters(before) != Letters(after)) {
+    } else if (to == from && Dealt(before) && Dealt(after) &&
+               TextOf(before, "RightWord") == TextOf(after, "RightWord") &&
+               Letters(before) != Letters(after)) {
+        // Another word is dealt anew when the saved board was not the level's; the same word
+        // keeps its letters.
         problems.push_back("the letters of level " + std::to_string(from) + " changed from " +
                            Letters(before) + " to " + Letters(after));
     }

@@ -393,7 +393,8 @@ std::vector<EconomyRules::Account> EconomyRules::Follow(const View& before, cons
     const int counted = std::max(0, after.adverts - before.adverts);
     const bool shopAdvert = counted > 0 && after.placement == "Shop";
     const bool winAdvert = counted > 0 && after.placement == "Winscreen";
-    const bool raised = after.level == before.level + 1;
+    // From below the first level the level start plays level 1: a mend, not a level won.
+    const bool raised = after.level == before.level + 1 && before.level >= 1;
     const bool sameLevel = after.level == before.level;
     const bool gift =
         after.gifts == before.gifts + 1 && before.gifts >= 0 && before.gifts < kGiftCount;

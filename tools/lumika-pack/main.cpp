@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "PictureSets.h"
+#include "Spelling.h"
+#include "YoWords.h"
 #include "game/LevelPackCheck.h"
 #include "platform/Errors.h"
 #include "platform/JsonFile.h"
@@ -15,13 +18,20 @@ namespace {
 constexpr const char* kUsage =
     "usage: lumika-pack validate PACK [--manifest FILE]\n"
     "  Checks the level pack PACK (such as data/levels.json) and the four pictures of each of\n"
-    "  its levels in the manifest FILE (default: resources.json beside PACK). Lists every\n"
-    "  problem and exits 2 when there is any; prints one line and exits 0 when all is good.\n"
-    "  Exit 1: wrong arguments, or an error that stopped the check.\n";
+    "  its levels in the manifest FILE (default: resources.json beside PACK): the words'\n"
+    "  letters, spelling (hunspell-ru), dictionary form and ё (eyo-kernel's list), and the\n"
+    "  pictures: listed, existing, no variants of one emoji in a level, no three shared by two\n"
+    "  levels. Lists every problem and exits 2 when there is any; prints one line and exits 0\n"
+    "  when all is good (warnings, such as a picture in too many levels, do not fail it).\n"
+    "  Exit 1: wrong arguments, or an error that stopped the check (a dictionary missing).\n";
+
+// More levels than this showing one picture make it say little (🌊 was in 23).
+constexpr size_t kPictureUseLimit = 12;
 
 int Validate(const std::filesystem::path& pack, const std::filesystem::path& manifest) {
     using namespace lumika;
     std::vector<std::string> problems;
+    std::vector<std::string> warnings;
     const auto add = [&problems](const std::filesystem::path& file,
                                  const std::vector<std::string>& items) {
         for (const auto& item : items) {
@@ -34,6 +44,8 @@ int Validate(const std::filesystem::path& pack, const std::filesystem::path& man
         entries = CheckLevelEntries(ReadJsonFile(pack));
         add(pack, entries.problems);
         add(pack, DuplicateWordProblems(entries));
+        add(pack, SpellingCheck().Problems(entries));
+        add(pack, YoWords::Load(kYoList).Problems(entries));
         if (entries.isPack && entries.problems.empty() && entries.levels.empty()) {
             add(pack, {"the pack has no levels"});
         }
@@ -43,10 +55,16 @@ int Validate(const std::filesystem::path& pack, const std::filesystem::path& man
     try {
         const Resources resources = Resources::LoadManifest(manifest);
         add(manifest, PictureProblems(entries, resources));
+        add(manifest, EmojiVariantProblems(entries, resources));
+        add(manifest, SharedPictureProblems(entries, resources));
+        warnings = OverusedPictureWarnings(entries, resources, kPictureUseLimit);
     } catch (const DataError& e) {
         problems.push_back(e.what());
     }
 
+    for (const auto& warning : warnings) {
+        std::cout << "lumika-pack: " << manifest.string() << ": warning: " << warning << "\n";
+    }
     if (!problems.empty()) {
         for (const auto& problem : problems) {
             std::cout << "lumika-pack: " << problem << "\n";

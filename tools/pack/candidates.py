@@ -72,7 +72,7 @@ def main():
     taken = set()
     if not args.all:
         try:
-            taken = {word for _, _, word, _ in packlib.read_curated()}
+            taken = {level[2] for level in packlib.read_curated()}
         except FileNotFoundError:
             pass
     words = pictures_by_word(notes, files)

@@ -74,10 +74,13 @@ LINE = re.compile(r"^(\S+)\s+(.*?)\s*(?:#.*)?$")
 
 
 def read_curated(path=CURATED):
-    """The curated levels in play order: [(line number, mark, WORD, [emoji...])].
+    """The curated levels in play order: [(line number, mark, WORD, [emoji...], direct)].
 
-    A line is `WORD e1 e2 e3 e4`, optionally followed by `# comment`; the mark `!` (hard) or
-    `!!` (very hard) may stand before the word. Blank lines and `#` lines are skipped."""
+    A line is `WORD e1 e2 e3 e4 =N`, optionally followed by `# comment`: N (0 to 4) is how many
+    of the four pictures point straight at the word, the judgement the hard marks are measured
+    by; direct is None when the line has no `=N`. A mark `!` or `!!` before the word is read
+    so that build.py can refuse it: the marks are measured, not written. Blank lines and `#`
+    lines are skipped."""
     levels = []
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f, 1):
@@ -87,10 +90,13 @@ def read_curated(path=CURATED):
             m = LINE.match(line)
             if not m:
                 raise SystemExit("%s:%d: cannot read %r" % (path, number, line))
-            word, rest = m.group(1), m.group(2)
+            word, rest = m.group(1), m.group(2).split()
             mark = ""
             while word.startswith("!"):
                 mark += "!"
                 word = word[1:]
-            levels.append((number, mark, word, rest.split()))
+            direct = None
+            if rest and re.fullmatch(r"=\d+", rest[-1]):
+                direct = int(rest.pop()[1:])
+            levels.append((number, mark, word, rest, direct))
     return levels

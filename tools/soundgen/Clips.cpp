@@ -238,21 +238,31 @@ Clip WelcomeBack() {
     return clip;
 }
 
+// The mix, loudest first: the win and the gift are the moments of the game; coins counting in
+// come next, then what a booster or a popup does, the wrong answer's buzz (heard often, so it
+// must not startle) and, well under all of them, the clicks that answer every tap.
+constexpr double kMoment = -11;
+constexpr double kCoins = -14;
+constexpr double kAction = -17;
+constexpr double kWrong = -18;
+constexpr double kTick = -22;
+constexpr double kClick = -25;
+
 constexpr std::array<ClipRecipe, 14> kRecipes = {{
-    {"OptionLetterClick", &OptionLetterClick},
-    {"AnswerLetterClick", &AnswerLetterClick},
-    {"RevealBoosterUsed", &RevealBoosterUsed},
-    {"RemovelBoosterUsed", &RemovelBoosterUsed},
-    {"WrongWordEntered", &WrongWordEntered},
-    {"WinScreenOpening", &WinScreenOpening},
-    {"OdinaryClick", &OdinaryClick},
-    {"PlusCoins", &PlusCoins},
-    {"PlusCoinsNoDealy", &PlusCoinsNoDealy},
-    {"ShowPopupShop", &ShowPopupShop},
-    {"ShowPopupConnection", &ShowPopupConnection},
-    {"RewardIncreasedNumber", &RewardIncreasedNumber},
-    {"WelcomeBack", &WelcomeBack},
-    {"CoinsAppearedLittle", &CoinsAppearedLittle},
+    {"OptionLetterClick", &OptionLetterClick, kClick},
+    {"AnswerLetterClick", &AnswerLetterClick, kClick},
+    {"RevealBoosterUsed", &RevealBoosterUsed, kAction},
+    {"RemovelBoosterUsed", &RemovelBoosterUsed, kAction},
+    {"WrongWordEntered", &WrongWordEntered, kWrong},
+    {"WinScreenOpening", &WinScreenOpening, kMoment},
+    {"OdinaryClick", &OdinaryClick, kClick},
+    {"PlusCoins", &PlusCoins, kCoins},
+    {"PlusCoinsNoDealy", &PlusCoinsNoDealy, kCoins},
+    {"ShowPopupShop", &ShowPopupShop, kAction},
+    {"ShowPopupConnection", &ShowPopupConnection, kAction},
+    {"RewardIncreasedNumber", &RewardIncreasedNumber, kTick},
+    {"WelcomeBack", &WelcomeBack, kMoment},
+    {"CoinsAppearedLittle", &CoinsAppearedLittle, kCoins},
 }};
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace lumika::soundgen {
 struct ClipRecipe {
     std::string_view name;
     Clip (*make)();
+    double loudness;  // dBFS, as Loudness measures it
 };
 
 std::span<const ClipRecipe> Recipes();

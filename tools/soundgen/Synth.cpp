@@ -11,6 +11,7 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kFadeInSeconds = 0.003;
 constexpr double kFadeOutSeconds = 0.008;
+constexpr double kPeakCeilingDbfs = -1.0;
 
 // Raised-cosine ramp from 0 at x = 0 to 1 at x = 1.
 double Ramp(double x) {
@@ -118,7 +119,25 @@ void Clip::Add(const Whoosh& whoosh) {
     }
 }
 
-void Clip::Finish(double peakDbfs) {
+double Loudness(const std::vector<double>& samples) {
+    const auto window = static_cast<size_t>(kLoudnessWindowSeconds * kSampleRate);
+    double loudest = 0.0;
+    // Windows half overlapping, so a burst between two of them is still measured whole.
+    for (size_t at = 0; at < samples.size(); at += window / 2) {
+        const size_t end = std::min(samples.size(), at + window);
+        double energy = 0.0;
+        for (size_t i = at; i < end; ++i) {
+            energy += samples[i] * samples[i];
+        }
+        loudest = std::max(loudest, energy / static_cast<double>(window));
+        if (end == samples.size()) {
+            break;
+        }
+    }
+    return loudest > 0.0 ? 10.0 * std::log10(loudest) : -120.0;
+}
+
+void Clip::Finish(double loudnessDbfs) {
     const size_t n = samples_.size();
     const auto fadeIn = static_cast<size_t>(kFadeInSeconds * kSampleRate);
     const auto fadeOut = static_cast<size_t>(kFadeOutSeconds * kSampleRate);
@@ -135,11 +154,14 @@ void Clip::Finish(double peakDbfs) {
     for (const double s : samples_) {
         peak = std::max(peak, std::abs(s));
     }
-    if (peak > 0.0) {
-        const double scale = std::pow(10.0, peakDbfs / 20.0) / peak;
-        for (double& s : samples_) {
-            s *= scale;
-        }
+    if (peak <= 0.0) {
+        return;
+    }
+    // The loudness asked for, unless that would take the peak past the ceiling.
+    const double scale = std::min(std::pow(10.0, (loudnessDbfs - Loudness(samples_)) / 20.0),
+                                  std::pow(10.0, kPeakCeilingDbfs / 20.0) / peak);
+    for (double& s : samples_) {
+        s *= scale;
     }
 }
 

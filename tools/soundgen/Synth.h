@@ -58,6 +58,12 @@ struct Whoosh {
     std::uint32_t seed = 1;
 };
 
+// How loud a clip sounds: the energy of its loudest 50 ms, in dB of full scale (a full-scale
+// sine is -3). Short clips are heard as their loudest moment, so that, not the peak or the
+// average over the clip, is what the mix levels.
+inline constexpr double kLoudnessWindowSeconds = 0.05;
+double Loudness(const std::vector<double>& samples);
+
 // A mono clip being mixed in floating point.
 class Clip {
 public:
@@ -66,8 +72,9 @@ public:
     void Add(const Tone& tone);
     void Add(const Whoosh& whoosh);
 
-    // Fades the first and last few milliseconds, then scales the peak to `peakDbfs`.
-    void Finish(double peakDbfs = -3.0);
+    // Fades the first and last few milliseconds, then scales the clip to `loudnessDbfs` (see
+    // Loudness), never past a peak of -1 dBFS.
+    void Finish(double loudnessDbfs);
     // 16-bit samples of the finished clip.
     std::vector<std::int16_t> Pcm16() const;
 

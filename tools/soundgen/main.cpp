@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dir);
         for (const ClipRecipe& recipe : Recipes()) {
             Clip clip = recipe.make();
-            clip.Finish();
+            clip.Finish(recipe.loudness);
             WriteWav(dir / (std::string(recipe.name) + ".wav"), clip.Pcm16(), kSampleRate);
         }
     } catch (const std::exception& e) {

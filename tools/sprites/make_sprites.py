@@ -411,6 +411,18 @@ def picsframe():
                '<rect x="7" y="7" width="1106" height="1106" rx="22" fill="none" stroke="#000" stroke-opacity=".35" stroke-width="3"/>')
 
 
+@sprite
+def pic_card():
+    # One picture's card: a gold rim, a deep violet face lit from the top, so pictures that
+    # bring their own square background still stand apart from their neighbours.
+    return svg(540, 540, "<defs>" + lin("cr", [(0, "#ffe9a0"), (.5, "#e9a93a"), (1, "#a1620f")]) +
+               lin("cf", [(0, "#3a1379"), (1, "#1a0640")]) +
+               rad("cg", [(0, "#b35cff", .22), (1, "#b35cff", 0)], 270, 90, 380) +
+               '</defs><rect width="540" height="540" rx="54" fill="url(#cr)"/>'
+               '<rect x="6" y="6" width="528" height="528" rx="48" fill="url(#cf)"/>'
+               '<rect x="6" y="6" width="528" height="528" rx="48" fill="url(#cg)"/>')
+
+
 # ---------------------------------------------------------------- the shop and its popups
 
 
@@ -810,6 +822,68 @@ def icon_1():
     body += (f'<polygon points="{star_points(74, 214, 12, 5)}" fill="#f4b535"/>'
              f'<polygon points="{star_points(126, 214, 12, 5)}" fill="#96d100"/>')
     return svg(256, 256, body)
+
+
+# ---------------------------------------------------------------- settings and rate-us
+
+@sprite
+def settings_background():
+    """The game's background dimmed while a settings popup is open."""
+    return background([(0, "#2a0c58"), (.45, "#1c0644"), (1, "#0e0226")], "#6a34b8", [])
+
+
+@sprite
+def settings_icon():
+    """A gear on a round purple button."""
+    teeth = ""
+    for i in range(8):
+        a = i * 45
+        teeth += (f'<rect x="52" y="14" width="16" height="22" rx="4" fill="#fff" '
+                  f'transform="rotate({a} 60 58)"/>')
+    return svg(120, 120, "<defs>" + lin("gi", [(0, "#c08cff"), (.5, "#8a42ec"), (1, "#5e1fc0")]) +
+               '</defs><circle cx="60" cy="64" r="56" fill="#300d72"/>'
+               '<circle cx="60" cy="58" r="56" fill="url(#gi)" stroke="#dcc4ff" stroke-width="4"/>' +
+               teeth + '<circle cx="60" cy="58" r="28" fill="#fff"/>'
+               '<circle cx="60" cy="58" r="12" fill="#7a36dc"/>')
+
+
+def toggle_track(c0, c1, rim):
+    return svg(200, 100, "<defs>" + lin("tt", [(0, c0), (1, c1)]) +
+               f'</defs><rect x="2" y="6" width="196" height="92" rx="46" fill="#12042a" opacity=".5"/>'
+               f'<rect x="2" y="2" width="196" height="92" rx="46" fill="url(#tt)" stroke="{rim}" stroke-width="4"/>'
+               '<rect x="24" y="12" width="152" height="18" rx="9" fill="#fff" opacity=".18"/>')
+
+
+@sprite
+def sound_toggle_on():
+    return toggle_track("#a8e63a", "#5c9a06", "#e4ffb0")
+
+
+@sprite
+def sound_toggle_off():
+    return toggle_track("#6a5a8c", "#3a2a5c", "#a898c8")
+
+
+@sprite
+def toggle_knob():
+    return svg(100, 100, "<defs>" + lin("kn", [(0, "#ffffff"), (1, "#d8ccf0")]) +
+               '</defs><circle cx="50" cy="54" r="42" fill="#12042a" opacity=".35"/>'
+               '<circle cx="50" cy="50" r="42" fill="url(#kn)" stroke="#b49be6" stroke-width="3"/>')
+
+
+@sprite
+def rateus_heart():
+    """A big heart between two golden stars: the question whether the player loves the game."""
+    body = "<defs>" + lin("hh", [(0, "#ff8ab8"), (.5, "#f03a7a"), (1, "#a80e48")]) + "</defs>"
+    heart = "M200,330 C90,250 30,190 30,120 C30,60 80,28 126,28 C160,28 186,48 200,76 " \
+            "C214,48 240,28 274,28 C320,28 370,60 370,120 C370,190 310,250 200,330Z"
+    body += f'<path d="{heart}" fill="#5a0626" transform="translate(0 12)"/>'
+    body += f'<path d="{heart}" fill="url(#hh)" stroke="#ffd0e2" stroke-width="6"/>'
+    body += '<path d="M70,104 C74,72 100,56 128,58" fill="none" stroke="#fff" stroke-width="16" ' \
+            'stroke-linecap="round" opacity=".55"/>'
+    for cx, cy, r in ((40, 300, 34), (362, 292, 28), (330, 30, 20)):
+        body += f'<polygon points="{star_points(cx, cy, r, r * .45)}" fill="#ffd957" stroke="#c88614" stroke-width="3"/>'
+    return svg(400, 360, body)
 
 
 def main():

@@ -13,7 +13,10 @@
 #include <stdexcept>
 
 #include "hosts/sdl/AdvertStandIn.h"
+#include "hosts/sdl/DesktopLinks.h"
 #include "hosts/sdl/DesktopNotifications.h"
+#include "hosts/sdl/KeyboardLayout.h"
+#include "hosts/sdl/ReviewToast.h"
 #include "hosts/sdl/SdlAdvertCard.h"
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlCapture.h"
@@ -23,6 +26,7 @@
 #include "hosts/sdl/SystemReachability.h"
 #include "hosts/sdl/WindowClock.h"
 #include "hosts/sdl/WindowLifecycle.h"
+#include "hosts/sdl/WindowPlacement.h"
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
@@ -30,6 +34,7 @@
 #include "platform/Errors.h"
 #include "platform/JsonFile.h"
 #include "platform/Log.h"
+#include "platform/scene/Layout.h"
 #include "platform/scene/Tween.h"
 
 namespace lumika {
@@ -38,7 +43,8 @@ const char* const kDesktopUsage =
     "usage: lumika [--save DIR] [--data DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
     "              [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
     "              [--size WxH] [--ads auto|fail|manual] [--notifications auto|manual]\n"
-    "              [--net none|mobile|wifi]\n"
+    "              [--review auto|manual] [--net none|mobile|wifi]\n"
+    "              [--set Component.field=JSON]... [--analytics auto|manual] [--level N] [--dev]\n"
     "              [--screenshot FILE [--frames N] [--script FILE]]\n";
 
 namespace {
@@ -99,6 +105,32 @@ Vec2 OutputShape(const DesktopOptions& options) {
     return {kCanvasWidth, kCanvasHeight};
 }
 
+std::vector<DisplayBounds> Displays() {
+    std::vector<DisplayBounds> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) {
+            out.push_back({r.x, r.y, r.w, r.h});
+        }
+    }
+    return out;
+}
+
+bool IsFullscreen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void ToggleFullscreen(SDL_Window* window) {
+    SDL_SetWindowFullscreen(window, IsFullscreen(window) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+WindowPlacement PlacementOf(SDL_Window* window) {
+    WindowPlacement p;
+    SDL_GetWindowPosition(window, &p.x, &p.y);
+    SDL_GetWindowSize(window, &p.width, &p.height);
+    return p;
+}
+
 // The window's own pixels at the density of the display it is on (0 when SDL cannot tell):
 // the desktop's screen is the window, as a phone's is the whole display.
 Screen WindowScreen(SDL_Window* window, SDL_Renderer* renderer) {
@@ -130,13 +162,6 @@ struct SdlSession {
     }
 };
 
-// The desktop's way to open a link: SDL's opener (the browser, the file manager for a folder).
-void OpenWithSystem(const std::string& link) {
-    if (SDL_OpenURL(link.c_str()) != 0) {
-        Log::Line("cannot open " + link + ": " + SDL_GetError());
-    }
-}
-
 void CopyToClipboard(const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0) {
         Log::Line(std::string("cannot copy to the clipboard: ") + SDL_GetError());
@@ -153,7 +178,10 @@ public:
           standIn_(*services.rewardedAds()),
           card_(renderer, engine.resources().FontFile(kCardFont)),
           sheet_(*services.shareSheet()),
-          share_(sheet_, CopyToClipboard, OpenWithSystem),
+          // The folder opens where the game's links do: with the system's opener in the
+          // window, as a "url" line alone in a screenshot run.
+          share_(sheet_, CopyToClipboard,
+                 [&engine](const std::string& link) { engine.application().OpenURL(link); }),
           dialog_(renderer, engine.resources().FontFile(kCardFont)) {
         services.rewardedAds()->SetLoadDelay(kAdvertLoadSeconds,
                                              [&engine] { return engine.frameClock().Time(); });
@@ -194,12 +222,23 @@ public:
         }
         return share_.Tap(point);
     }
-    // Escape, as the close control of what is up.
-    void Back() {
-        if (standIn_.Up()) {
+    // A key, as the tap it stands for; Escape closes the advert card or the share dialog
+    // while one is up.
+    void Key(const std::string& key) {
+        if (key == "escape" && standIn_.Up()) {
             standIn_.Close(engine_.frameClock().Time());
-        } else {
+            return;
+        }
+        if (key == "escape" && share_.Up()) {
             share_.Close();
+            return;
+        }
+        const auto& keyTarget = engine_.Options().keyTarget;
+        const auto target =
+            keyTarget ? keyTarget(engine_.scene(), engine_.prefs(), key) : std::nullopt;
+        if (target && !target->empty()) {
+            ApplyLayout(engine_.scene());
+            Tap(engine_.scene().Find(*target)->rectTransform().WorldRect().Center());
         }
     }
     // The output lost its picture.
@@ -344,6 +383,11 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
         .Value("--size",
                [&options](const std::string& v) { ParseSize(v, options.width, options.height); })
         .Value("--net", [&options](const std::string& v) { options.net = ParseNet(v); })
+        // The tester's panel (level buttons and coins), which players never see.
+        .Switch("--dev",
+                [&options] {
+                    options.engine.fieldOverrides.emplace_back("LevelCheat.PanelShown", true);
+                })
         .Value("--frames", [&options, &framesGiven](const std::string& v) {
             options.frames = ParseFrames(v);
             framesGiven = true;
@@ -387,6 +431,7 @@ int RunScreenshot(DesktopOptions options) {
     const std::vector<std::string> script =
         options.script ? ReadScript(*options.script) : std::vector<std::string>{};
     SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
+    services.SetReviewMode(options.reviewMode);
     services.UseCapture(std::make_shared<SdlCapture>());
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
@@ -396,7 +441,9 @@ int RunScreenshot(DesktopOptions options) {
     Output output(engine, services, renderer.get(), surface->format->format);
     // Off-screen there is no window to bring back; a script resumes the game itself.
     const auto notifications = MakeNotifications(engine, services, nullptr);
+    ReviewToast toast(*services.storeReview(), engine.scene());
     const auto frameHook = [&] {
+        toast.Update(engine.frameClock().Time());
         output.Render();
         notifications->Update();
     };
@@ -434,13 +481,24 @@ int RunWindow(DesktopOptions options) {
     const Vec2 shape = OutputShape(options);
     const int h = options.height > 0 ? options.height : std::max(480, display.h * 9 / 10);
     const int w = options.width > 0 ? options.width : static_cast<int>(h * shape.x / shape.y);
+    WindowPlacement placement{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, false};
+    const std::filesystem::path placementFile = *options.engine.saveDir / "window.json";
+    // The last run's window, unless this one asks for a size or a device of its own.
+    const bool remembered = options.width == 0 && options.height == 0 && !options.engine.screen;
+    if (const auto saved = remembered ? LoadWindowPlacement(placementFile) : std::nullopt) {
+        placement = FitOnDisplays(*saved, Displays());
+    }
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
-        SDL_CreateWindow("Лумика", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        SDL_CreateWindow("Лумика", placement.x, placement.y, placement.width, placement.height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
         SDL_DestroyWindow);
     if (!window) {
         throw std::runtime_error(SDL_GetError());
     }
+    if (placement.fullscreen) {
+        SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    WindowPlacement windowed = PlacementOf(window.get());
     SDL_Renderer* raw =
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (raw == nullptr) {
@@ -457,11 +515,20 @@ int RunWindow(DesktopOptions options) {
     }
     auto audio = std::make_shared<SdlAudio>();
     options.engine.audioBackend = audio;
-    // Analytics and links stay simulated on the desktop until it has real services for them.
+    // Analytics stay simulated on the desktop; links open with the system's opener.
     SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
+    services.SetReviewMode(options.reviewMode);
     services.UseCapture(std::make_shared<SdlCapture>());
     services.Provide(options.engine);
     options.engine.awaitWorkersEachFrame = false;
+    std::shared_ptr<DesktopUrlOpener> links;
+    options.engine.services = [simulated = options.engine.services, &links](
+                                  EffectRecorder& effects, const WallClock& wallClock) {
+        EngineServices made = simulated(effects, wallClock);
+        links = std::make_shared<DesktopUrlOpener>(effects);
+        made.urls = links;
+        return made;
+    };
     const WindowClock clock(options.engine.startUtcTicks, options.engine.utcOffsetMinutes,
                             WallClock::FromSystem());
     Engine engine(std::move(options.engine));
@@ -469,7 +536,10 @@ int RunWindow(DesktopOptions options) {
     Reachability& reach = engine.application().internetReachability;
     reach = options.net.value_or(SystemReachability());
     engine.Boot();
+    links->SetStorePage(
+        [&engine](const std::string& id) { return engine.settings().StorePageUrl(id); });
     Output output(engine, services, renderer.get(), SDL_GetWindowPixelFormat(window.get()));
+    ReviewToast toast(*services.storeReview(), engine.scene());
     // A notification the player activates brings the window back; the window's own events
     // then resume the game and give it focus.
     const auto notifications = MakeNotifications(engine, services, [w = window.get()] {
@@ -516,15 +586,24 @@ int RunWindow(DesktopOptions options) {
                     break;
                 }
                 case SDL_KEYDOWN:
-                    if (e.key.repeat == 0 &&
-                        (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-                        output.Back();
+                    if (e.key.repeat != 0) {
+                        break;
+                    }
+                    if (e.key.keysym.sym == SDLK_F11) {
+                        ToggleFullscreen(window.get());
+                    } else if (const auto key = GameKeyName(e.key.keysym)) {
+                        output.Key(*key);
                     }
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                         output.Invalidate();
+                    if ((e.window.event == SDL_WINDOWEVENT_MOVED ||
+                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+                        !IsFullscreen(window.get())) {
+                        windowed = PlacementOf(window.get());
+                    }
                     break;
                 case SDL_RENDER_TARGETS_RESET:
                 case SDL_RENDER_DEVICE_RESET:
@@ -557,7 +636,10 @@ int RunWindow(DesktopOptions options) {
             reachCheckedAt = engine.frameClock().Time();
         }
         bool drew = false;
-        engine.Frame(dt, [&] { drew = output.Render(); });
+        engine.Frame(dt, [&] {
+            toast.Update(engine.frameClock().Time());
+            drew = output.Render();
+        });
         notifications->Update();
         if (drew) {
             SDL_RenderPresent(renderer.get());
@@ -566,6 +648,8 @@ int RunWindow(DesktopOptions options) {
             WaitForNextFrame(now);
         }
     }
+    windowed.fullscreen = IsFullscreen(window.get());
+    SaveWindowPlacement(placementFile, windowed);
     if (const int signal = StopSignal(); signal != 0) {
         return Stopped(engine, signal);
     }

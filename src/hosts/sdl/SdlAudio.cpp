@@ -1,5 +1,8 @@
 #include "hosts/sdl/SdlAudio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,8 +10,44 @@
 
 namespace lumika {
 
+namespace {
+
+// Sends the standard error to /dev/null while it lives. alsa-lib writes its diagnostics there
+// itself while SDL looks for a device; without one (a virtual display, a container) that is
+// eight lines of noise before the one clear line the game logs.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            ::close(null);
+        }
+    }
+    ~QuietStandardError() {
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
+bool OpenAudio() {
+    const QuietStandardError quiet;
+    return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+}
+
+}  // namespace
+
 SdlAudio::SdlAudio() {
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (!OpenAudio()) {
         Log::Line(std::string("no audio device, the game is silent: ") + Mix_GetError());
         return;
     }

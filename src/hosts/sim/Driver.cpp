@@ -200,6 +200,8 @@ json Driver::Run(std::string_view line) {
         return RunTap(args);
     if (command == "tapat")
         return RunTapAt(args);
+    if (command == "key")
+        return RunKey(args);
     if (command == "call")
         return RunCall(args);
     if (command == "clock")
@@ -224,6 +226,8 @@ json Driver::Run(std::string_view line) {
         return RunNotifications(args);
     if (command == "share")
         return RunShare(args);
+    if (command == "review")
+        return RunReview(args);
     if (command == "pause" || command == "resume") {
         engine_.Pause(command == "pause");
         return Ok();
@@ -292,6 +296,26 @@ json Driver::RunTap(std::string_view args) {
     }
     ApplyLayout(engine_.scene());
     return TapAt(target->rectTransform().WorldRect().Center());
+}
+
+json Driver::RunKey(std::string_view args) {
+    const auto& keyTarget = engine_.Options().keyTarget;
+    if (!keyTarget) {
+        return Fail("this game takes no keys");
+    }
+    const auto target = keyTarget(engine_.scene(), engine_.prefs(), args);
+    if (!target) {
+        return Fail("usage: key LETTER|backspace|enter|escape, LETTER one of the Russian alphabet");
+    }
+    if (target->empty()) {
+        json reply = Ok();
+        reply["hit"] = nullptr;  // nothing for the key to tap
+        return reply;
+    }
+    ApplyLayout(engine_.scene());
+    json reply = TapAt(engine_.scene().Find(*target)->rectTransform().WorldRect().Center());
+    reply["key"] = *target;
+    return reply;
 }
 
 json Driver::RunTapAt(std::string_view args) {
@@ -514,6 +538,25 @@ json Driver::RunAds(std::string_view args) {
         }
     }
     return Fail("usage: ads load ok|load fail|watch|close|fail-show");
+}
+
+json Driver::RunReview(std::string_view args) {
+    SimStoreReview* review = services_ != nullptr ? services_->storeReview() : nullptr;
+    if (review == nullptr) {
+        return Fail("this game runs on no simulated store review");
+    }
+    if (review->mode() != ReviewMode::Manual) {
+        return Fail("the store answers by itself; start with --review manual");
+    }
+    const auto [verb, rest] = SplitFirst(args);
+    int error = 0;
+    if (args == "ticket" || (verb == "error" && ParseNumber(rest, error) && error != 0)) {
+        return review->CompleteRequest(error) ? Ok() : Fail("no review request is pending");
+    }
+    if (args == "done") {
+        return review->CompleteLaunch() ? Ok() : Fail("no review launch is pending");
+    }
+    return Fail("usage: review ticket | review error N (N not 0) | review done");
 }
 
 json Driver::RunNotifications(std::string_view args) {

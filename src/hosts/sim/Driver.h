@@ -77,6 +77,7 @@ private:
     nlohmann::json RunClock(std::string_view args);
     nlohmann::json RunTimeZone(std::string_view args);
     nlohmann::json RunPrefs(std::string_view args);
+    nlohmann::json RunKey(std::string_view args);
     nlohmann::json RunGet(std::string_view args);
     nlohmann::json RunSize(std::string_view args);
     nlohmann::json RunField(std::string_view args);
@@ -85,6 +86,7 @@ private:
     nlohmann::json RunAds(std::string_view args);
     nlohmann::json RunNotifications(std::string_view args);
     nlohmann::json RunShare(std::string_view args);
+    nlohmann::json RunReview(std::string_view args);
     // Taps a point through the host's cover, else the scene.
     nlohmann::json TapAt(Vec2 point);
     void PrintCommit();

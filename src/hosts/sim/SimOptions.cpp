@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/Time.h"
@@ -12,8 +13,9 @@ namespace lumika {
 const char* const kSimUsage =
     "usage: lumika-sim [--data DIR] [--save DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
     "                  [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
-    "                  [--set Component.field=JSON]... [--analytics auto|manual]\n"
+    "                  [--level N] [--set Component.field=JSON]... [--analytics auto|manual]\n"
     "                  [--ads auto|fail|manual] [--notifications auto|manual]\n"
+    "                  [--review auto|manual]\n"
     "                  [--commit-events]\n"
     "Reads commands from standard input, one per line; see docs/driver.md.\n";
 
@@ -97,6 +99,16 @@ void HostOptions::AddTo(OptionTable& table) {
                    }
                })
         .Value("--screen", [this](const std::string& v) { engine.screen = ParseScreen(v); })
+        .Value("--level",
+               [this](const std::string& v) {
+                   const auto level = ParseWholeNumber(v, 1, std::numeric_limits<int32_t>::max());
+                   if (!level) {
+                       throw std::invalid_argument(
+                           "--level needs a level number from 1 to " +
+                           std::to_string(std::numeric_limits<int32_t>::max()) + ", not " + v);
+                   }
+                   engine.fieldOverrides.emplace_back("LevelsDic.StartAtLevel", *level);
+               })
         .Value("--analytics",
                [this](const std::string& v) {
                    if (v != "auto" && v != "manual") {
@@ -126,6 +138,13 @@ void HostOptions::AddTo(OptionTable& table) {
                 notificationsMode =
                     v == "auto" ? NotificationsMode::Auto : NotificationsMode::Manual;
             })
+        .Value("--review",
+               [this](const std::string& v) {
+                   if (v != "auto" && v != "manual") {
+                       throw std::invalid_argument("--review needs auto or manual, not " + v);
+                   }
+                   reviewMode = v == "auto" ? ReviewMode::Auto : ReviewMode::Manual;
+               })
         .Value("--set", [this](const std::string& v) {
             const auto eq = v.find('=');
             if (eq == std::string::npos) {

@@ -23,11 +23,12 @@ struct HostOptions {
     AnalyticsMode analyticsMode = AnalyticsMode::Auto;              // --analytics auto|manual
     AdsMode adsMode = AdsMode::Auto;                                // --ads auto|fail|manual
     NotificationsMode notificationsMode = NotificationsMode::Auto;  // --notifications auto|manual
+    ReviewMode reviewMode = ReviewMode::Auto;                       // --review auto|manual
     bool seedGiven = false;
     bool saveGiven = false;
 
     // --data, --save, --levels, --legacy, --seed, --now, --utc-offset, --screen, --set and
-    // --analytics, --ads and --notifications. Finish() once the table has parsed.
+    // --analytics, --ads, --notifications and --review. Finish() once the table has parsed.
     void AddTo(OptionTable& table);
     // A save folder and a start time for what was not given. Throws std::invalid_argument
     // when --now and --utc-offset together name no moment of the calendar.

@@ -29,6 +29,8 @@ struct SimServices::State {
     std::shared_ptr<SimNotifications> notifications;
     std::shared_ptr<SimShareSheet> shareSheet;
     std::shared_ptr<OffscreenCapture> capture;
+    ReviewMode reviewMode = ReviewMode::Auto;
+    std::shared_ptr<SimStoreReview> storeReview;
 };
 
 SimServices::SimServices(AnalyticsMode mode, AdsMode ads, NotificationsMode notifications)
@@ -59,14 +61,18 @@ void SimServices::Provide(EngineOptions& options) {
         state->shareSheet = std::make_shared<SimShareSheet>(effects);
         services.shareSheet = state->shareSheet;
         services.capture = state->capture;
+        state->storeReview = std::make_shared<SimStoreReview>(effects, state->reviewMode);
+        services.storeReview = state->storeReview;
         services.afterFrame = [analytics = state->paramAnalytics.get(),
                                ads = state->rewardedAds.get(),
-                               notifications = state->notifications.get(), mode = state->mode] {
+                               notifications = state->notifications.get(),
+                               review = state->storeReview.get(), mode = state->mode] {
             if (mode == AnalyticsMode::Auto) {
                 analytics->Complete(DependencyStatus::Available);
             }
             ads->FrameEnded();
             notifications->FrameEnded();
+            review->FrameEnded();
         };
         return services;
     };
@@ -74,6 +80,14 @@ void SimServices::Provide(EngineOptions& options) {
 
 void SimServices::UseCapture(std::shared_ptr<OffscreenCapture> capture) {
     state_->capture = std::move(capture);
+}
+
+void SimServices::SetReviewMode(ReviewMode mode) {
+    state_->reviewMode = mode;
+}
+
+SimStoreReview* SimServices::storeReview() const {
+    return state_->storeReview.get();
 }
 
 AnalyticsMode SimServices::analyticsMode() const {

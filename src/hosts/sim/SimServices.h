@@ -6,6 +6,7 @@
 #include "hosts/sim/SimParamAnalytics.h"
 #include "hosts/sim/SimRewardedAds.h"
 #include "hosts/sim/SimShareSheet.h"
+#include "hosts/sim/SimStoreReview.h"
 #include "platform/Engine.h"
 
 namespace lumika {
@@ -17,7 +18,8 @@ enum class AnalyticsMode { Auto, Manual };
 // The simulated outside services: what the headless game, the tests and (where it has no real
 // ones yet) the desktop run on. Analytics go to the outbox (effects, and `analytics.jsonl` in
 // the save folder); opened links become "url" effects; notifications wait in a list of their
-// own (SimNotifications).
+// own (SimNotifications); the store review waits for the end of a frame or the host
+// (SimStoreReview).
 class SimServices {
 public:
     explicit SimServices(AnalyticsMode mode = AnalyticsMode::Auto, AdsMode ads = AdsMode::Auto,
@@ -29,11 +31,15 @@ public:
     // Has the engine about to start with `options` make its services here.
     void Provide(EngineOptions& options);
 
+    // How the store review answers in the engines started from now on (auto by default).
+    void SetReviewMode(ReviewMode mode);
+
     AnalyticsMode analyticsMode() const;
     // The simulated services of the engine last started; null before.
     SimParamAnalytics* paramAnalytics() const;
     SimRewardedAds* rewardedAds() const;
     SimNotifications* notifications() const;
+    SimStoreReview* storeReview() const;
     SimShareSheet* shareSheet() const;
 
 private:

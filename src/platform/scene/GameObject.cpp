@@ -17,6 +17,13 @@ bool GameObject::ActiveInHierarchy() const {
     return true;
 }
 
+void GameObject::RemoveChild(GameObject& child) {
+    if (child.parent_ == this) {
+        std::erase(children_, &child);
+        child.parent_ = nullptr;
+    }
+}
+
 void GameObject::AddChild(GameObject& child) {
     child.parent_ = this;
     children_.push_back(&child);

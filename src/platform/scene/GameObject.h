@@ -32,6 +32,8 @@ public:
     // Moves the object under another parent, as its last child; its rect transform is kept.
     // A root stays a root (the scene keeps its roots), and nothing moves under itself.
     void SetParent(GameObject& parent);
+    // Unlinks a child (the scene's removal of an object); it keeps its own subtree.
+    void RemoveChild(GameObject& child);
 
     RectTransform& rectTransform() { return rectTransform_; }
     const RectTransform& rectTransform() const { return rectTransform_; }

@@ -7,6 +7,15 @@
 
 namespace lumika {
 
+namespace {
+void Collect(GameObject* object, std::vector<GameObject*>& out) {
+    out.push_back(object);
+    for (GameObject* child : object->Children()) {
+        Collect(child, out);
+    }
+}
+}  // namespace
+
 GameObject* Scene::Create(const std::string& name, GameObject* parent) {
     if (byName_.contains(name)) {
         return nullptr;
@@ -22,19 +31,31 @@ GameObject* Scene::Create(const std::string& name, GameObject* parent) {
     return object;
 }
 
+std::vector<std::unique_ptr<GameObject>> Scene::Remove(GameObject& object) {
+    std::vector<std::unique_ptr<GameObject>> removed;
+    if (GameObject* parent = object.Parent()) {
+        parent->RemoveChild(object);
+    } else {
+        std::erase(roots_, &object);
+    }
+    std::vector<GameObject*> subtree;
+    Collect(&object, subtree);
+    for (GameObject* gone : subtree) {
+        byName_.erase(gone->Name());
+        const auto it = std::find_if(storage_.begin(), storage_.end(),
+                                     [gone](const auto& kept) { return kept.get() == gone; });
+        if (it != storage_.end()) {
+            removed.push_back(std::move(*it));
+            storage_.erase(it);
+        }
+    }
+    return removed;
+}
+
 GameObject* Scene::Find(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
-
-namespace {
-void Collect(GameObject* object, std::vector<GameObject*>& out) {
-    out.push_back(object);
-    for (GameObject* child : object->Children()) {
-        Collect(child, out);
-    }
-}
-}  // namespace
 
 std::vector<GameObject*> Scene::Objects() const {
     std::vector<GameObject*> out;

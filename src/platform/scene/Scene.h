@@ -16,6 +16,9 @@ class Scene {
 public:
     // Creates an object under parent (null: a root). Returns null when the name is taken.
     GameObject* Create(const std::string& name, GameObject* parent);
+    // Takes the object and its subtree out of the scene: their names are free again and no
+    // walk of the scene meets them. The caller keeps them alive as long as it needs.
+    std::vector<std::unique_ptr<GameObject>> Remove(GameObject& object);
 
     GameObject* Find(std::string_view name) const;
     // Every object in hierarchy order (parents before children, siblings in order).
