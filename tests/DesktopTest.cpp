@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hosts/sdl/AdvertStandIn.h"
+#include "hosts/sdl/ShareStandIn.h"
 #include "platform/Prefs.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
@@ -204,6 +205,43 @@ TEST_F(DesktopTest, AdvertCardRewardsOnlyAWatchedAdvert) {
         EXPECT_EQ(answers[9].AdSteps(), c.steps);
         EXPECT_EQ(answers[11].reply.value("value", 0), c.balance);
     }
+}
+
+// The share dialog of a scripted run takes the taps while it is up: the folder button opens the
+// cache folder's link as the game's links are opened, and closing ends the share through what
+// was used; the game is tappable again after.
+TEST_F(DesktopTest, ShareDialogTakesTheTapsUntilItIsClosed) {
+    const auto tapOn = [](const ShareStandIn::Box& box) {
+        return "tapat " + std::to_string(box.x + box.w / 2) + " " +
+               std::to_string(2796 - (box.y + box.h / 2)) + "\n";
+    };
+    const auto answers = RunDesktop(
+        root_,
+        "prefs set IsTutorInputCompleted text true\nframe 2\ntap ButtonAskFriends\n"
+        "frame 2\ntap LetterElement1\n" +
+            tapOn(ShareStandIn::kFolder) + "tapat " + std::to_string(ShareStandIn::kCloseCentre.x) +
+            " " + std::to_string(2796 - ShareStandIn::kCloseCentre.y) +
+            "\nshare\ntap ButtonAskFriends\n");
+    ASSERT_EQ(answers.size(), 9u);
+    const auto has = [](const Answered& a, const std::string& kind) {
+        for (const auto& e : a.events) {
+            if (e.value("event", "") == kind) {
+                return e;
+            }
+        }
+        return nlohmann::json();
+    };
+    const nlohmann::json share = has(answers[3], "share");
+    ASSERT_TRUE(share.is_object());
+    EXPECT_EQ(answers[4].reply.value("hit", ""), "ShareDialog") << "the game is covered";
+    EXPECT_EQ(answers[5].reply.value("hit", ""), "ShareFolder");
+    const fs::path folder = fs::path(share["file"].get<std::string>()).parent_path();
+    EXPECT_EQ(has(answers[5], "url").value("url", ""), "file://" + folder.string());
+    EXPECT_EQ(answers[6].reply.value("hit", ""), "ShareClose");
+    EXPECT_EQ(has(answers[6], "log").value("text", ""),
+              "AskFriends: the share sheet ended: completed, app folder");
+    EXPECT_EQ(answers[7].reply.value("open", true), false);
+    EXPECT_EQ(answers[8].reply.value("hit", ""), "ButtonAskFriends");
 }
 
 // --ads fail: each load fails a second after it was asked for and the game asks again after
