@@ -70,6 +70,7 @@ protected:
                 "2024-03-01T12:00:00",
                 "--size",
                 "129x280",
+                "--events",
                 "--script",
                 (root_ / "script.txt").string(),
                 "--screenshot",

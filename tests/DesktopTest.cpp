@@ -32,12 +32,12 @@ protected:
         const fs::path save = root_ / ("save" + std::to_string(runs_));
         const fs::path out = root_ / ("out" + std::to_string(runs_++) + ".txt");
         const fs::path script = root_ / "script.txt";
-        const std::string command = desktop ? std::string(LUMIKA_DESKTOP_BINARY) + " --save " +
-                                                  save.string() + " --size 645x1398 --script " +
-                                                  script.string() + " --screenshot " +
-                                                  (root_ / "shot.png").string() + options
-                                            : std::string(LUMIKA_SIM_BINARY) + " --save " +
-                                                  save.string() + options + " < " + script.string();
+        const std::string command =
+            desktop ? std::string(LUMIKA_DESKTOP_BINARY) + " --save " + save.string() +
+                          " --size 645x1398 --events --script " + script.string() +
+                          " --screenshot " + (root_ / "shot.png").string() + options
+                    : std::string(LUMIKA_SIM_BINARY) + " --save " + save.string() + options +
+                          " < " + script.string();
         EXPECT_EQ(std::system((command + " > " + out.string() + " 2>/dev/null").c_str()), 0);
         std::ifstream in(out);
         std::string line;
@@ -59,6 +59,27 @@ protected:
 
 // Every install of the desktop game deals its own boards (and makes its own custom user id);
 // a given --seed, and the headless game's fixed default, repeat a run.
+// A screenshot run says what it wrote; the script's replies and events come with --events.
+TEST_F(DesktopTest, ScreenshotRunSaysWhatItWroteAndPrintsEventsOnlyWhenAsked) {
+    const fs::path shot = root_ / "quiet.png";
+    const std::vector<std::string> args = {"--save",       (root_ / "quiet").string(),
+                                           "--script",     (root_ / "script.txt").string(),
+                                           "--screenshot", shot.string()};
+    const testing::ChildRun quiet = testing::RunChild(LUMIKA_DESKTOP_BINARY, args, {}, 120);
+    ASSERT_TRUE(quiet.Exited(0)) << quiet.Describe() << "\n" << quiet.err;
+    EXPECT_EQ(quiet.out, "wrote " + shot.string() + "\n");
+    EXPECT_TRUE(fs::exists(shot));
+
+    std::vector<std::string> loud = args;
+    loud.push_back("--events");
+    const testing::ChildRun events = testing::RunChild(LUMIKA_DESKTOP_BINARY, loud, {}, 120);
+    ASSERT_TRUE(events.Exited(0)) << events.Describe() << "\n" << events.err;
+    const std::vector<std::string> lines = testing::Lines(events.out);
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(lines.back()),
+              (nlohmann::json{{"event", "screenshot"}, {"file", shot.string()}}));
+}
+
 TEST_F(DesktopTest, BoardsDifferPerPlayUnlessASeedIsGiven) {
     struct Case {
         const char* name;
@@ -108,10 +129,11 @@ TEST_F(DesktopTest, ScriptThatFailsOrCannotBeReadStopsWithStatus2) {
             fs::create_directories(script);
         }
         const fs::path shot = root_ / "bad.png";
-        const testing::ChildRun run = testing::RunChild(
-            LUMIKA_DESKTOP_BINARY,
-            {"--save", save.string(), "--script", script.string(), "--screenshot", shot.string()},
-            {}, 120);
+        const testing::ChildRun run =
+            testing::RunChild(LUMIKA_DESKTOP_BINARY,
+                              {"--save", save.string(), "--events", "--script", script.string(),
+                               "--screenshot", shot.string()},
+                              {}, 120);
         EXPECT_TRUE(run.Exited(2)) << run.Describe() << "\n" << run.err;
         EXPECT_NE(run.err.find("--script " + script.string() + c.named), std::string::npos)
             << run.err;
@@ -147,10 +169,13 @@ std::vector<Answered> RunDesktop(const fs::path& root, const std::string& script
     static int runs = 0;
     const fs::path scriptFile = root / ("run" + std::to_string(runs) + ".txt");
     std::ofstream(scriptFile) << script;
-    std::vector<std::string> args{
-        "--save",       (root / ("run-save" + std::to_string(runs++))).string(),
-        "--script",     scriptFile.string(),
-        "--screenshot", (root / "run.png").string()};
+    std::vector<std::string> args{"--save",
+                                  (root / ("run-save" + std::to_string(runs++))).string(),
+                                  "--events",
+                                  "--script",
+                                  scriptFile.string(),
+                                  "--screenshot",
+                                  (root / "run.png").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     const testing::ChildRun run = testing::RunChild(LUMIKA_DESKTOP_BINARY, args, {}, 120);
     EXPECT_TRUE(run.Exited(0)) << run.Describe() << "\n" << run.err;

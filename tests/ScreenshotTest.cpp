@@ -143,9 +143,17 @@ protected:
         const fs::path scriptFile = root_ / (name + ".txt");
         std::ofstream(scriptFile) << script;
         const fs::path png = root_ / (name + ".png");
-        std::vector<std::string> args{
-            "--save",   (root_ / save).string(), "--seed",       "3",         "--size", "645x1398",
-            "--script", scriptFile.string(),     "--screenshot", png.string()};
+        std::vector<std::string> args{"--save",
+                                      (root_ / save).string(),
+                                      "--seed",
+                                      "3",
+                                      "--size",
+                                      "645x1398",
+                                      "--events",
+                                      "--script",
+                                      scriptFile.string(),
+                                      "--screenshot",
+                                      png.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const testing::ChildRun run = testing::RunChild(LUMIKA_DESKTOP_BINARY, args);
         EXPECT_TRUE(run.Exited(0)) << run.Describe() << "\n" << run.out << run.err;

@@ -112,8 +112,8 @@ TEST(StopSignalTest, GameEndsPromptlyAsOnQuitAndCommitsTheStore) {
             if (c.desktop) {
                 const fs::path script = folder.path() / "script.txt";
                 std::ofstream(script) << c.commands;
-                args.insert(args.end(), {"--script", script.string(), "--screenshot", shot.string(),
-                                         "--frames", "10000000"});
+                args.insert(args.end(), {"--events", "--script", script.string(), "--screenshot",
+                                         shot.string(), "--frames", "10000000"});
             } else {
                 args.push_back("--commit-events");
             }

@@ -45,7 +45,7 @@ const char* const kDesktopUsage =
     "              [--size WxH] [--ads auto|fail|manual] [--notifications auto|manual]\n"
     "              [--review auto|manual] [--net none|mobile|wifi]\n"
     "              [--set Component.field=JSON]... [--analytics auto|manual] [--level N] [--dev]\n"
-    "              [--screenshot FILE [--frames N] [--script FILE]]\n";
+    "              [--screenshot FILE [--frames N] [--script FILE] [--events]]\n";
 
 namespace {
 
@@ -292,8 +292,8 @@ std::vector<std::string> ReadScript(const std::filesystem::path& script) {
 // nothing.
 std::string RunScript(Engine& engine, SimServices& services, const std::filesystem::path& script,
                       const std::vector<std::string>& lines, Output& output,
-                      const std::function<void()>& frameHook) {
-    Driver driver(engine, std::cout, &services);
+                      const std::function<void()>& frameHook, std::ostream& out) {
+    Driver driver(engine, out, &services);
     driver.SetDrawHook(frameHook);
     driver.SetTapCover([&output](Vec2 point) { return output.Cover(point); });
     driver.StopWhen([] { return StopSignal() != 0; });
@@ -380,6 +380,7 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
     options.AddTo(table);
     table.Value("--screenshot", [&options](const std::string& v) { options.screenshot = v; })
         .Value("--script", [&options](const std::string& v) { options.script = v; })
+        .Switch("--events", [&options] { options.events = true; })
         .Value("--size",
                [&options](const std::string& v) { ParseSize(v, options.width, options.height); })
         .Value("--net", [&options](const std::string& v) { options.net = ParseNet(v); })
@@ -408,8 +409,8 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
         }
     }
     options.Finish();
-    if ((options.script || framesGiven) && !options.screenshot) {
-        throw std::invalid_argument("--script and --frames go with --screenshot");
+    if ((options.script || framesGiven || options.events) && !options.screenshot) {
+        throw std::invalid_argument("--script, --frames and --events go with --screenshot");
     }
     return options;
 }
@@ -449,8 +450,10 @@ int RunScreenshot(DesktopOptions options) {
     };
     if (options.script) {
         // Every scripted frame is drawn, so the animations are where they would be on screen.
-        const std::string failed =
-            RunScript(engine, services, *options.script, script, output, frameHook);
+        // The script's replies and events only when asked: a screenshot run says what it wrote.
+        std::ostream discard(nullptr);
+        const std::string failed = RunScript(engine, services, *options.script, script, output,
+                                             frameHook, options.events ? std::cout : discard);
         if (!failed.empty()) {
             engine.Quit();
             throw DataError(failed);
@@ -471,6 +474,14 @@ int RunScreenshot(DesktopOptions options) {
                                  IMG_GetError());
     }
     engine.Quit();
+    // With the event stream, as one more of its lines.
+    if (options.events) {
+        std::cout << nlohmann::json{{"event", "screenshot"}, {"file", options.screenshot->string()}}
+                         .dump()
+                  << "\n";
+    } else {
+        std::cout << "wrote " << options.screenshot->string() << "\n";
+    }
     return 0;
 }
 

@@ -16,7 +16,8 @@ struct DesktopOptions : HostOptions {
     std::optional<std::filesystem::path> screenshot;  // render off-screen to this PNG and exit
     std::optional<std::filesystem::path> script;      // driver commands to run first
     int frames = 1;                                   // frames to run before the screenshot
-    int width = 0;                                    // output size; 0: phone-shaped default
+    bool events = false;  // print the script's replies and events, as lumika-sim does
+    int width = 0;        // output size; 0: phone-shaped default
     int height = 0;
     // --net: the internet the game sees, fixed. Without it the window asks the system every
     // few seconds, and a screenshot sees wifi, so screenshots repeat.
