@@ -48,6 +48,8 @@ void Engine::Boot() {
     settings_ = Settings::LoadFile(options_.dataDir / "settings.json");
     application_.version = settings_.appVersion;
     application_.deviceUniqueIdentifier = options_.deviceUniqueIdentifier;
+    application_.operatingSystem = options_.operatingSystem;
+    application_.deviceModel = options_.deviceModel;
     ChooseCacheFolder();
     if (options_.legacyFile) {
         graphVariables_ = GraphVariables::LoadFile(*options_.legacyFile);

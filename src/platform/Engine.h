@@ -51,6 +51,9 @@ struct EngineOptions {
     std::function<std::optional<std::string>(const Scene&, const Prefs&, std::string_view key)>
         keyTarget;
     std::string deviceUniqueIdentifier = "lumika-sim-device";
+    // What the support mail says the player runs the game on; the headless game says itself.
+    std::string operatingSystem = "lumika-sim";
+    std::string deviceModel = "lumika-sim";
     // Plays the scene's sounds; null: the silent backend (sounds exist only as effects).
     std::shared_ptr<AudioBackend> audioBackend;
     // Makes the outside services (analytics, adverts, notifications...); null, or a slot

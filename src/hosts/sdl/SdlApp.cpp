@@ -15,6 +15,7 @@
 #include "hosts/sdl/AdvertStandIn.h"
 #include "hosts/sdl/DesktopLinks.h"
 #include "hosts/sdl/DesktopNotifications.h"
+#include "hosts/sdl/DeviceDescription.h"
 #include "hosts/sdl/KeyboardLayout.h"
 #include "hosts/sdl/ReviewToast.h"
 #include "hosts/sdl/SdlAdvertCard.h"
@@ -409,6 +410,8 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
         }
     }
     options.Finish();
+    options.engine.operatingSystem = OperatingSystemDescription();
+    options.engine.deviceModel = DeviceModel();
     if ((options.script || framesGiven || options.events) && !options.screenshot) {
         throw std::invalid_argument("--script, --frames and --events go with --screenshot");
     }
