@@ -34,9 +34,11 @@ play: deps assets
 	cmake --build --preset default --target lumika lumika-sounds
 	./build/default/lumika --data data
 
+# The whole game, the same under the sanitizers, and the core alone with no SDL2 (docs/phones.md).
 test: deps assets
 	cmake --workflow --preset default
 	cmake --workflow --preset asan
+	cmake --workflow --preset core
 
 bench: build
 	./build/default/bench/lumika_bench

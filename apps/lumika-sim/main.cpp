@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "game/GameComponents.h"
+#if LUMIKA_SHARE_CAPTURE
 #include "hosts/sdl/SdlCapture.h"
+#endif
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
@@ -36,7 +38,9 @@ int Run(const std::vector<std::string>& args) {
     SimServices services(commandLine.analyticsMode, commandLine.adsMode,
                          commandLine.notificationsMode);
     services.SetReviewMode(commandLine.reviewMode);
+#if LUMIKA_SHARE_CAPTURE
     services.UseCapture(std::make_shared<SdlCapture>());
+#endif
     services.Provide(commandLine.engine);
     try {
         Engine engine(std::move(commandLine.engine));
