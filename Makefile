@@ -5,10 +5,17 @@ APT_PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-d
                 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
                 libnotify-dev dbus-daemon libhunspell-dev hunspell-ru python3
 
-.PHONY: play test deps assets build build-asan bench format format-check clean
+.PHONY: play test deps deps32 assets build build-asan bench format format-check clean
 
 deps:
 	@./tools/install-deps.sh $(APT_PACKAGES)
+
+# A 32-bit build of the core, as older phones run it: the compiler's 32-bit libraries and SQLite
+# for i386, which needs the i386 architecture known to dpkg.
+deps32: deps
+	@dpkg --print-foreign-architectures | grep -qx i386 || \
+	  $$([ "$$(id -u)" -ne 0 ] && echo sudo) dpkg --add-architecture i386
+	@./tools/install-deps.sh g++-multilib libsqlite3-dev:i386
 
 # The level pictures: the Twemoji SVGs that package-lock.json pins, into node_modules/.
 # Installed when missing or when the lock file changes.
@@ -34,11 +41,13 @@ play: deps assets
 	cmake --build --preset default --target lumika lumika-sounds
 	./build/default/lumika --data data
 
-# The whole game, the same under the sanitizers, and the core alone with no SDL2 (docs/phones.md).
-test: deps assets
+# The whole game, the same under the sanitizers, and the core alone with no SDL2, 64- and
+# 32-bit (docs/phones.md).
+test: deps deps32 assets
 	cmake --workflow --preset default
 	cmake --workflow --preset asan
 	cmake --workflow --preset core
+	cmake --workflow --preset core32
 
 bench: build
 	./build/default/bench/lumika_bench
