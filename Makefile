@@ -5,7 +5,7 @@ APT_PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-d
                 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
                 libnotify-dev dbus-daemon libhunspell-dev hunspell-ru python3
 
-.PHONY: play test deps deps32 assets build build-asan bench format format-check clean
+.PHONY: play test deps deps32 assets build build-asan bench economy format format-check clean
 
 deps:
 	@./tools/install-deps.sh $(APT_PACKAGES)
@@ -51,6 +51,13 @@ test: deps deps32 assets
 
 bench: build
 	./build/default/bench/lumika_bench
+
+# The economy simulator over the whole pack for every kind of player, and its plots
+# (docs/economy.md).
+economy: build
+	@./tools/install-deps.sh python3-matplotlib
+	./build/default/lumika-econ --out build/economy.csv
+	/usr/bin/python3 tools/econ/plot.py build/economy.csv docs
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
