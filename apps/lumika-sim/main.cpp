@@ -15,6 +15,7 @@
 #include "hosts/sim/StopSignals.h"
 #include "platform/Engine.h"
 #include "platform/Errors.h"
+#include "state/SaveTransfer.h"
 #include "ui/KeyboardPlay.h"
 
 namespace {
@@ -30,6 +31,14 @@ int Run(const std::vector<std::string>& args) {
         }
         std::cerr << kSimUsage;
         return 2;
+    }
+    if (commandLine.exportFile) {
+        return ExportSaveFolder(*commandLine.engine.saveDir, *commandLine.exportFile, "lumika-sim",
+                                std::cout, std::cerr);
+    }
+    if (commandLine.importFile) {
+        return ImportSaveFolder(*commandLine.engine.saveDir, *commandLine.importFile, "lumika-sim",
+                                std::cout, std::cerr);
     }
     commandLine.engine.registerComponents = RegisterGameComponents;
     commandLine.engine.keyTarget = KeyTarget;

@@ -46,7 +46,8 @@ const char* const kDesktopUsage =
     "              [--size WxH] [--ads auto|fail|manual] [--notifications auto|manual]\n"
     "              [--review auto|manual] [--net none|mobile|wifi]\n"
     "              [--set Component.field=JSON]... [--analytics auto|manual] [--level N] [--dev]\n"
-    "              [--screenshot FILE [--frames N] [--script FILE] [--events]]\n";
+    "              [--screenshot FILE [--frames N] [--script FILE] [--events]]\n"
+    "              [--export FILE | --import FILE]\n";
 
 namespace {
 
