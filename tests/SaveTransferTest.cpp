@@ -98,6 +98,55 @@ TEST(SaveTransferTest, RoundTripThroughBothGamesGivesTheSameStore) {
     EXPECT_EQ(DigestOf(root.path() / "aside"), otherDigest);
 }
 
+// In the driver the export is of what the running game shows; a sound import ends the run,
+// and nothing the ending game writes lands on the new store.
+TEST(SaveTransferTest, DriverExportsTheRunningGameAndEndsTheRunOnImport) {
+    testing::TempFolder root("lumika-transfer");
+    const fs::path donor = root.path() / "donor";
+    const fs::path file = root.path() / "save.json";
+    const testing::ChildRun exported = testing::RunChild(
+        LUMIKA_SIM_BINARY, {"--save", donor.string(), "--seed", "3"},
+        "frame 2\nprefs set BalanceCoins int 1234\nsave export " + file.string() + "\nquit\n");
+    ASSERT_TRUE(exported.Exited(0)) << exported.err;
+    EXPECT_NE(exported.out.find("{\"file\":\"" + file.string()), std::string::npos) << exported.out;
+    EXPECT_EQ(ImportRows(ReadAll(file), "x").size(), Prefs::Open(donor / "prefs.db")->KeyCount());
+
+    const fs::path save = root.path() / "save";
+    const testing::ChildRun run =
+        testing::RunChild(LUMIKA_SIM_BINARY, {"--save", save.string(), "--seed", "9"},
+                          "frame 2\nsave import " + (root.path() / "missing.json").string() +
+                              "\nclock +7200\nsave import " + file.string() + "\nframe 1\n");
+    ASSERT_TRUE(run.Exited(0)) << run.err;
+    std::vector<json> replies;
+    for (const std::string& line : testing::Lines(run.out)) {
+        if (const json reply = json::parse(line); reply.contains("ok")) {
+            replies.push_back(reply);
+        }
+    }
+    ASSERT_EQ(replies.size(), 4u) << run.out << "the frame after the import gets no reply";
+    EXPECT_EQ(replies[1]["ok"], false);
+    EXPECT_NE(replies[1]["error"].get<std::string>().find("missing.json: cannot be read"),
+              std::string::npos);
+    EXPECT_EQ(replies[3]["ok"], true) << replies[3];
+    EXPECT_TRUE(fs::exists(replies[3]["aside"].get<std::string>()));
+    auto imported = Prefs::Open(save / "prefs.db");
+    EXPECT_EQ(imported->GetInt("BalanceCoins"), 1234);
+    std::vector<Prefs::Row> rows = ImportRows(ReadAll(file), "x");
+    EXPECT_EQ(imported->Digest(), Prefs::DigestOf(rows));
+    imported.reset();
+
+    // What the old game would still write in the frames it has left lands nowhere.
+    const fs::path panel = root.path() / "panel";
+    {
+        auto prefs = Prefs::Open(panel / "prefs.db");
+        prefs->SetInt("BalanceCoins", 1);
+        ImportRunning(*prefs, file);
+        prefs->SetInt("BalanceCoins", 2);
+        prefs->SetString("sysString", "later");
+    }
+    EXPECT_EQ(Prefs::Open(panel / "prefs.db")->Digest(), Prefs::DigestOf(rows));
+}
+
 std::string Crc(const json& keys) {
     const std::string text = keys.dump();
     char hex[9];

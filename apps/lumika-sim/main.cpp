@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -53,6 +54,12 @@ int Run(const std::vector<std::string>& args) {
         if (commandLine.commitEvents) {
             driver.EnableCommitEvents();
         }
+        driver.SetSaveCommands({[&engine](const std::filesystem::path& file) {
+                                    return ExportRunning(engine.prefs(), file);
+                                },
+                                [&engine](const std::filesystem::path& file) {
+                                    return ImportRunning(engine.prefs(), file);
+                                }});
         driver.StopWhen([] { return StopSignal() != 0; });
         engine.Boot();
         driver.FlushEvents();

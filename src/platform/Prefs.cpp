@@ -632,6 +632,9 @@ void Prefs::MarkPending(Map::value_type& entry) {
 }
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
+    if (frozen_) {
+        return;
+    }
     auto& entry = Entry(key);
     Value& slot = entry.second;
     if (slot.type == ValueType::Text && slot.text == value) {
@@ -644,6 +647,9 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 }
 
 void Prefs::SetInt(std::string_view key, int32_t value) {
+    if (frozen_) {
+        return;
+    }
     auto& entry = Entry(key);
     Value& slot = entry.second;
     if (slot.type == ValueType::Int && slot.number == value) {

@@ -78,6 +78,10 @@ public:
     // with the store as it was when the copy or the transaction fails.
     std::filesystem::path ReplaceAll(const std::vector<Row>& rows, std::string_view asideLabel);
 
+    // From now on writes change nothing: the store keeps what it holds (a save just put in)
+    // while the game that runs on the old one's memory comes to its end.
+    void Freeze() { frozen_ = true; }
+
     // Called after every commit that wrote something, when memory and file hold the same
     // content; not for the commit of the store's destruction. Null: none.
     void SetCommitListener(std::function<void()> listener) {
@@ -123,6 +127,7 @@ private:
     // Map nodes never move and keys are never erased, so these stay valid.
     std::vector<Map::value_type*> pending_;
     bool failing_ = false;
+    bool frozen_ = false;
     std::function<void()> commitListener_;
 };
 

@@ -228,6 +228,18 @@ fs::path ImportSave(Prefs& prefs, const fs::path& file) {
     }
 }
 
+json ExportRunning(Prefs& prefs, const fs::path& file) {
+    prefs.Commit();
+    ExportSave(prefs, file);
+    return {{"file", file.string()}, {"keys", prefs.KeyCount()}};
+}
+
+json ImportRunning(Prefs& prefs, const fs::path& file) {
+    const fs::path aside = ImportSave(prefs, file);
+    prefs.Freeze();
+    return {{"file", file.string()}, {"keys", prefs.KeyCount()}, {"aside", aside.string()}};
+}
+
 namespace {
 
 template <typename Operation>

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Prefs.h"
 
 namespace lumika {
@@ -35,6 +37,13 @@ void ExportSave(const Prefs& prefs, const std::filesystem::path& file);
 // Checks `file` and, when it is sound, puts it in place of the store's content after
 // copying the store aside; returns the copy's name (empty for an in-memory store).
 std::filesystem::path ImportSave(Prefs& prefs, const std::filesystem::path& file);
+
+// The driver's and the developer panel's forms on the running game's store. The export
+// commits first, so the file holds what the player sees; the import freezes the store, since
+// the running game's memory is the old save's and must end without writing over the new one.
+// Both return the reply's fields ("file", "keys", and "aside" for the import).
+nlohmann::json ExportRunning(Prefs& prefs, const std::filesystem::path& file);
+nlohmann::json ImportRunning(Prefs& prefs, const std::filesystem::path& file);
 
 // The command-line forms: open the store in `saveDir` (so a folder another game holds is
 // refused), do the one operation, print one line to `out` or the problem to `err`, and
