@@ -147,6 +147,40 @@ TEST(SaveTransferTest, DriverExportsTheRunningGameAndEndsTheRunOnImport) {
     EXPECT_EQ(Prefs::Open(panel / "prefs.db")->Digest(), Prefs::DigestOf(rows));
 }
 
+// The tester's panel moves the save through export.json in the save folder.
+TEST(SaveTransferTest, PanelButtonsExportAndImportThroughTheSaveFolder) {
+    testing::TempFolder root("lumika-transfer");
+    const auto play = [](const fs::path& save, const std::string& button) {
+        return testing::RunChild(
+            LUMIKA_SIM_BINARY, {"--save", save.string(), "--set", "LevelCheat.PanelShown=true"},
+            "frame 200\nprefs set BalanceCoins int 4321\ntap " + button + "\nframe 1\n");
+    };
+    const fs::path from = root.path() / "from";
+    const testing::ChildRun exported = play(from, "DevExport");
+    ASSERT_TRUE(exported.Exited(0)) << exported.err;
+    EXPECT_NE(exported.out.find("\"hit\":\"DevExport\""), std::string::npos) << exported.out;
+    const std::string text = ReadAll(from / std::string(kPanelExportName));
+    const std::vector<Prefs::Row> rows = ImportRows(text, "export.json");
+
+    // An unsound file is refused in the log, and the game plays on with its own save.
+    const fs::path to = root.path() / "to";
+    fs::create_directories(to);
+    WriteAll(to / std::string(kPanelExportName), text.substr(0, text.size() - 3));
+    const testing::ChildRun refused = play(to, "DevImport");
+    ASSERT_TRUE(refused.Exited(0)) << refused.err;
+    EXPECT_NE(refused.out.find("DevSaveMove: import refused: "), std::string::npos);
+    EXPECT_EQ(testing::Lines(refused.out).back().find("{\"ok\":true"), 0u) << refused.out;
+    EXPECT_NE(DigestOf(to), Prefs::DigestOf(rows));
+
+    WriteAll(to / std::string(kPanelExportName), text);
+    const testing::ChildRun imported = play(to, "DevImport");
+    ASSERT_TRUE(imported.Exited(0)) << imported.err;
+    EXPECT_NE(testing::Lines(imported.out).back().find("\"hit\":\"DevImport\""), std::string::npos)
+        << "the game ends with the tap: " << imported.out;
+    EXPECT_EQ(DigestOf(to), Prefs::DigestOf(rows));
+    EXPECT_EQ(Prefs::Open(to / "prefs.db")->GetInt("BalanceCoins"), 4321);
+}
+
 std::string Crc(const json& keys) {
     const std::string text = keys.dump();
     char hex[9];

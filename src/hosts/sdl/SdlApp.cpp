@@ -568,7 +568,7 @@ int RunWindow(DesktopOptions options) {
     WindowLifecycle lifecycle([&engine](bool paused) { engine.Pause(paused); },
                               [&engine](bool focused) { engine.Focus(focused); });
     Uint64 last = SDL_GetPerformanceCounter();
-    for (bool running = true; running && StopSignal() == 0;) {
+    for (bool running = true; running && StopSignal() == 0 && !engine.QuitRequested();) {
         for (SDL_Event e; SDL_PollEvent(&e);) {
             if (const auto change = ChangeOf(e)) {
                 lifecycle.On(*change);

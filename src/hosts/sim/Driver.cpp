@@ -173,6 +173,11 @@ void Driver::PrintEffects() {
 
 bool Driver::Execute(std::string_view line) {
     lastReply_ = Run(line);
+    if (!quit_ && engine_.QuitRequested()) {
+        // A tap or call that ended the game (the panel's import) ends the run with it.
+        engine_.Quit();
+        quit_ = true;
+    }
     FlushEvents();
     Print(lastReply_);
     out_.flush();
