@@ -47,6 +47,14 @@ int main(int argc, char** argv) {
         return ImportSaveFolder(*options.engine.saveDir, *options.importFile, "lumika", std::cout,
                                 std::cerr);
     }
+    options.saveCommands = [](Engine& engine) {
+        return Driver::SaveCommands{[&engine](const std::filesystem::path& file) {
+                                        return ExportRunning(engine.prefs(), file);
+                                    },
+                                    [&engine](const std::filesystem::path& file) {
+                                        return ImportRunning(engine.prefs(), file);
+                                    }};
+    };
     options.engine.registerComponents = RegisterGameComponents;
     options.engine.keyTarget = KeyTarget;
     if (!options.screenshot && !HasDisplay()) {

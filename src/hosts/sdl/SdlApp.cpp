@@ -294,8 +294,12 @@ std::vector<std::string> ReadScript(const std::filesystem::path& script) {
 // nothing.
 std::string RunScript(Engine& engine, SimServices& services, const std::filesystem::path& script,
                       const std::vector<std::string>& lines, Output& output,
-                      const std::function<void()>& frameHook, std::ostream& out) {
+                      const std::function<void()>& frameHook, std::ostream& out,
+                      const std::function<Driver::SaveCommands(Engine&)>& saveCommands) {
     Driver driver(engine, out, &services);
+    if (saveCommands) {
+        driver.SetSaveCommands(saveCommands(engine));
+    }
     driver.SetDrawHook(frameHook);
     driver.SetTapCover([&output](Vec2 point) { return output.Cover(point); });
     driver.StopWhen([] { return StopSignal() != 0; });
@@ -456,8 +460,9 @@ int RunScreenshot(DesktopOptions options) {
         // Every scripted frame is drawn, so the animations are where they would be on screen.
         // The script's replies and events only when asked: a screenshot run says what it wrote.
         std::ostream discard(nullptr);
-        const std::string failed = RunScript(engine, services, *options.script, script, output,
-                                             frameHook, options.events ? std::cout : discard);
+        const std::string failed =
+            RunScript(engine, services, *options.script, script, output, frameHook,
+                      options.events ? std::cout : discard, options.saveCommands);
         if (!failed.empty()) {
             engine.Quit();
             throw DataError(failed);
