@@ -74,6 +74,15 @@ TEST(SaveTransferTest, RoundTripThroughBothGamesGivesTheSameStore) {
     EXPECT_EQ(DigestOf(root.path() / "to"), DigestOf(from));
     EXPECT_EQ(Prefs::Open(root.path() / "to" / "prefs.db")->GetInt("BalanceCoins"), 777);
 
+    // A folder with no save (a mistyped path) exports nothing and is left as it was.
+    std::ostringstream none, noneErr;
+    EXPECT_EQ(
+        ExportSaveFolder(root.path() / "typo", root.path() / "typo.json", "test", none, noneErr),
+        2);
+    EXPECT_NE(noneErr.str().find("no save in"), std::string::npos) << noneErr.str();
+    EXPECT_FALSE(fs::exists(root.path() / "typo"));
+    EXPECT_FALSE(fs::exists(root.path() / "typo.json"));
+
     // Into a folder with a save of its own: that one is kept aside, whole.
     const fs::path other = root.path() / "other";
     {

@@ -262,6 +262,12 @@ int OnFolder(const fs::path& saveDir, std::string_view program, std::ostream& er
 
 int ExportSaveFolder(const fs::path& saveDir, const fs::path& file, std::string_view program,
                      std::ostream& out, std::ostream& err) {
+    // Opening would make an empty store there, and a mistyped folder would export nothing.
+    std::error_code ec;
+    if (!fs::exists(saveDir / "prefs.db", ec)) {
+        err << program << ": refused: no save in " << saveDir.string() << "\n";
+        return 2;
+    }
     return OnFolder(saveDir, program, err, [&](Prefs& prefs) {
         ExportSave(prefs, file);
         out << program << ": exported " << prefs.KeyCount() << " keys to " << file.string() << "\n";
