@@ -156,6 +156,8 @@ TEST(SaveFolderLockTest, ImportIntoAHeldFolderIsRefused) {
     testing::TempFolder root("lumika-lock");
     const fs::path donor = root.path() / "donor";
     const fs::path file = root.path() / "save.json";
+    ASSERT_TRUE(testing::RunChild(LUMIKA_SIM_BINARY, {"--save", donor.string()}, "frame 2\nquit\n")
+                    .Exited(0));
     const testing::ChildRun exported = testing::RunChild(
         LUMIKA_SIM_BINARY, {"--save", donor.string(), "--export", file.string()}, "");
     ASSERT_TRUE(exported.Exited(0)) << exported.Describe() << "\n" << exported.err;
