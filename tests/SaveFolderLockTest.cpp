@@ -151,6 +151,35 @@ TEST(SaveFolderLockTest, SecondGameOnAFolderExitsAndChangesNothing) {
     EXPECT_NE(next.out.find("\"value\":\"inactive\""), std::string::npos) << next.out;
 }
 
+// An import into a folder a game holds would be written over by that game's next commit.
+TEST(SaveFolderLockTest, ImportIntoAHeldFolderIsRefused) {
+    testing::TempFolder root("lumika-lock");
+    const fs::path donor = root.path() / "donor";
+    const fs::path file = root.path() / "save.json";
+    ASSERT_TRUE(testing::RunChild(LUMIKA_SIM_BINARY, {"--save", donor.string()}, "frame 2\nquit\n")
+                    .Exited(0));
+    const testing::ChildRun exported = testing::RunChild(
+        LUMIKA_SIM_BINARY, {"--save", donor.string(), "--export", file.string()}, "");
+    ASSERT_TRUE(exported.Exited(0)) << exported.Describe() << "\n" << exported.err;
+
+    const fs::path save = root.path() / "save";
+    RunningSim first({"--save", save.string(), "--seed", "7"});
+    ASSERT_NE(first.Command("prefs set BalanceCoins int 4242"), "");
+    ASSERT_NE(first.Command("frame 2"), "");
+    const testing::ChildRun run = testing::RunChild(
+        LUMIKA_SIM_BINARY, {"--save", save.string(), "--import", file.string()}, "");
+    EXPECT_TRUE(run.Exited(2)) << run.Describe() << "\n" << run.err;
+    EXPECT_NE(run.err.find("lumika-sim: refused: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("in use by another running game"), std::string::npos) << run.err;
+    for (const auto& [name, bytes] : FolderContents(save)) {
+        EXPECT_EQ(name.find("before-import"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(first.Quit().Exited(0));
+    const testing::ChildRun next = testing::RunChild(LUMIKA_SIM_BINARY, {"--save", save.string()},
+                                                     "prefs get BalanceCoins\nquit\n");
+    EXPECT_NE(next.out.find("\"value\":4242"), std::string::npos) << next.out;
+}
+
 // A killed game's lock goes with it.
 TEST(SaveFolderLockTest, KilledGameLeavesTheFolderFree) {
     testing::TempFolder root("lumika-lock");

@@ -76,6 +76,8 @@ std::vector<Row> ShippedButtons() {
         rows.push_back({std::string("Dev") + step, {op, std::nullopt}});
     }
     rows.push_back({"DevPlusCoins", {"DEV_Plus1000Coins", std::nullopt}});
+    rows.push_back({"DevExport", {"DEV_ExportSave", std::nullopt}});
+    rows.push_back({"DevImport", {"DEV_ImportSave", std::nullopt}});
     const std::pair<const char*, const char*> settings[] = {
         {"SettingsIcon", "ShowSettings"},
         {"SettingsCloseButton", "CloseSettings"},

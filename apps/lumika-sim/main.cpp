@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "hosts/sim/StopSignals.h"
 #include "platform/Engine.h"
 #include "platform/Errors.h"
+#include "state/SaveTransfer.h"
 #include "ui/KeyboardPlay.h"
 
 namespace {
@@ -33,6 +35,14 @@ int Run(const std::vector<std::string>& args) {
         std::cerr << kSimUsage;
         return 2;
     }
+    if (commandLine.exportFile) {
+        return ExportSaveFolder(*commandLine.engine.saveDir, *commandLine.exportFile, "lumika-sim",
+                                std::cout, std::cerr);
+    }
+    if (commandLine.importFile) {
+        return ImportSaveFolder(*commandLine.engine.saveDir, *commandLine.importFile, "lumika-sim",
+                                std::cout, std::cerr);
+    }
     commandLine.engine.registerComponents = RegisterGameComponents;
     commandLine.engine.keyTarget = KeyTarget;
     SimServices services(commandLine.analyticsMode, commandLine.adsMode,
@@ -48,6 +58,12 @@ int Run(const std::vector<std::string>& args) {
         if (commandLine.commitEvents) {
             driver.EnableCommitEvents();
         }
+        driver.SetSaveCommands({[&engine](const std::filesystem::path& file) {
+                                    return ExportRunning(engine.prefs(), file);
+                                },
+                                [&engine](const std::filesystem::path& file) {
+                                    return ImportRunning(engine.prefs(), file);
+                                }});
         driver.StopWhen([] { return StopSignal() != 0; });
         engine.Boot();
         driver.FlushEvents();

@@ -10,6 +10,7 @@
 #include "hosts/sdl/SdlApp.h"
 #include "hosts/sim/StopSignals.h"
 #include "platform/Errors.h"
+#include "state/SaveTransfer.h"
 #include "ui/KeyboardPlay.h"
 
 namespace {
@@ -37,6 +38,23 @@ int main(int argc, char** argv) {
         std::cerr << kDesktopUsage;
         return 2;
     }
+    // Moving a save needs no window: done before the display is looked for.
+    if (options.exportFile) {
+        return ExportSaveFolder(*options.engine.saveDir, *options.exportFile, "lumika", std::cout,
+                                std::cerr);
+    }
+    if (options.importFile) {
+        return ImportSaveFolder(*options.engine.saveDir, *options.importFile, "lumika", std::cout,
+                                std::cerr);
+    }
+    options.saveCommands = [](Engine& engine) {
+        return Driver::SaveCommands{[&engine](const std::filesystem::path& file) {
+                                        return ExportRunning(engine.prefs(), file);
+                                    },
+                                    [&engine](const std::filesystem::path& file) {
+                                        return ImportRunning(engine.prefs(), file);
+                                    }};
+    };
     options.engine.registerComponents = RegisterGameComponents;
     options.engine.keyTarget = KeyTarget;
     if (!options.screenshot && !HasDisplay()) {

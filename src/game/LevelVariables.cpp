@@ -24,6 +24,7 @@ LevelVariables::LevelVariables()
       customUserId(*this),
       coinBalance(*this),
       devCoins(*this),
+      devSaveMove(*this),
       popups(*this, peers),
       adverts(*this, peers),
       shop(*this, peers, popups, adverts),
@@ -55,6 +56,7 @@ ComponentType LevelVariables::Describe() {
         .AddUnit(&LevelVariables::customUserId)
         .AddUnit(&LevelVariables::coinBalance)
         .AddUnit(&LevelVariables::devCoins)
+        .AddUnit(&LevelVariables::devSaveMove)
         .AddUnit(&LevelVariables::popups)
         .AddUnit(&LevelVariables::adverts)
         .AddUnit(&LevelVariables::shop)

@@ -9,6 +9,7 @@
 #include "boosters/TutorialOverlay.h"
 #include "boosters/WrongLetterTutorial.h"
 #include "devtools/DevCoins.h"
+#include "devtools/DevSaveMove.h"
 #include "economy/CoinBalance.h"
 #include "economy/ProblemPopups.h"
 #include "economy/RewardedAdverts.h"
@@ -59,6 +60,7 @@ public:
     CustomUserId customUserId;
     CoinBalance coinBalance;
     DevCoins devCoins;
+    DevSaveMove devSaveMove;
     ProblemPopups popups;
     RewardedAdverts adverts;
     ShopOffer shop;

@@ -85,6 +85,10 @@ public:
     void Pause(bool paused);
     void Focus(bool focused);
     void Quit();
+    // Asks the host to end the game as the player would (it then calls Quit): for a tool
+    // that leaves the running game unable to go on.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
 
     // A root object made while the game runs, carrying one component of a registered type:
     // the component is bound and woken at once and starts on the next frame pass. Null (with a
@@ -155,6 +159,7 @@ private:
     Workers workers_;  // before the scheduler: a sequence polling a job goes first
     Scheduler scheduler_;
     std::function<void()> commitListener_;
+    bool quitRequested_ = false;
     // The scene's, in hierarchy order, then those made at run time; a destroyed one is null
     // until the end of the frame.
     std::vector<Component*> components_;

@@ -291,9 +291,9 @@ bool AnyExists(const fs::path& base) {
     return false;
 }
 
-// Renames the file and its side files to a name no file has yet; returns the new name.
-fs::path AsideName(const fs::path& file) {
-    const fs::path base = WithSuffix(file, ".damaged-" + TimeStamp());
+// A dated name next to the file that no file has yet: "<file><label>YYYYMMDD-HHMMSS[-n]".
+fs::path AsideName(const fs::path& file, std::string_view label = ".damaged-") {
+    const fs::path base = WithSuffix(file, std::string(label) + TimeStamp());
     fs::path aside = base;
     for (int counter = 1; AnyExists(aside); ++counter) {
         aside = WithSuffix(base, "-" + std::to_string(counter));
@@ -632,6 +632,9 @@ void Prefs::MarkPending(Map::value_type& entry) {
 }
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
+    if (frozen_) {
+        return;
+    }
     auto& entry = Entry(key);
     Value& slot = entry.second;
     if (slot.type == ValueType::Text && slot.text == value) {
@@ -644,6 +647,9 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 }
 
 void Prefs::SetInt(std::string_view key, int32_t value) {
+    if (frozen_) {
+        return;
+    }
     auto& entry = Entry(key);
     Value& slot = entry.second;
     if (slot.type == ValueType::Int && slot.number == value) {
@@ -788,6 +794,79 @@ uint64_t Prefs::Digest() const {
             {key, value.type, value.type == ValueType::Text ? value.text : "", value.number});
     }
     return DigestOf(std::move(rows));
+}
+
+fs::path Prefs::ReplaceAll(const std::vector<Row>& rows, std::string_view asideLabel) {
+    Commit();
+    if (!pending_.empty()) {
+        throw StartupError("the store's last changes cannot be written, so it is left as it is");
+    }
+    fs::path aside;
+    if (const char* name = sqlite3_db_filename(db_, "main"); name != nullptr && *name != '\0') {
+        aside = CopyInto(AsideName(name, asideLabel));
+    }
+    auto run = [this](sqlite3_stmt* statement) {
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc == SQLITE_DONE;
+    };
+    bool ok = run(begin_) &&
+              sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* insert = upserts_[0];
+    for (size_t i = 0; ok && i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        sqlite3_bind_text64(insert, 1, row.key.data(), row.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (row.type == ValueType::Text) {
+            sqlite3_bind_int(insert, 2, kTypeText);
+            sqlite3_bind_text64(insert, 3, row.text.data(), row.text.size(), SQLITE_STATIC,
+                                SQLITE_UTF8);
+            sqlite3_bind_null(insert, 4);
+        } else {
+            sqlite3_bind_int(insert, 2, kTypeInt);
+            sqlite3_bind_null(insert, 3);
+            sqlite3_bind_int(insert, 4, row.number);
+        }
+        ok = row.type != ValueType::Missing && run(insert);
+        sqlite3_clear_bindings(insert);
+    }
+    ok = ok && run(commit_) && prefs_log::Flush(db_) == SQLITE_OK;
+    if (!ok) {
+        const std::string error = sqlite3_errmsg(db_);
+        if (sqlite3_get_autocommit(db_) == 0) {
+            run(rollback_);
+        }
+        throw StartupError("the store cannot be replaced, it is left as it was: " + error);
+    }
+    values_.clear();
+    for (const Row& row : rows) {
+        values_.emplace(row.key, Value{row.type, row.number, false, row.text});
+    }
+    return aside;
+}
+
+fs::path Prefs::CopyInto(const fs::path& copy) {
+    // VACUUM INTO writes one consistent file, log included, and wants it empty or missing;
+    // made first so it is the owner's alone like the store.
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
+    if (fd < 0) {
+        throw StartupError("the store cannot be copied to " + Quoted(copy) + ": " +
+                           std::strerror(errno));
+    }
+    ::close(fd);
+    sqlite3_stmt* vacuum = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?", -1, &vacuum, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(vacuum, 1, copy.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(vacuum);
+    }
+    sqlite3_finalize(vacuum);
+    if (rc != SQLITE_DONE) {
+        std::error_code ec;
+        fs::remove(copy, ec);
+        throw StartupError("the store cannot be copied to " + Quoted(copy) + ": " +
+                           sqlite3_errmsg(db_));
+    }
+    return copy;
 }
 
 }  // namespace lumika

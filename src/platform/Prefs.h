@@ -72,6 +72,16 @@ public:
     // The same hash over rows in any order, for tools that read a store file themselves.
     static uint64_t DigestOf(std::vector<Row> rows);
 
+    // Commits, copies the store to "<file><asideLabel>YYYYMMDD-HHMMSS" (one file, mode 0600)
+    // and then puts `rows` (each key once, none Missing) in place of every key in one
+    // transaction. Returns the copy's name, empty for an in-memory store. Throws StartupError
+    // with the store as it was when the copy or the transaction fails.
+    std::filesystem::path ReplaceAll(const std::vector<Row>& rows, std::string_view asideLabel);
+
+    // From now on writes change nothing: the store keeps what it holds (a save just put in)
+    // while the game that runs on the old one's memory comes to its end.
+    void Freeze() { frozen_ = true; }
+
     // Called after every commit that wrote something, when memory and file hold the same
     // content; not for the commit of the store's destruction. Null: none.
     void SetCommitListener(std::function<void()> listener) {
@@ -98,6 +108,7 @@ private:
     Map::value_type& Entry(std::string_view key);
     void MarkPending(Map::value_type& entry);
     void Prepare();
+    std::filesystem::path CopyInto(const std::filesystem::path& copy);
     // Loads every row that reads well; returns the others, each described for the log.
     std::vector<std::string> Load();
     // Empty on success, else SQLite's message.
@@ -116,6 +127,7 @@ private:
     // Map nodes never move and keys are never erased, so these stay valid.
     std::vector<Map::value_type*> pending_;
     bool failing_ = false;
+    bool frozen_ = false;
     std::function<void()> commitListener_;
 };
 

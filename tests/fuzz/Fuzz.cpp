@@ -168,6 +168,11 @@ private:
             }
             seen.push_back(type.name);
             for (const OperationBinding& op : type.operations) {
+                // The tester's import puts an earlier save in place and ends the game, so
+                // the play after it is no play at all; SaveTransferTest covers it.
+                if (type.name == "LevelVariables" && op.name == "DEV_ImportSave") {
+                    continue;
+                }
                 operations_.push_back({type.name + "." + op.name, op.takesInt});
             }
             for (const FieldBinding& field : type.fields) {

@@ -46,7 +46,8 @@ const char* const kDesktopUsage =
     "              [--size WxH] [--ads auto|fail|manual] [--notifications auto|manual]\n"
     "              [--review auto|manual] [--net none|mobile|wifi]\n"
     "              [--set Component.field=JSON]... [--analytics auto|manual] [--level N] [--dev]\n"
-    "              [--screenshot FILE [--frames N] [--script FILE] [--events]]\n";
+    "              [--screenshot FILE [--frames N] [--script FILE] [--events]]\n"
+    "              [--export FILE | --import FILE]\n";
 
 namespace {
 
@@ -293,8 +294,12 @@ std::vector<std::string> ReadScript(const std::filesystem::path& script) {
 // nothing.
 std::string RunScript(Engine& engine, SimServices& services, const std::filesystem::path& script,
                       const std::vector<std::string>& lines, Output& output,
-                      const std::function<void()>& frameHook, std::ostream& out) {
+                      const std::function<void()>& frameHook, std::ostream& out,
+                      const std::function<Driver::SaveCommands(Engine&)>& saveCommands) {
     Driver driver(engine, out, &services);
+    if (saveCommands) {
+        driver.SetSaveCommands(saveCommands(engine));
+    }
     driver.SetDrawHook(frameHook);
     driver.SetTapCover([&output](Vec2 point) { return output.Cover(point); });
     driver.StopWhen([] { return StopSignal() != 0; });
@@ -455,8 +460,9 @@ int RunScreenshot(DesktopOptions options) {
         // Every scripted frame is drawn, so the animations are where they would be on screen.
         // The script's replies and events only when asked: a screenshot run says what it wrote.
         std::ostream discard(nullptr);
-        const std::string failed = RunScript(engine, services, *options.script, script, output,
-                                             frameHook, options.events ? std::cout : discard);
+        const std::string failed =
+            RunScript(engine, services, *options.script, script, output, frameHook,
+                      options.events ? std::cout : discard, options.saveCommands);
         if (!failed.empty()) {
             engine.Quit();
             throw DataError(failed);
@@ -567,7 +573,7 @@ int RunWindow(DesktopOptions options) {
     WindowLifecycle lifecycle([&engine](bool paused) { engine.Pause(paused); },
                               [&engine](bool focused) { engine.Focus(focused); });
     Uint64 last = SDL_GetPerformanceCounter();
-    for (bool running = true; running && StopSignal() == 0;) {
+    for (bool running = true; running && StopSignal() == 0 && !engine.QuitRequested();) {
         for (SDL_Event e; SDL_PollEvent(&e);) {
             if (const auto change = ChangeOf(e)) {
                 lifecycle.On(*change);

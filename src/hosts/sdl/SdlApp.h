@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -22,6 +24,9 @@ struct DesktopOptions : HostOptions {
     // --net: the internet the game sees, fixed. Without it the window asks the system every
     // few seconds, and a screenshot sees wifi, so screenshots repeat.
     std::optional<Reachability> net;
+    // The script's `save export` / `save import`, given by the program (the file format lies
+    // above this layer). Null: the script cannot move saves.
+    std::function<Driver::SaveCommands(Engine&)> saveCommands;
 };
 
 // Parses lumika's command line; throws std::invalid_argument with a message for the user.

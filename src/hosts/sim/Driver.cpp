@@ -173,6 +173,11 @@ void Driver::PrintEffects() {
 
 bool Driver::Execute(std::string_view line) {
     lastReply_ = Run(line);
+    if (!quit_ && engine_.QuitRequested()) {
+        // A tap or call that ended the game (the panel's import) ends the run with it.
+        engine_.Quit();
+        quit_ = true;
+    }
     FlushEvents();
     Print(lastReply_);
     out_.flush();
@@ -210,6 +215,8 @@ json Driver::Run(std::string_view line) {
         return RunTimeZone(args);
     if (command == "prefs")
         return RunPrefs(args);
+    if (command == "save")
+        return RunSave(args);
     if (command == "get")
         return RunGet(args);
     if (command == "size")
@@ -414,6 +421,31 @@ json Driver::RunTimeZone(std::string_view args) {
     }
     clock.SetUtcOffsetMinutes(offset);
     return Ok();
+}
+
+json Driver::RunSave(std::string_view args) {
+    const auto [verb, file] = SplitFirst(args);
+    const bool exporting = verb == "export";
+    if ((!exporting && verb != "import") || file.empty()) {
+        return Fail("usage: save export FILE | save import FILE");
+    }
+    const auto& run = exporting ? saveCommands_.exportTo : saveCommands_.importFrom;
+    if (!run) {
+        return Fail("this game cannot move saves");
+    }
+    json reply = Ok();
+    try {
+        reply.update(run(std::filesystem::path(std::string(file))));
+    } catch (const std::runtime_error& e) {
+        return Fail(e.what());
+    }
+    if (!exporting) {
+        // Everything in the game's memory is the old save's: it ends here, and the store,
+        // frozen by the import, takes none of its last writes.
+        engine_.Quit();
+        quit_ = true;
+    }
+    return reply;
 }
 
 json Driver::RunPrefs(std::string_view args) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -60,6 +61,15 @@ public:
     // once with an error (the host is stopping on a signal).
     void StopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
 
+    // `save export FILE` and `save import FILE` are the host's: the file's format lies above
+    // this layer. Each gives the reply's further fields or throws std::runtime_error naming
+    // the problem. A sound import ends the run, as `quit` does.
+    struct SaveCommands {
+        std::function<nlohmann::json(const std::filesystem::path&)> exportTo;
+        std::function<nlohmann::json(const std::filesystem::path&)> importFrom;
+    };
+    void SetSaveCommands(SaveCommands commands) { saveCommands_ = std::move(commands); }
+
     // The reply Execute printed last.
     const nlohmann::json& LastReply() const { return lastReply_; }
 
@@ -87,6 +97,7 @@ private:
     nlohmann::json RunNotifications(std::string_view args);
     nlohmann::json RunShare(std::string_view args);
     nlohmann::json RunReview(std::string_view args);
+    nlohmann::json RunSave(std::string_view args);
     // Taps a point through the host's cover, else the scene.
     nlohmann::json TapAt(Vec2 point);
     void PrintCommit();
@@ -102,6 +113,7 @@ private:
     std::function<bool()> stop_;
     std::function<std::optional<std::string>(Vec2)> tapCover_;
     nlohmann::json lastReply_;
+    SaveCommands saveCommands_;
 };
 
 // The state of one object as the protocol's `get` reports it.

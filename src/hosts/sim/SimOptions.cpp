@@ -16,7 +16,7 @@ const char* const kSimUsage =
     "                  [--level N] [--set Component.field=JSON]... [--analytics auto|manual]\n"
     "                  [--ads auto|fail|manual] [--notifications auto|manual]\n"
     "                  [--review auto|manual]\n"
-    "                  [--commit-events]\n"
+    "                  [--commit-events] [--export FILE | --import FILE]\n"
     "Reads commands from standard input, one per line; see docs/driver.md.\n";
 
 std::filesystem::path DefaultSaveDir() {
@@ -145,6 +145,8 @@ void HostOptions::AddTo(OptionTable& table) {
                    }
                    reviewMode = v == "auto" ? ReviewMode::Auto : ReviewMode::Manual;
                })
+        .Value("--export", [this](const std::string& v) { exportFile = v; })
+        .Value("--import", [this](const std::string& v) { importFile = v; })
         .Value("--set", [this](const std::string& v) {
             const auto eq = v.find('=');
             if (eq == std::string::npos) {
@@ -160,6 +162,9 @@ void HostOptions::AddTo(OptionTable& table) {
 }
 
 void HostOptions::Finish() {
+    if (exportFile && importFile) {
+        throw std::invalid_argument("--export and --import cannot be given together");
+    }
     if (!engine.saveDir) {
         engine.saveDir = DefaultSaveDir();
     }

@@ -26,9 +26,13 @@ struct HostOptions {
     ReviewMode reviewMode = ReviewMode::Auto;                       // --review auto|manual
     bool seedGiven = false;
     bool saveGiven = false;
+    // --export FILE / --import FILE: move the save folder's progress out or in, then exit.
+    std::optional<std::filesystem::path> exportFile;
+    std::optional<std::filesystem::path> importFile;
 
-    // --data, --save, --levels, --legacy, --seed, --now, --utc-offset, --screen, --set and
-    // --analytics, --ads, --notifications and --review. Finish() once the table has parsed.
+    // --data, --save, --levels, --legacy, --seed, --now, --utc-offset, --screen, --set,
+    // --analytics, --ads, --notifications, --review, --export and --import. Finish() once the table
+    // has parsed.
     void AddTo(OptionTable& table);
     // A save folder and a start time for what was not given. Throws std::invalid_argument
     // when --now and --utc-offset together name no moment of the calendar.
