@@ -3,7 +3,7 @@ SHELL := /bin/bash
 APT_PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev \
                 libgtest-dev googletest libbenchmark-dev clang-format \
                 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-                libnotify-dev dbus-daemon libhunspell-dev hunspell-ru python3
+                libnotify-dev dbus-daemon libhunspell-dev hunspell-ru python3 zlib1g-dev
 
 .PHONY: play test deps deps32 assets build build-asan bench economy format format-check clean
 
@@ -15,7 +15,7 @@ deps:
 deps32: deps
 	@dpkg --print-foreign-architectures | grep -qx i386 || \
 	  $$([ "$$(id -u)" -ne 0 ] && echo sudo) dpkg --add-architecture i386
-	@./tools/install-deps.sh g++-multilib libsqlite3-dev:i386
+	@./tools/install-deps.sh g++-multilib libsqlite3-dev:i386 zlib1g-dev:i386
 
 # The level pictures: the Twemoji SVGs that package-lock.json pins, into node_modules/.
 # Installed when missing or when the lock file changes.
