@@ -46,9 +46,9 @@ std::string Checksum(const json& keyList) {
 std::vector<std::string> TableProblems(const std::vector<Prefs::Row>& rows) {
     std::vector<std::string> problems;
     for (const Prefs::Row& row : rows) {
-        const SavedKeySpec* spec = FindSavedKey(row.key);
+        const SavedKeyRule* rule = FindSavedKey(row.key);
         const std::string problem =
-            spec == nullptr ? "is no key of this game" : SavedValueProblem(*spec, row);
+            rule == nullptr ? "is no key of this game" : SavedValueProblem(*rule, row);
         if (!problem.empty()) {
             problems.push_back(Quoted(row.key) + " " + problem);
         }

@@ -12,19 +12,19 @@ using Type = Prefs::ValueType;
 
 const std::vector<std::string_view> kFlag = {"true", "false"};
 
-SavedKeySpec Text(std::string_view name, std::vector<std::string_view> texts = {}) {
+SavedKeyRule Text(std::string_view name, std::vector<std::string_view> texts = {}) {
     return {std::string(name), Type::Text, std::move(texts)};
 }
-SavedKeySpec Flag(const FlagKey& key) {
+SavedKeyRule Flag(const FlagKey& key) {
     return Text(key.name, kFlag);
 }
-SavedKeySpec Int(std::string_view name, int32_t min = std::numeric_limits<int32_t>::min()) {
+SavedKeyRule Int(std::string_view name, int32_t min = std::numeric_limits<int32_t>::min()) {
     return {std::string(name), Type::Int, {}, min};
 }
 
-std::vector<SavedKeySpec> Build() {
+std::vector<SavedKeyRule> Build() {
     using namespace keys;
-    std::vector<SavedKeySpec> table;
+    std::vector<SavedKeyRule> table;
     for (int n = 1; n <= kOptionSlots; ++n) {
         table.push_back(Text(OptionLetter(n).name));
         table.push_back(Text(OptionState(n).name, {"active", "inactive"}));
@@ -75,35 +75,35 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-const std::vector<SavedKeySpec>& SavedKeyTable() {
-    static const std::vector<SavedKeySpec> table = Build();
+const std::vector<SavedKeyRule>& SavedKeyTable() {
+    static const std::vector<SavedKeyRule> table = Build();
     return table;
 }
 
-const SavedKeySpec* FindSavedKey(std::string_view name) {
+const SavedKeyRule* FindSavedKey(std::string_view name) {
     const auto& table = SavedKeyTable();
     const auto it = std::find_if(table.begin(), table.end(),
-                                 [name](const SavedKeySpec& spec) { return spec.name == name; });
+                                 [name](const SavedKeyRule& rule) { return rule.name == name; });
     return it == table.end() ? nullptr : &*it;
 }
 
-std::string SavedValueProblem(const SavedKeySpec& spec, const Prefs::Row& row) {
-    if (row.type != spec.type) {
-        return spec.type == Type::Int ? "is an int key, not text" : "is a text key, not an int";
+std::string SavedValueProblem(const SavedKeyRule& rule, const Prefs::Row& row) {
+    if (row.type != rule.type) {
+        return rule.type == Type::Int ? "is an int key, not text" : "is a text key, not an int";
     }
-    if (spec.type == Type::Int) {
-        if (row.number < spec.min) {
-            return "holds " + std::to_string(row.number) + ", below " + std::to_string(spec.min);
+    if (rule.type == Type::Int) {
+        if (row.number < rule.min) {
+            return "holds " + std::to_string(row.number) + ", below " + std::to_string(rule.min);
         }
-        if (row.number > spec.max) {
-            return "holds " + std::to_string(row.number) + ", above " + std::to_string(spec.max);
+        if (row.number > rule.max) {
+            return "holds " + std::to_string(row.number) + ", above " + std::to_string(rule.max);
         }
         return {};
     }
-    if (!spec.texts.empty() &&
-        std::find(spec.texts.begin(), spec.texts.end(), row.text) == spec.texts.end()) {
+    if (!rule.texts.empty() &&
+        std::find(rule.texts.begin(), rule.texts.end(), row.text) == rule.texts.end()) {
         std::string allowed;
-        for (const auto text : spec.texts) {
+        for (const auto text : rule.texts) {
             allowed += (allowed.empty() ? "" : " or ") + Quoted(text);
         }
         return "holds " + Quoted(row.text) + ", not " + allowed;

@@ -12,7 +12,7 @@ namespace lumika {
 
 // What one key of the save store may hold: its type and, where the game knows them, its
 // values. A save brought in from outside is checked against this before it replaces a store.
-struct SavedKeySpec {
+struct SavedKeyRule {
     std::string name;
     Prefs::ValueType type = Prefs::ValueType::Text;
     // The only texts a Text key is written with; empty: any text.
@@ -22,11 +22,11 @@ struct SavedKeySpec {
 };
 
 // Every key of keys:: (SavedKeys.h), numbered families spelled out.
-const std::vector<SavedKeySpec>& SavedKeyTable();
+const std::vector<SavedKeyRule>& SavedKeyTable();
 // Null for a name that is no key of ours.
-const SavedKeySpec* FindSavedKey(std::string_view name);
+const SavedKeyRule* FindSavedKey(std::string_view name);
 
 // Empty when the value fits the key, else what is wrong ("holds -5, below 0").
-std::string SavedValueProblem(const SavedKeySpec& spec, const Prefs::Row& row);
+std::string SavedValueProblem(const SavedKeyRule& rule, const Prefs::Row& row);
 
 }  // namespace lumika
