@@ -79,6 +79,21 @@ struct Exchange {
     json expected;  // keys the reply must have with these values
 };
 
+template <size_t N>
+std::vector<std::string> CommandsOf(const Exchange (&script)[N]) {
+    std::vector<std::string> commands;
+    for (const Exchange& e : script) {
+        commands.push_back(e.command);
+    }
+    return commands;
+}
+
+void ExpectReply(const Exchange& e, const json& reply) {
+    for (const auto& [key, value] : e.expected.items()) {
+        EXPECT_EQ(reply.value(key, json("<absent>")), value) << key << " in " << reply;
+    }
+}
+
 TEST_F(DriverTest, EachCommandGetsExactlyOneReply) {
     const json ok = {{"ok", true}};
     const json failed = {{"ok", false}};
@@ -108,11 +123,7 @@ TEST_F(DriverTest, EachCommandGetsExactlyOneReply) {
         {"call LevelVariables.NoSuchOperation", failed},
         {"frame", ok},
     };
-    std::vector<std::string> commands;
-    for (const auto& e : script) {
-        commands.push_back(e.command);
-    }
-    const SimRun run = Run(commands);
+    const SimRun run = Run(CommandsOf(script));
     ASSERT_EQ(run.status, 0) << run.errors;
     for (const auto& line : run.lines) {
         const json parsed = json::parse(line, nullptr, false);
@@ -123,9 +134,7 @@ TEST_F(DriverTest, EachCommandGetsExactlyOneReply) {
     ASSERT_EQ(replies.size(), std::size(script));
     for (size_t i = 0; i < replies.size(); ++i) {
         SCOPED_TRACE(script[i].command);
-        for (const auto& [key, value] : script[i].expected.items()) {
-            EXPECT_EQ(replies[i].value(key, json("<absent>")), value) << key;
-        }
+        ExpectReply(script[i], replies[i]);
         if (replies[i]["ok"] == false) {
             EXPECT_TRUE(replies[i].contains("error") && replies[i]["error"].is_string() &&
                         !replies[i]["error"].get<std::string>().empty());
@@ -178,19 +187,13 @@ TEST_F(DriverTest, NumbersOutsideTheirRangesAreRefused) {
         {"clock -315000000000", ok},  // back across nearly the whole calendar
         {"frame", ok},
     };
-    std::vector<std::string> commands;
-    for (const auto& e : script) {
-        commands.push_back(e.command);
-    }
-    const SimRun run = Run(commands);
+    const SimRun run = Run(CommandsOf(script));
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<json> replies = run.Replies();
     ASSERT_EQ(replies.size(), std::size(script)) << run.errors;
     for (size_t i = 0; i < replies.size(); ++i) {
         SCOPED_TRACE(script[i].command);
-        for (const auto& [key, value] : script[i].expected.items()) {
-            EXPECT_EQ(replies[i].value(key, json("<absent>")), value) << replies[i];
-        }
+        ExpectReply(script[i], replies[i]);
     }
 }
 
@@ -222,20 +225,14 @@ TEST_F(DriverTest, SizedColumnGivesTheBoardOfTheWorkedExample) {
         {"get WinScreenPicsEffectsshadow",
          {{"startColor", {0.4705882, 0.0862745, 0.6745098, 0.854902}}}},
     };
-    std::vector<std::string> commands;
-    for (const auto& e : script) {
-        commands.push_back(e.command);
-    }
-    const SimRun run = Run(commands);
+    const SimRun run = Run(CommandsOf(script));
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<json> replies = run.Replies();
     ASSERT_EQ(replies.size(), std::size(script)) << run.errors;
     for (size_t i = 0; i < replies.size(); ++i) {
         SCOPED_TRACE(script[i].command);
         EXPECT_EQ(replies[i].value("ok", false), true) << replies[i];
-        for (const auto& [key, value] : script[i].expected.items()) {
-            EXPECT_EQ(replies[i].value(key, json("<absent>")), value) << replies[i];
-        }
+        ExpectReply(script[i], replies[i]);
     }
     // Every object reports where it is and how it hangs.
     const json column = replies[3];

@@ -65,12 +65,12 @@ void LevelsDic::DecideLevel() {
         level = 1;
         keys::LevelNumberSaved.Set(prefs, level);
     }
+    const std::string saved = keys::RightWord.Get(prefs);
+    const bool otherWord = LevelsList.WordOfLevel(level) != saved;
     if (static_cast<int64_t>(LevelsList.Count()) < level) {
         ShowNoNewLevels();
-    } else if (noLevel || keys::LevelVariablesSet.IsFalse(prefs) ||
-               LevelsList.WordOfLevel(level) != keys::RightWord.Get(prefs)) {
-        const std::string saved = keys::RightWord.Get(prefs);
-        if (noLevel || (!saved.empty() && LevelsList.WordOfLevel(level) != saved)) {
+    } else if (noLevel || keys::LevelVariablesSet.IsFalse(prefs) || otherWord) {
+        if (noLevel || (!saved.empty() && otherWord)) {
             // A board of another word replaces the saved one (a changed level pack, a damaged
             // save): the remove booster was spent on that board, not on this one.
             keys::IsRemoveBoosterUsed.Set(prefs, false);
