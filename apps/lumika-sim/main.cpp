@@ -12,6 +12,9 @@
 #if LUMIKA_SHARE_CAPTURE
 #include "hosts/sdl/SdlCapture.h"
 #endif
+#include "hosts/replay/Recorder.h"
+#include "hosts/replay/ReplayFolder.h"
+#include "hosts/replay/Replayer.h"
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
@@ -23,8 +26,65 @@
 
 namespace {
 
+using namespace lumika;
+
+void UseCapture([[maybe_unused]] SimServices& services) {
+#if LUMIKA_SHARE_CAPTURE
+    services.UseCapture(std::make_shared<SdlCapture>());
+#endif
+}
+
+// --replay: the recorded run again, in a folder of its own; one line with how it ended.
+int Replay(SimCommandLine& commandLine) {
+    const std::filesystem::path file = *commandLine.replayFile;
+    Recording recording;
+    try {
+        recording = ReadRecording(file);
+    } catch (const RecordingError& e) {
+        std::cerr << "lumika-sim: " << e.what() << "\n";
+        return 2;
+    }
+    ReplayFolder folder;
+    SimServices services;
+    UseCapture(services);
+    Replayer replayer(std::move(recording), services);
+    try {
+        replayer.Prepare(commandLine.engine, folder.path(), commandLine.force);
+    } catch (const RecordingError& e) {
+        std::cerr << "lumika-sim: refused: " << file.string() << ": " << e.what() << "\n";
+        return 2;
+    }
+    commandLine.engine.registerComponents = RegisterGameComponents;
+    commandLine.engine.keyTarget = KeyTarget;
+    services.Provide(commandLine.engine);
+    Engine engine(std::move(commandLine.engine));
+    engine.effects().SetKeepRecorded(false);
+    std::ostream discard(nullptr);
+    Driver driver(engine, discard, &services);
+    replayer.Attach(engine, driver);
+    engine.Boot();
+    while (StopSignal() == 0 && replayer.Step()) {
+    }
+    if (const int signal = StopSignal(); signal != 0) {
+        std::cerr << "lumika-sim: the replay was stopped by " << StopSignalName(signal) << "\n";
+        return StopStatus(signal);
+    }
+    const ReplayResult result = replayer.Result();
+    std::cout << result.ToJson().dump() << "\n";
+    if (commandLine.check && !result.Matches()) {
+        std::cerr << "lumika-sim: the replay of " << file.string()
+                  << " ended elsewhere than the run: "
+                  << result.divergence.value_or("its store is " + result.digest + " (" +
+                                                std::to_string(result.keys) + " keys), the run's " +
+                                                result.recordedDigest + " (" +
+                                                std::to_string(result.recordedKeys) + " keys)")
+                  << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int Run(const std::vector<std::string>& args) {
-    using namespace lumika;
     SimCommandLine commandLine;
     try {
         commandLine = ParseSimCommandLine(args);
@@ -43,18 +103,34 @@ int Run(const std::vector<std::string>& args) {
         return ImportSaveFolder(*commandLine.engine.saveDir, *commandLine.importFile, "lumika-sim",
                                 std::cout, std::cerr);
     }
-    commandLine.engine.registerComponents = RegisterGameComponents;
-    commandLine.engine.keyTarget = KeyTarget;
-    SimServices services(commandLine.analyticsMode, commandLine.adsMode,
-                         commandLine.notificationsMode);
-    services.SetReviewMode(commandLine.reviewMode);
-#if LUMIKA_SHARE_CAPTURE
-    services.UseCapture(std::make_shared<SdlCapture>());
-#endif
-    services.Provide(commandLine.engine);
     try {
+        if (commandLine.replayFile) {
+            return Replay(commandLine);
+        }
+        commandLine.engine.registerComponents = RegisterGameComponents;
+        commandLine.engine.keyTarget = KeyTarget;
+        SimServices services(commandLine.analyticsMode, commandLine.adsMode,
+                             commandLine.notificationsMode);
+        services.SetReviewMode(commandLine.reviewMode);
+        UseCapture(services);
+        std::optional<Recorder> recorder;
+        if (commandLine.recordFile) {
+            recorder.emplace(*commandLine.recordFile);
+            recorder->ListenTo(services);
+        }
+        services.Provide(commandLine.engine);
         Engine engine(std::move(commandLine.engine));
         Driver driver(engine, std::cout, &services);
+        if (recorder) {
+            recorder->Attach(engine);
+            recorder->ListenTo(driver);
+        }
+        // The recording's last line, once the game has closed.
+        const auto finish = [&recorder] {
+            if (recorder) {
+                recorder->Finish();
+            }
+        };
         if (commandLine.commitEvents) {
             driver.EnableCommitEvents();
         }
@@ -71,12 +147,14 @@ int Run(const std::vector<std::string>& args) {
         std::string line;
         while (input.Next(line)) {
             if (!driver.Execute(line)) {
+                finish();
                 return 0;
             }
         }
         // End of input, or a stop signal, closes the game the way the platform would; no
         // command, so no reply.
         engine.Quit();
+        finish();
         driver.FlushEvents();
         if (const int signal = StopSignal(); signal != 0) {
             std::cerr << "lumika-sim: stopped by " << StopSignalName(signal)
@@ -86,6 +164,9 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     } catch (const DataError& e) {
         std::cerr << "lumika-sim: " << e.what() << "\n";
+        return 2;
+    } catch (const RecordingError& e) {
+        std::cerr << "lumika-sim: " << *commandLine.replayFile << ": " << e.what() << "\n";
         return 2;
     } catch (const StoreBusyError& e) {
         std::cerr << "lumika-sim: " << e.what() << "\n";

@@ -73,14 +73,29 @@ void Engine::ChooseCacheFolder() {
 
 void Engine::OpenSaveState() {
     prefs_ = options_.saveDir ? Prefs::Open(*options_.saveDir / "prefs.db") : Prefs::InMemory();
-    prefs_->SetCommitListener(commitListener_);
+    if (inputListener_ != nullptr) {
+        inputListener_->StoreOpened(*prefs_);
+    }
+    ListenToCommits();
 }
 
 void Engine::SetCommitListener(std::function<void()> listener) {
     commitListener_ = std::move(listener);
     if (prefs_) {
-        prefs_->SetCommitListener(commitListener_);
+        ListenToCommits();
     }
+}
+
+// The input listener first: a recording holds a commit before the host reports it.
+void Engine::ListenToCommits() {
+    prefs_->SetCommitListener([this] {
+        if (inputListener_ != nullptr) {
+            inputListener_->Committed();
+        }
+        if (commitListener_) {
+            commitListener_();
+        }
+    });
 }
 
 // Loading binds the components too (some read engine data in Bind), so every missing element
@@ -176,6 +191,10 @@ void Engine::FreeDestroyed() {
 }
 
 void Engine::Frame(double deltaSeconds, const std::function<void()>& draw) {
+    if (inputListener_ != nullptr) {
+        inputListener_->FrameStarting();
+    }
+    phase_ = Phase::Running;
     frameClock_.Advance(deltaSeconds);
     wallClock_.AdvanceSeconds(deltaSeconds);
     scheduler_.BeginFrame(frameClock_.Time(), frameClock_.FrameCount());
@@ -197,31 +216,50 @@ void Engine::Frame(double deltaSeconds, const std::function<void()>& draw) {
     AdvanceParticleBursts(bursts_, frameClock_.Time());
     ApplyLayout(scene_);
     if (draw) {
+        phase_ = Phase::Drawing;
         draw();
+        phase_ = Phase::Running;
     }
     scheduler_.RunEndOfFrame();
     prefs_->Commit();
+    phase_ = Phase::EndOfFrame;
     if (services_.afterFrame) {
         services_.afterFrame();
     }
     FreeDestroyed();
+    phase_ = Phase::BetweenFrames;
+    if (inputListener_ != nullptr) {
+        inputListener_->FrameEnded();
+    }
 }
 
 void Engine::Pause(bool paused) {
+    if (inputListener_ != nullptr) {
+        inputListener_->LifecycleCalled(Lifecycle::Pause, paused);
+    }
     ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
     prefs_->Commit();
 }
 
 void Engine::Focus(bool focused) {
+    if (inputListener_ != nullptr) {
+        inputListener_->LifecycleCalled(Lifecycle::Focus, focused);
+    }
     ForEachComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Engine::Quit() {
+    if (inputListener_ != nullptr) {
+        inputListener_->LifecycleCalled(Lifecycle::Quit, true);
+    }
     ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
     prefs_->Commit();
 }
 
-GameObject* Engine::Tap(Vec2 point) {
+GameObject* Engine::Tap(Vec2 point, std::string_view key) {
+    if (inputListener_ != nullptr) {
+        inputListener_->Tapped(point, key);
+    }
     ApplyLayout(scene_);
     return DispatchTap(scene_, point);
 }

@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Effects.h"
+#include "platform/InputListener.h"
 #include "platform/LegacyStore.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
@@ -99,8 +100,18 @@ public:
     // inside one of its own components returns safely.
     void Destroy(GameObject& object);
 
-    // A tap at a point in layout units; returns the object whose binding ran, or null.
-    GameObject* Tap(Vec2 point);
+    // A tap at a point in layout units; returns the object whose binding ran, or null. `key`:
+    // the key of the keyboard play that made it, for a recording of the run.
+    GameObject* Tap(Vec2 point, std::string_view key = {});
+
+    // Where the engine is: between frames, in a frame's components and sequences, in its
+    // drawing, or in the services' end of frame. A recording places host answers by it.
+    enum class Phase { BetweenFrames, Running, Drawing, EndOfFrame };
+    Phase phase() const { return phase_; }
+
+    // Sees every input from now on, the store's opening included when set before Boot; null:
+    // none. Not owned.
+    void SetInputListener(InputListener* listener) { inputListener_ = listener; }
 
     // Called after every commit of the save store that wrote something (end of frame, pause,
     // quit); kept for a store opened later. Null: none.
@@ -140,6 +151,7 @@ private:
     void ApplyFieldOverrides();
     void ForEachComponent(const std::function<void(Component&)>& fn);
     void FreeDestroyed();
+    void ListenToCommits();
 
     EngineOptions options_;
     EffectRecorder effects_;
@@ -159,6 +171,8 @@ private:
     Workers workers_;  // before the scheduler: a sequence polling a job goes first
     Scheduler scheduler_;
     std::function<void()> commitListener_;
+    InputListener* inputListener_ = nullptr;
+    Phase phase_ = Phase::BetweenFrames;
     bool quitRequested_ = false;
     // The scene's, in hierarchy order, then those made at run time; a destroyed one is null
     // until the end of the frame.

@@ -66,6 +66,14 @@ public:
     static WallClock FromSystem();
     void SyncToSystem();
 
+    // The part of a tick the small steps have carried so far; with UtcTicks, all a recording
+    // needs to set the clock again exactly where it stood.
+    double SubTick() const { return subTickRemainder_; }
+    void Restore(int64_t utcTicks, double subTick) {
+        SetUtc(utcTicks);
+        subTickRemainder_ = subTick;
+    }
+
 private:
     int64_t utcTicks_ = kUnixEpochTicks;
     int utcOffsetMinutes_ = 0;

@@ -212,9 +212,9 @@ public:
         return scene_.Draw(engine_.scene(), tweens_, now);
     }
     // A tap at a layout point: the card's or the dialog's while one is up, else the game's.
-    void Tap(Vec2 point) {
+    void Tap(Vec2 point, std::string_view key = {}) {
         if (!Cover(point)) {
-            engine_.Tap(point);
+            engine_.Tap(point, key);
         }
     }
     // The tap of the card or the dialog that is up: what it hit, or nothing.
@@ -240,7 +240,7 @@ public:
             keyTarget ? keyTarget(engine_.scene(), engine_.prefs(), key) : std::nullopt;
         if (target && !target->empty()) {
             ApplyLayout(engine_.scene());
-            Tap(engine_.scene().Find(*target)->rectTransform().WorldRect().Center());
+            Tap(engine_.scene().Find(*target)->rectTransform().WorldRect().Center(), key);
         }
     }
     // The output lost its picture.

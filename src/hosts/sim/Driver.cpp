@@ -75,6 +75,14 @@ std::pair<std::string_view, std::string_view> SplitFirst(std::string_view line) 
             restStart == std::string_view::npos ? std::string_view{} : rest.substr(restStart)};
 }
 
+// The commands that change the game past the engine's inputs: a tester's call, a saved key
+// written by hand, a laid-out size, the commit of an export.
+bool ChangesTheGameUnseen(std::string_view command, std::string_view args) {
+    return command == "call" || command == "size" ||
+           (command == "prefs" && args.starts_with("set ")) ||
+           (command == "save" && args.starts_with("export "));
+}
+
 }  // namespace
 
 json DescribeObject(const GameObject& object) {
@@ -196,6 +204,10 @@ json Driver::Run(std::string_view line) {
     // reader sees where the run was cut.
     if (stop_ && stop_()) {
         return Fail("not run: the game is ending");
+    }
+    // Told before it runs, so what the command commits comes after it in a recording.
+    if (commandListener_ && ChangesTheGameUnseen(command, args)) {
+        commandListener_(command, line);
     }
     if (command == "frame")
         return RunFrames(args);
@@ -320,7 +332,7 @@ json Driver::RunKey(std::string_view args) {
         return reply;
     }
     ApplyLayout(engine_.scene());
-    json reply = TapAt(engine_.scene().Find(*target)->rectTransform().WorldRect().Center());
+    json reply = TapAt(engine_.scene().Find(*target)->rectTransform().WorldRect().Center(), args);
     reply["key"] = *target;
     return reply;
 }
@@ -337,7 +349,7 @@ json Driver::RunTapAt(std::string_view args) {
     return TapAt({x, y});
 }
 
-json Driver::TapAt(Vec2 point) {
+json Driver::TapAt(Vec2 point, std::string_view key) {
     json reply = Ok();
     if (tapCover_) {
         if (const auto covered = tapCover_(point)) {
@@ -351,7 +363,7 @@ json Driver::TapAt(Vec2 point) {
         reply["hit"] = "advert";
         return reply;
     }
-    GameObject* hit = engine_.Tap(point);
+    GameObject* hit = engine_.Tap(point, key);
     reply["hit"] = hit != nullptr ? json(hit->Name()) : json(nullptr);
     return reply;
 }

@@ -70,6 +70,12 @@ public:
     };
     void SetSaveCommands(SaveCommands commands) { saveCommands_ = std::move(commands); }
 
+    // Told, before it runs, of every command that changes the game where the engine does not
+    // see it (`call`, `prefs set`, `size`, `save export`): the command's name and its whole line.
+    void SetCommandListener(std::function<void(std::string_view, std::string_view)> listener) {
+        commandListener_ = std::move(listener);
+    }
+
     // The reply Execute printed last.
     const nlohmann::json& LastReply() const { return lastReply_; }
 
@@ -99,7 +105,7 @@ private:
     nlohmann::json RunReview(std::string_view args);
     nlohmann::json RunSave(std::string_view args);
     // Taps a point through the host's cover, else the scene.
-    nlohmann::json TapAt(Vec2 point);
+    nlohmann::json TapAt(Vec2 point, std::string_view key = {});
     void PrintCommit();
     void PrintEffects();
     void Print(const nlohmann::json& line);
@@ -114,6 +120,7 @@ private:
     std::function<std::optional<std::string>(Vec2)> tapCover_;
     nlohmann::json lastReply_;
     SaveCommands saveCommands_;
+    std::function<void(std::string_view, std::string_view)> commandListener_;
 };
 
 // The state of one object as the protocol's `get` reports it.

@@ -149,6 +149,9 @@ bool SimNotifications::AnswerPermission(Permission permission) {
     if (!requestPending_) {
         return false;
     }
+    if (outcomes_) {
+        outcomes_({{"notifications", PermissionText(permission)}});
+    }
     requestPending_ = false;
     permission_ = permission;
     effects_.Record(
@@ -164,6 +167,9 @@ bool SimNotifications::Open(int id) {
         std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
     if (it == entries_.end()) {
         return false;
+    }
+    if (outcomes_) {
+        outcomes_({{"notifications", "opened"}, {"id", id}});
     }
     opened_ = Opened{id, it->notification.group, it->notification.title};
     entries_.erase(it);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hosts/sim/OutcomeListener.h"
 #include "platform/sdk/NotificationService.h"
 
 namespace lumika {
@@ -58,6 +59,8 @@ public:
     const std::vector<Entry>& Entries() const { return entries_; }
     Permission permission() const { return permission_; }
     NotificationsMode mode() const { return mode_; }
+    // Hears every permission answer and every notification the player opens.
+    void SetOutcomeListener(OutcomeListener listener) { outcomes_ = std::move(listener); }
 
 private:
     void RemoveIf(const char* which, const std::function<bool(const Entry&)>& gone);
@@ -72,6 +75,7 @@ private:
     std::vector<Entry> entries_;
     std::optional<Opened> opened_;
     int nextId_ = 1;
+    OutcomeListener outcomes_;
 };
 
 // Texts of the service's values as the driver prints them.

@@ -16,7 +16,8 @@ const char* const kSimUsage =
     "                  [--level N] [--set Component.field=JSON]... [--analytics auto|manual]\n"
     "                  [--ads auto|fail|manual] [--notifications auto|manual]\n"
     "                  [--review auto|manual]\n"
-    "                  [--commit-events] [--export FILE | --import FILE]\n"
+    "                  [--commit-events] [--export FILE | --import FILE] [--record FILE]\n"
+    "       lumika-sim --replay FILE [--check] [--force] [--data DIR] [--levels FILE]\n"
     "Reads commands from standard input, one per line; see docs/driver.md.\n";
 
 std::filesystem::path DefaultSaveDir() {
@@ -147,6 +148,10 @@ void HostOptions::AddTo(OptionTable& table) {
                })
         .Value("--export", [this](const std::string& v) { exportFile = v; })
         .Value("--import", [this](const std::string& v) { importFile = v; })
+        .Value("--record", [this](const std::string& v) { recordFile = v; })
+        .Value("--replay", [this](const std::string& v) { replayFile = v; })
+        .Switch("--check", [this] { check = true; })
+        .Switch("--force", [this] { force = true; })
         .Value("--set", [this](const std::string& v) {
             const auto eq = v.find('=');
             if (eq == std::string::npos) {
@@ -164,6 +169,14 @@ void HostOptions::AddTo(OptionTable& table) {
 void HostOptions::Finish() {
     if (exportFile && importFile) {
         throw std::invalid_argument("--export and --import cannot be given together");
+    }
+    if (replayFile && (recordFile || exportFile || importFile || saveGiven)) {
+        // A replay plays in a folder of its own, so no save of the player's is touched.
+        throw std::invalid_argument(
+            "--replay goes with none of --record, --save, --export, --import");
+    }
+    if ((check || force) && !replayFile) {
+        throw std::invalid_argument("--check and --force go with --replay");
     }
     if (!engine.saveDir) {
         engine.saveDir = DefaultSaveDir();

@@ -29,10 +29,17 @@ struct HostOptions {
     // --export FILE / --import FILE: move the save folder's progress out or in, then exit.
     std::optional<std::filesystem::path> exportFile;
     std::optional<std::filesystem::path> importFile;
+    // --record FILE: write a recording of the run. --replay FILE: play one back instead of
+    // running a game of the player's (--check: exit 1 when it ends elsewhere than the run;
+    // --force: play a recording of another build or other data all the same).
+    std::optional<std::filesystem::path> recordFile;
+    std::optional<std::filesystem::path> replayFile;
+    bool check = false;
+    bool force = false;
 
     // --data, --save, --levels, --legacy, --seed, --now, --utc-offset, --screen, --set,
-    // --analytics, --ads, --notifications, --review, --export and --import. Finish() once the table
-    // has parsed.
+    // --analytics, --ads, --notifications, --review, --export, --import, --record, --replay,
+    // --check and --force. Finish() once the table has parsed.
     void AddTo(OptionTable& table);
     // A save folder and a start time for what was not given. Throws std::invalid_argument
     // when --now and --utc-offset together name no moment of the calendar.

@@ -4,6 +4,15 @@
 
 namespace lumika {
 
+std::optional<DependencyStatus> DependencyStatusNamed(std::string_view name) {
+    for (int i = 0; i <= static_cast<int>(DependencyStatus::UnavailableOther); ++i) {
+        if (DependencyStatusName(static_cast<DependencyStatus>(i)) == name) {
+            return static_cast<DependencyStatus>(i);
+        }
+    }
+    return std::nullopt;
+}
+
 SimParamAnalytics::~SimParamAnalytics() {
     Shutdown();
 }
@@ -38,6 +47,9 @@ void SimParamAnalytics::Wait(Check& check) {
 }
 
 size_t SimParamAnalytics::Complete(DependencyStatus status) {
+    if (outcomes_ && HasPendingCheck()) {
+        outcomes_({{"analytics", DependencyStatusName(status)}});
+    }
     std::vector<std::unique_ptr<Check>> ended;
     {
         std::unique_lock lock(mutex_);

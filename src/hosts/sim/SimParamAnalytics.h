@@ -5,10 +5,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "hosts/sim/AnalyticsOutbox.h"
+#include "hosts/sim/OutcomeListener.h"
 #include "platform/sdk/ParamAnalytics.h"
 
 namespace lumika {
@@ -38,6 +40,8 @@ public:
     // (on their own threads), so what they set is seen by the caller. Returns how many ended.
     size_t Complete(DependencyStatus status);
     bool HasPendingCheck() const;
+    // Hears every check's outcome ({"analytics": "Available"}, …).
+    void SetOutcomeListener(OutcomeListener listener) { outcomes_ = std::move(listener); }
     // Abandons the checks still waiting (their callbacks never run) and joins every thread.
     // Must come before whatever the callbacks point at goes away.
     void Shutdown();
@@ -56,6 +60,10 @@ private:
     std::condition_variable changed_;
     std::vector<std::unique_ptr<Check>> checks_;
     bool stopping_ = false;
+    OutcomeListener outcomes_;
 };
+
+// The outcome of a dependency check DependencyStatusName names ("Available", …).
+std::optional<DependencyStatus> DependencyStatusNamed(std::string_view name);
 
 }  // namespace lumika

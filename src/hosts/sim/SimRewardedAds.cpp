@@ -16,8 +16,14 @@ struct SimRewardedAds::State {
     std::function<double()> clock;
     double pendingSinceTime = 0;
     Ad* showing = nullptr;
+    OutcomeListener outcomes;
 
     void Record(nlohmann::json fields) { effects->Record({"ad", std::move(fields)}); }
+    void Tell(const char* outcome) {
+        if (outcomes) {
+            outcomes({{"ads", outcome}});
+        }
+    }
 };
 
 class SimRewardedAds::Ad final : public RewardedAd, public std::enable_shared_from_this<Ad> {
@@ -171,6 +177,7 @@ bool SimRewardedAds::CompleteLoad(bool ok) {
     if (state_->pending == nullptr) {
         return false;
     }
+    state_->Tell(ok ? "loaded" : "load-failed");
     state_->pending->Complete(ok);
     return true;
 }
@@ -180,6 +187,7 @@ bool SimRewardedAds::Watch() {
     if (state_->showing == nullptr) {
         return false;
     }
+    state_->Tell("watched");
     const auto keep = state_->showing->shared_from_this();
     keep->Watched();
     return true;
@@ -189,6 +197,7 @@ bool SimRewardedAds::Close() {
     if (state_->showing == nullptr) {
         return false;
     }
+    state_->Tell("closed");
     const auto keep = state_->showing->shared_from_this();
     keep->Closed();
     return true;
@@ -198,6 +207,7 @@ bool SimRewardedAds::FailShow() {
     if (state_->showing == nullptr) {
         return false;
     }
+    state_->Tell("failed-to-show");
     const auto keep = state_->showing->shared_from_this();
     keep->FailedToShow();
     return true;
@@ -213,6 +223,10 @@ bool SimRewardedAds::Showing() const {
 
 AdsMode SimRewardedAds::mode() const {
     return state_->mode;
+}
+
+void SimRewardedAds::SetOutcomeListener(OutcomeListener listener) {
+    state_->outcomes = std::move(listener);
 }
 
 }  // namespace lumika

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "hosts/sim/OutcomeListener.h"
 #include "platform/sdk/RewardedAds.h"
 
 namespace lumika {
@@ -43,6 +44,8 @@ public:
     bool Showing() const;
 
     AdsMode mode() const;
+    // Hears every load's outcome and every end of an advert on screen.
+    void SetOutcomeListener(OutcomeListener listener);
 
 private:
     struct State;

@@ -31,6 +31,16 @@ struct SimServices::State {
     std::shared_ptr<OffscreenCapture> capture;
     ReviewMode reviewMode = ReviewMode::Auto;
     std::shared_ptr<SimStoreReview> storeReview;
+    OutcomeListener outcomes;
+    std::function<void()> replayEndOfFrame;
+
+    void ListenToOutcomes() const {
+        paramAnalytics->SetOutcomeListener(outcomes);
+        rewardedAds->SetOutcomeListener(outcomes);
+        notifications->SetOutcomeListener(outcomes);
+        shareSheet->SetOutcomeListener(outcomes);
+        storeReview->SetOutcomeListener(outcomes);
+    }
 };
 
 SimServices::SimServices(AnalyticsMode mode, AdsMode ads, NotificationsMode notifications)
@@ -63,19 +73,77 @@ void SimServices::Provide(EngineOptions& options) {
         services.capture = state->capture;
         state->storeReview = std::make_shared<SimStoreReview>(effects, state->reviewMode);
         services.storeReview = state->storeReview;
-        services.afterFrame = [analytics = state->paramAnalytics.get(),
-                               ads = state->rewardedAds.get(),
-                               notifications = state->notifications.get(),
-                               review = state->storeReview.get(), mode = state->mode] {
-            if (mode == AnalyticsMode::Auto) {
-                analytics->Complete(DependencyStatus::Available);
-            }
-            ads->FrameEnded();
-            notifications->FrameEnded();
-            review->FrameEnded();
-        };
+        state->ListenToOutcomes();
+        services.afterFrame =
+            [analytics = state->paramAnalytics.get(), ads = state->rewardedAds.get(),
+             notifications = state->notifications.get(), review = state->storeReview.get(),
+             mode = state->mode, replay = state->replayEndOfFrame] {
+                if (replay) {
+                    replay();
+                }
+                if (mode == AnalyticsMode::Auto) {
+                    analytics->Complete(DependencyStatus::Available);
+                }
+                ads->FrameEnded();
+                notifications->FrameEnded();
+                review->FrameEnded();
+            };
         return services;
     };
+}
+
+void SimServices::ListenToOutcomes(OutcomeListener listener) {
+    state_->outcomes = std::move(listener);
+}
+
+void SimServices::ReplayOutcomes(std::function<void()> endOfFrame) {
+    state_->mode = AnalyticsMode::Manual;
+    state_->adsMode = AdsMode::Manual;
+    state_->notificationsMode = NotificationsMode::Manual;
+    state_->reviewMode = ReviewMode::Manual;
+    state_->replayEndOfFrame = std::move(endOfFrame);
+}
+
+// Each outcome back to the call of the host that makes it: the driver's and the desktop's own.
+bool SimServices::ApplyOutcome(const nlohmann::json& outcome) const {
+    const auto text = [&outcome](const char* key) {
+        const auto it = outcome.find(key);
+        return it != outcome.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const State& s = *state_;
+    if (const std::string ads = text("ads"); !ads.empty() && s.rewardedAds) {
+        if (ads == "loaded" || ads == "load-failed") {
+            return s.rewardedAds->CompleteLoad(ads == "loaded");
+        }
+        return ads == "watched"          ? s.rewardedAds->Watch()
+               : ads == "closed"         ? s.rewardedAds->Close()
+               : ads == "failed-to-show" ? s.rewardedAds->FailShow()
+                                         : false;
+    }
+    if (const std::string analytics = text("analytics"); !analytics.empty() && s.paramAnalytics) {
+        const auto status = DependencyStatusNamed(analytics);
+        return status && s.paramAnalytics->Complete(*status) > 0;
+    }
+    if (const std::string said = text("notifications"); !said.empty() && s.notifications) {
+        if (said == "opened") {
+            return outcome.value("id", 0) != 0 && s.notifications->Open(outcome.value("id", 0));
+        }
+        return (said == "allowed" || said == "denied") &&
+               s.notifications->AnswerPermission(said == "allowed"
+                                                     ? NotificationService::Permission::Allowed
+                                                     : NotificationService::Permission::Denied);
+    }
+    if (const std::string review = text("review"); !review.empty() && s.storeReview) {
+        return review == "ticket"  ? s.storeReview->CompleteRequest(0)
+               : review == "error" ? outcome.value("code", 0) != 0 &&
+                                         s.storeReview->CompleteRequest(outcome.value("code", 0))
+               : review == "launched" ? s.storeReview->CompleteLaunch()
+                                      : false;
+    }
+    if (const std::string share = text("share"); !share.empty() && s.shareSheet) {
+        return s.shareSheet->End({share, text("app")});
+    }
+    return false;
 }
 
 void SimServices::UseCapture(std::shared_ptr<OffscreenCapture> capture) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "hosts/sim/OutcomeListener.h"
 #include "hosts/sim/SimNotifications.h"
 #include "hosts/sim/SimParamAnalytics.h"
 #include "hosts/sim/SimRewardedAds.h"
@@ -33,6 +34,17 @@ public:
 
     // How the store review answers in the engines started from now on (auto by default).
     void SetReviewMode(ReviewMode mode);
+
+    // Every service of the engines started from now on tells `listener` what it answered the
+    // game (a recording of the run).
+    void ListenToOutcomes(OutcomeListener listener);
+    // For a replay: the services of the engines started from now on answer nothing by
+    // themselves; `endOfFrame` runs at the end of every frame, where their automatic answers
+    // would have come, and hands them over with ApplyOutcome.
+    void ReplayOutcomes(std::function<void()> endOfFrame);
+    // Gives the running engine's services one outcome as a listener heard it. False when it
+    // names no outcome, or when nothing waits for it (no load pending, no advert on screen…).
+    bool ApplyOutcome(const nlohmann::json& outcome) const;
 
     AnalyticsMode analyticsMode() const;
     // The simulated services of the engine last started; null before.

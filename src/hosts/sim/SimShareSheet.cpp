@@ -33,7 +33,7 @@ std::optional<std::pair<int, int>> SimShareSheet::PngSize(const std::filesystem:
 
 void SimShareSheet::Share(const Request& request, std::function<void(const Result&)> done) {
     if (open_) {
-        End({"dismissed", ""});
+        Finish({"dismissed", ""});
     }
     nlohmann::json fields = {{"subject", request.subject},
                              {"text", request.text},
@@ -53,6 +53,17 @@ void SimShareSheet::Share(const Request& request, std::function<void(const Resul
 }
 
 bool SimShareSheet::End(const Result& result) {
+    if (open_ && outcomes_) {
+        nlohmann::json outcome = {{"share", result.outcome}};
+        if (!result.target.empty()) {
+            outcome["app"] = result.target;
+        }
+        outcomes_(outcome);
+    }
+    return Finish(result);
+}
+
+bool SimShareSheet::Finish(const Result& result) {
     if (!open_) {
         return false;
     }

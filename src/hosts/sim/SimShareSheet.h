@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "hosts/sim/OutcomeListener.h"
 #include "platform/sdk/ShareSheet.h"
 
 namespace lumika {
@@ -24,6 +25,8 @@ public:
     // False when no sheet is open. `target` is the app chosen; empty for a dismissal.
     bool End(const Result& result);
     const std::optional<Request>& Open() const { return open_; }
+    // Hears every end of a sheet the player made (not one a new share replaced).
+    void SetOutcomeListener(OutcomeListener listener) { outcomes_ = std::move(listener); }
     // Shares asked for so far: tells one open sheet from the next.
     int Count() const { return count_; }
 
@@ -33,8 +36,11 @@ public:
 private:
     EffectRecorder& effects_;
     std::optional<Request> open_;
+    bool Finish(const Result& result);
+
     std::function<void(const Result&)> done_;
     int count_ = 0;
+    OutcomeListener outcomes_;
 };
 
 }  // namespace lumika

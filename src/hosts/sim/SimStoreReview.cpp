@@ -19,6 +19,7 @@ struct SimStoreReview::State {
     ReviewMode mode = ReviewMode::Auto;
     uint64_t framesEnded = 0;
     std::function<void()> launchListener;
+    OutcomeListener outcomes;
 
     // One step waiting for the store, in the order asked.
     struct Waiting {
@@ -50,6 +51,11 @@ struct SimStoreReview::State {
         auto step = Take(request, dueOnly);
         if (!step) {
             return false;
+        }
+        if (outcomes) {
+            outcomes(!request     ? nlohmann::json{{"review", "launched"}}
+                     : error != 0 ? nlohmann::json{{"review", "error"}, {"code", error}}
+                                  : nlohmann::json{{"review", "ticket"}});
         }
         if (request) {
             if (error != 0) {
@@ -127,6 +133,10 @@ bool SimStoreReview::CompleteLaunch() {
 
 ReviewMode SimStoreReview::mode() const {
     return state_->mode;
+}
+
+void SimStoreReview::SetOutcomeListener(OutcomeListener listener) {
+    state_->outcomes = std::move(listener);
 }
 
 }  // namespace lumika

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "hosts/sim/OutcomeListener.h"
 #include "platform/sdk/StoreReview.h"
 
 namespace lumika {
@@ -34,6 +35,8 @@ public:
     bool CompleteLaunch();
 
     ReviewMode mode() const;
+    // Hears every answer of the store: a ticket, an error, a launch completed.
+    void SetOutcomeListener(OutcomeListener listener);
 
 private:
     struct State;

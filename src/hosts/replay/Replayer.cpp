@@ -1,0 +1,267 @@
+#include "hosts/replay/Replayer.h"
+
+#include <fstream>
+
+#include "hosts/sim/Driver.h"
+#include "hosts/sim/SimServices.h"
+#include "platform/Engine.h"
+
+namespace lumika {
+
+using nlohmann::json;
+
+namespace {
+
+// The rows of the starting save, as the store's digest reads them.
+std::vector<Prefs::Row> RowsOf(const RecordingHeader& header) {
+    std::vector<Prefs::Row> rows;
+    for (const auto& [key, value] : header.save.value_or(decltype(header.save)::value_type{})) {
+        if (const auto* number = std::get_if<int32_t>(&value)) {
+            rows.push_back({key, Prefs::ValueType::Int, "", *number});
+        } else {
+            rows.push_back({key, Prefs::ValueType::Text, std::get<std::string>(value), 0});
+        }
+    }
+    return rows;
+}
+
+// An answer as the services take it: the line without its frame and place.
+json OutcomeOf(const json& line) {
+    json outcome = line;
+    outcome.erase("f");
+    outcome.erase("at");
+    return outcome;
+}
+
+}  // namespace
+
+json ReplayResult::ToJson() const {
+    return {{"event", "replay"},
+            {"frames", frames},
+            {"digest", digest},
+            {"keys", keys},
+            {"recordedDigest", recordedDigest},
+            {"recordedKeys", recordedKeys},
+            {"ended", ended},
+            {"matches", Matches()},
+            {"divergence", divergence ? json(*divergence) : json(nullptr)}};
+}
+
+Replayer::Replayer(Recording recording, SimServices& services)
+    : recording_(std::move(recording)), services_(services) {
+    services_.ReplayOutcomes([this] { ApplyInFrame("end"); });
+    startDigest_ = DigestText(Prefs::DigestOf(RowsOf(recording_.header)));
+    startKeys_ = recording_.header.save ? recording_.header.save->size() : 0;
+}
+
+void Replayer::Prepare(EngineOptions& options, const std::filesystem::path& folder,
+                       bool force) const {
+    const RecordingHeader& h = recording_.header;
+    if (!force && h.build != BuildVersion()) {
+        throw RecordingError("recorded by build " + h.build + ", and this is build " +
+                             BuildVersion() +
+                             ": its replay would be another run (--force "
+                             "plays it all the same)");
+    }
+    if (const std::string data = DataFingerprint(options); !force && h.data != data) {
+        throw RecordingError("recorded on data " + h.data + ", and these data are " + data +
+                             ": its replay would be another run (--force plays it all the same)");
+    }
+    options.seed = h.seed;
+    options.startUtcTicks = h.startUtcTicks;
+    options.utcOffsetMinutes = h.utcOffsetMinutes;
+    options.screen = h.screen;
+    options.deviceUniqueIdentifier = h.deviceId;
+    options.operatingSystem = h.operatingSystem;
+    options.deviceModel = h.deviceModel;
+    options.fieldOverrides = h.fieldOverrides;
+    options.saveDir = folder;
+    options.cacheDir.reset();
+    options.legacyFile.reset();
+    if (h.legacy) {
+        options.legacyFile = folder / "legacy.json";
+        std::ofstream(*options.legacyFile) << h.legacy->dump();
+    }
+}
+
+void Replayer::Attach(Engine& engine, Driver& driver) {
+    engine_ = &engine;
+    driver_ = &driver;
+    engine.SetInputListener(this);
+    // The header's clock to the tick's fraction, and its network, before anything reads them.
+    engine.wallClock().Restore(recording_.header.startUtcTicks, recording_.header.startSubTick);
+    engine.application().internetReachability = recording_.header.net;
+}
+
+void Replayer::StoreOpened(Prefs& prefs) {
+    for (const Prefs::Row& row : RowsOf(recording_.header)) {
+        if (row.type == Prefs::ValueType::Int) {
+            prefs.SetInt(row.key, row.number);
+        } else {
+            prefs.SetString(row.key, row.text);
+        }
+    }
+    prefs.Commit();
+    committedDigest_ = DigestText(prefs.Digest());
+    committedKeys_ = prefs.KeyCount();
+}
+
+Replayer::Kind Replayer::KindOf(const json& line) {
+    if (line.contains("end")) {
+        return Kind::End;
+    }
+    if (line.contains("at")) {
+        return Kind::InFrame;
+    }
+    return line.contains("digest") ? Kind::Commit : Kind::Input;
+}
+
+uint64_t Replayer::FrameOf(size_t index) const {
+    return recording_.lines[index].at("f").get<uint64_t>();
+}
+
+bool Replayer::Step(const std::function<void()>& draw) {
+    SkipMissed();
+    ApplyInputsDue();
+    SkipMissed();
+    if (Done()) {
+        return false;
+    }
+    engine_->Frame(Driver::kFrameSeconds, [&] {
+        ApplyInFrame("draw");
+        if (draw) {
+            draw();
+        }
+    });
+    return true;
+}
+
+void Replayer::SkipMissed() {
+    while (!Done()) {
+        const uint64_t f = FrameOf(next_);
+        const uint64_t now = engine_->frameClock().FrameCount();
+        const json& line = recording_.lines[next_];
+        const Kind kind = KindOf(line);
+        if (kind == Kind::Commit && f <= now) {
+            Diverged("the run committed " + line.value("digest", "") + " in frame " +
+                     std::to_string(f) + ", the replay did not commit");
+        } else if (kind == Kind::InFrame && f <= now) {
+            Diverged("the answer " + OutcomeOf(line).dump() + " of frame " + std::to_string(f) +
+                     " came at no point of the replay");
+        } else if ((kind == Kind::Input || kind == Kind::End) && f < now) {
+            Diverged("the input of line " + std::to_string(next_ + 2) + " belongs to frame " +
+                     std::to_string(f) + ", which the replay has passed");
+        } else {
+            return;
+        }
+        ++next_;
+    }
+}
+
+void Replayer::ApplyInputsDue() {
+    while (!Done() && FrameOf(next_) == engine_->frameClock().FrameCount()) {
+        const json& line = recording_.lines[next_];
+        const Kind kind = KindOf(line);
+        if (kind != Kind::Input && kind != Kind::End) {
+            return;
+        }
+        ++next_;
+        if (kind == Kind::Input) {
+            Apply(line);
+        }
+    }
+}
+
+void Replayer::ApplyInFrame(const char* at) {
+    const uint64_t now = engine_->frameClock().FrameCount();
+    while (!Done() && FrameOf(next_) == now) {
+        const json& line = recording_.lines[next_];
+        const Kind kind = KindOf(line);
+        if (kind == Kind::InFrame && line.value("at", "") == at) {
+            ++next_;
+            Apply(line);
+        } else if (kind == Kind::Commit && std::string_view(at) == "end") {
+            ++next_;
+            Diverged("the run committed " + line.value("digest", "") + " in frame " +
+                     std::to_string(now) + ", the replay did not commit");
+        } else {
+            return;
+        }
+    }
+}
+
+void Replayer::Committed() {
+    committedDigest_ = DigestText(engine_->prefs().Digest());
+    committedKeys_ = engine_->prefs().KeyCount();
+    const uint64_t now = engine_->frameClock().FrameCount();
+    if (Done() || KindOf(recording_.lines[next_]) != Kind::Commit || FrameOf(next_) != now) {
+        Diverged("the replay committed " + committedDigest_ + " in frame " + std::to_string(now) +
+                 ", where the run did not commit");
+        return;
+    }
+    const json& line = recording_.lines[next_++];
+    if (line.value("digest", "") != committedDigest_ || line.value("keys", 0u) != committedKeys_) {
+        Diverged("in frame " + std::to_string(now) + " the run committed " +
+                 line.value("digest", "") + " (" + std::to_string(line.value("keys", 0u)) +
+                 " keys), the replay " + committedDigest_ + " (" + std::to_string(committedKeys_) +
+                 " keys)");
+    }
+}
+
+void Replayer::Apply(const json& line) {
+    try {
+        Engine& engine = *engine_;
+        if (line.contains("tap")) {
+            const auto& p = line.at("tap");
+            engine.Tap({p.at(0).get<float>(), p.at(1).get<float>()}, line.value("key", ""));
+        } else if (line.contains("pause")) {
+            engine.Pause(line.at("pause").get<bool>());
+        } else if (line.contains("focus")) {
+            engine.Focus(line.at("focus").get<bool>());
+        } else if (line.contains("quit")) {
+            engine.Quit();
+        } else if (line.contains("clock")) {
+            engine.wallClock().Restore(line.at("clock").get<int64_t>(), line.value("subTick", 0.0));
+        } else if (line.contains("tz")) {
+            engine.wallClock().SetUtcOffsetMinutes(line.at("tz").get<int>());
+        } else if (line.contains("net")) {
+            const auto net = ReachabilityNamed(line.at("net").get<std::string>());
+            engine.application().internetReachability = net.value_or(Reachability::Wifi);
+        } else if (line.contains("driver")) {
+            driver_->Run(line.at("driver").get<std::string>());
+        } else if (line.contains("commit")) {
+            engine.prefs().Commit();
+        } else if (!services_.ApplyOutcome(OutcomeOf(line))) {
+            Diverged("in frame " + std::to_string(engine.frameClock().FrameCount()) +
+                     " nothing waited for the answer " + OutcomeOf(line).dump());
+        }
+    } catch (const json::exception& e) {
+        throw RecordingError("line " + std::to_string(next_ + 1) + ": " + e.what());
+    }
+}
+
+void Replayer::Diverged(const std::string& what) {
+    if (!divergence_) {
+        divergence_ = what;
+    }
+}
+
+ReplayResult Replayer::Result() const {
+    ReplayResult result;
+    result.frames = engine_ != nullptr ? engine_->frameClock().FrameCount() : 0;
+    result.digest = committedDigest_;
+    result.keys = committedKeys_;
+    result.ended = recording_.ended;
+    result.recordedDigest = startDigest_;
+    result.recordedKeys = startKeys_;
+    for (const json& line : recording_.lines) {
+        if (line.contains("digest")) {
+            result.recordedDigest = line.value("digest", "");
+            result.recordedKeys = line.value("keys", 0u);
+        }
+    }
+    result.divergence = divergence_;
+    return result;
+}
+
+}  // namespace lumika
