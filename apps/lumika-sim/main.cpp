@@ -12,9 +12,7 @@
 #if LUMIKA_SHARE_CAPTURE
 #include "hosts/sdl/SdlCapture.h"
 #endif
-#include "hosts/replay/Recorder.h"
-#include "hosts/replay/ReplayFolder.h"
-#include "hosts/replay/Replayer.h"
+#include "hosts/replay/RecordingSession.h"
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimServices.h"
@@ -36,49 +34,25 @@ void UseCapture([[maybe_unused]] SimServices& services) {
 
 // --replay: the recorded run again, in a folder of its own; one line with how it ended.
 int Replay(SimCommandLine& commandLine) {
-    const std::filesystem::path file = *commandLine.replayFile;
-    Recording recording;
-    try {
-        recording = ReadRecording(file);
-    } catch (const RecordingError& e) {
-        std::cerr << "lumika-sim: " << e.what() << "\n";
-        return 2;
-    }
-    ReplayFolder folder;
     SimServices services;
     UseCapture(services);
-    Replayer replayer(std::move(recording), services);
-    try {
-        replayer.Prepare(commandLine.engine, folder.path(), commandLine.force);
-    } catch (const RecordingError& e) {
-        std::cerr << "lumika-sim: refused: " << file.string() << ": " << e.what() << "\n";
-        return 2;
-    }
+    RecordingSession session(commandLine, services);
     commandLine.engine.registerComponents = RegisterGameComponents;
     commandLine.engine.keyTarget = KeyTarget;
     services.Provide(commandLine.engine);
     Engine engine(std::move(commandLine.engine));
-    engine.effects().SetKeepRecorded(false);
-    std::ostream discard(nullptr);
-    Driver driver(engine, discard, &services);
-    replayer.Attach(engine, driver);
+    session.Attach(engine);
     engine.Boot();
-    while (StopSignal() == 0 && replayer.Step()) {
+    while (StopSignal() == 0 && session.Step()) {
     }
     if (const int signal = StopSignal(); signal != 0) {
         std::cerr << "lumika-sim: the replay was stopped by " << StopSignalName(signal) << "\n";
         return StopStatus(signal);
     }
-    const ReplayResult result = replayer.Result();
+    const ReplayResult result = session.Result();
     std::cout << result.ToJson().dump() << "\n";
     if (commandLine.check && !result.Matches()) {
-        std::cerr << "lumika-sim: the replay of " << file.string()
-                  << " ended elsewhere than the run: "
-                  << result.divergence.value_or("its store is " + result.digest + " (" +
-                                                std::to_string(result.keys) + " keys), the run's " +
-                                                result.recordedDigest + " (" +
-                                                std::to_string(result.recordedKeys) + " keys)")
-                  << "\n";
+        std::cerr << "lumika-sim: " << ReplayMismatch(*commandLine.replayFile, result) << "\n";
         return 1;
     }
     return 0;
@@ -113,24 +87,14 @@ int Run(const std::vector<std::string>& args) {
                              commandLine.notificationsMode);
         services.SetReviewMode(commandLine.reviewMode);
         UseCapture(services);
-        std::optional<Recorder> recorder;
-        if (commandLine.recordFile) {
-            recorder.emplace(*commandLine.recordFile);
-            recorder->ListenTo(services);
-        }
+        RecordingSession session(commandLine, services);
         services.Provide(commandLine.engine);
         Engine engine(std::move(commandLine.engine));
         Driver driver(engine, std::cout, &services);
-        if (recorder) {
-            recorder->Attach(engine);
-            recorder->ListenTo(driver);
-        }
+        session.Attach(engine);
+        session.ListenTo(driver);
         // The recording's last line, once the game has closed.
-        const auto finish = [&recorder] {
-            if (recorder) {
-                recorder->Finish();
-            }
-        };
+        const auto finish = [&session] { session.Finish(); };
         if (commandLine.commitEvents) {
             driver.EnableCommitEvents();
         }
@@ -166,7 +130,7 @@ int Run(const std::vector<std::string>& args) {
         std::cerr << "lumika-sim: " << e.what() << "\n";
         return 2;
     } catch (const RecordingError& e) {
-        std::cerr << "lumika-sim: " << *commandLine.replayFile << ": " << e.what() << "\n";
+        std::cerr << "lumika-sim: " << e.what() << "\n";
         return 2;
     } catch (const StoreBusyError& e) {
         std::cerr << "lumika-sim: " << e.what() << "\n";

@@ -786,6 +786,12 @@ uint64_t Prefs::DigestOf(std::vector<Row> rows) {
     return hash.Value();
 }
 
+std::string Prefs::DigestText(uint64_t digest) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+    return text;
+}
+
 uint64_t Prefs::Digest() const {
     std::vector<Row> rows;
     rows.reserve(values_.size());

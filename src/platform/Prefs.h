@@ -71,6 +71,8 @@ public:
     uint64_t Digest() const;
     // The same hash over rows in any order, for tools that read a store file themselves.
     static uint64_t DigestOf(std::vector<Row> rows);
+    // A digest as the tools print it: 16 hex digits.
+    static std::string DigestText(uint64_t digest);
 
     // Commits, copies the store to "<file><asideLabel>YYYYMMDD-HHMMSS" (one file, mode 0600)
     // and then puts `rows` (each key once, none Missing) in place of every key in one

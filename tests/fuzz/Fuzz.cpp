@@ -481,8 +481,8 @@ private:
         ++restarts_;
         const uint64_t after = Prefs::Open(saveDir_ / "prefs.db")->Digest();
         if (after != before) {
-            return Fail(command, {"the store came back as " + DigestText(after) +
-                                      ", it was closed as " + DigestText(before),
+            return Fail(command, {"the store came back as " + Prefs::DigestText(after) +
+                                      ", it was closed as " + Prefs::DigestText(before),
                                   "closed as: " + DescribeBoard(state)});
         }
         // After direct calls the coins count from the store as it is; after play the store

@@ -359,7 +359,7 @@ private:
         CopyStore(save, snapshot);
         sent_.clear();
         printed_.clear();
-        lastPrinted_ = DigestText(DigestOf(restored_));
+        lastPrinted_ = Prefs::DigestText(DigestOf(restored_));
         seen_ = restored_;
         // Most runs answer advert loads by hand (`ads load ok|fail`); some let them load.
         autoAds_ = rng_.Chance(0.3);
@@ -861,7 +861,7 @@ private:
             }
         }
         const SavedState state = ReadStoreFile(save / "prefs.db");
-        const std::string digest = DigestText(DigestOf(state));
+        const std::string digest = Prefs::DigestText(DigestOf(state));
         const std::string where = "run " + std::to_string(run_) + " (kill " +
                                   kKillNames[static_cast<int>(kind)] + ", during \"" +
                                   (running ? sent_.back() : "nothing") + "\")";

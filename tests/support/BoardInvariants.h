@@ -24,8 +24,6 @@ const std::vector<std::string>& BoardKeyNames();
 SavedState ReadBoard(const Prefs& prefs);
 SavedState BoardPart(const SavedState& state);
 uint64_t DigestOf(const SavedState& state);
-// 16 hex digits, as lumika-sim prints a commit's digest.
-std::string DigestText(uint64_t digest);
 
 // A text key as the game reads it (anything else: empty).
 std::string TextOf(const SavedState& state, std::string_view key);

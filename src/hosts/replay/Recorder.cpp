@@ -151,7 +151,7 @@ void Recorder::Committed() {
         return;
     }
     ordered_json line = Line();
-    line["digest"] = DigestText(engine_->prefs().Digest());
+    line["digest"] = Prefs::DigestText(engine_->prefs().Digest());
     line["keys"] = engine_->prefs().KeyCount();
     Write(std::move(line));
 }
@@ -179,7 +179,7 @@ void Recorder::Finish() {
     finished_ = true;
     ordered_json line = Line();
     line["end"] = true;
-    line["digest"] = DigestText(engine_->prefs().Digest());
+    line["digest"] = Prefs::DigestText(engine_->prefs().Digest());
     line["keys"] = engine_->prefs().KeyCount();
     Write(std::move(line));
 }

@@ -232,10 +232,4 @@ std::optional<Reachability> ReachabilityNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::string DigestText(uint64_t digest) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
-    return text;
-}
-
 }  // namespace lumika

@@ -76,7 +76,4 @@ std::string DataFingerprint(const EngineOptions& options);
 const char* ReachabilityName(Reachability reach);
 std::optional<Reachability> ReachabilityNamed(std::string_view name);
 
-// A digest as the driver prints it: 16 hex digits.
-std::string DigestText(uint64_t digest);
-
 }  // namespace lumika

@@ -47,10 +47,18 @@ json ReplayResult::ToJson() const {
             {"divergence", divergence ? json(*divergence) : json(nullptr)}};
 }
 
+std::string ReplayMismatch(const std::filesystem::path& file, const ReplayResult& result) {
+    return "the replay of " + file.string() + " ended elsewhere than the run: " +
+           result.divergence.value_or("its store is " + result.digest + " (" +
+                                      std::to_string(result.keys) + " keys), the run's " +
+                                      result.recordedDigest + " (" +
+                                      std::to_string(result.recordedKeys) + " keys)");
+}
+
 Replayer::Replayer(Recording recording, SimServices& services)
     : recording_(std::move(recording)), services_(services) {
     services_.ReplayOutcomes([this] { ApplyInFrame("end"); });
-    startDigest_ = DigestText(Prefs::DigestOf(RowsOf(recording_.header)));
+    startDigest_ = Prefs::DigestText(Prefs::DigestOf(RowsOf(recording_.header)));
     startKeys_ = recording_.header.save ? recording_.header.save->size() : 0;
 }
 
@@ -102,7 +110,7 @@ void Replayer::StoreOpened(Prefs& prefs) {
         }
     }
     prefs.Commit();
-    committedDigest_ = DigestText(prefs.Digest());
+    committedDigest_ = Prefs::DigestText(prefs.Digest());
     committedKeys_ = prefs.KeyCount();
 }
 
@@ -191,7 +199,7 @@ void Replayer::ApplyInFrame(const char* at) {
 }
 
 void Replayer::Committed() {
-    committedDigest_ = DigestText(engine_->prefs().Digest());
+    committedDigest_ = Prefs::DigestText(engine_->prefs().Digest());
     committedKeys_ = engine_->prefs().KeyCount();
     const uint64_t now = engine_->frameClock().FrameCount();
     if (Done() || KindOf(recording_.lines[next_]) != Kind::Commit || FrameOf(next_) != now) {

@@ -33,6 +33,10 @@ struct ReplayResult {
     nlohmann::json ToJson() const;
 };
 
+// What --check says when a replay ended elsewhere than its run: the first divergence, else
+// the two stores.
+std::string ReplayMismatch(const std::filesystem::path& file, const ReplayResult& result);
+
 // Plays a recording back, frame for frame, into an engine made from its header: the same
 // inputs between the same frames, the services' answers where they came, and every commit
 // compared with the one the run made (docs/recording.md).

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "hosts/replay/RecordingSession.h"
 #include "hosts/sdl/AdvertStandIn.h"
 #include "hosts/sdl/DesktopLinks.h"
 #include "hosts/sdl/DesktopNotifications.h"
@@ -47,7 +48,9 @@ const char* const kDesktopUsage =
     "              [--review auto|manual] [--net none|mobile|wifi]\n"
     "              [--set Component.field=JSON]... [--analytics auto|manual] [--level N] [--dev]\n"
     "              [--screenshot FILE [--frames N] [--script FILE] [--events]]\n"
-    "              [--export FILE | --import FILE]\n";
+    "              [--export FILE | --import FILE] [--record FILE]\n"
+    "       lumika --replay FILE [--check] [--force] [--data DIR] [--levels FILE]\n"
+    "              [--size WxH] [--screenshot FILE]\n";
 
 namespace {
 
@@ -263,9 +266,14 @@ private:
     SdlShareDialog dialog_;
 };
 
-// The desktop's notifications of the game, with the game's notification icons.
+// The desktop's notifications of the game, with the game's notification icons. None for a
+// replay: what the player did with them is in the recording.
 std::unique_ptr<DesktopNotifications> MakeNotifications(Engine& engine, SimServices& services,
+                                                        const RecordingSession& session,
                                                         std::function<void()> bringBack) {
+    if (session.IsReplaying()) {
+        return nullptr;
+    }
     const auto icon = [&engine](const char* name) {
         return engine.resources().SpriteFile(name).value_or(std::filesystem::path());
     };
@@ -292,11 +300,12 @@ std::vector<std::string> ReadScript(const std::filesystem::path& script) {
 
 // Stops at the first command that fails, or at a stop signal; returns what failed, or
 // nothing.
-std::string RunScript(Engine& engine, SimServices& services, const std::filesystem::path& script,
-                      const std::vector<std::string>& lines, Output& output,
-                      const std::function<void()>& frameHook, std::ostream& out,
+std::string RunScript(Engine& engine, SimServices& services, RecordingSession& session,
+                      const std::filesystem::path& script, const std::vector<std::string>& lines,
+                      Output& output, const std::function<void()>& frameHook, std::ostream& out,
                       const std::function<Driver::SaveCommands(Engine&)>& saveCommands) {
     Driver driver(engine, out, &services);
+    session.ListenTo(driver);
     if (saveCommands) {
         driver.SetSaveCommands(saveCommands(engine));
     }
@@ -327,9 +336,14 @@ std::string RunScript(Engine& engine, SimServices& services, const std::filesyst
     return {};
 }
 
-// Closes a game that a stop signal ended, as on quit.
-int Stopped(Engine& engine, int signal) {
+// Closes a game that a stop signal ended, as on quit (a replay's game is the recording's).
+int Stopped(Engine& engine, RecordingSession& session, int signal) {
+    if (session.IsReplaying()) {
+        std::cerr << "lumika: the replay was stopped by " << StopSignalName(signal) << "\n";
+        return StopStatus(signal);
+    }
     engine.Quit();
+    session.Finish();
     std::cerr << "lumika: stopped by " << StopSignalName(signal)
               << "; the game closed as on quit\n";
     return StopStatus(signal);
@@ -364,6 +378,17 @@ std::optional<WindowChange> ChangeOf(const SDL_Event& e) {
         default:
             return std::nullopt;
     }
+}
+
+// What a replay printed, and its exit status: 1 when --check finds it ended elsewhere.
+int ReportReplay(const RecordingSession& session, const DesktopOptions& options) {
+    const ReplayResult result = session.Result();
+    std::cout << result.ToJson().dump() << std::endl;
+    if (options.check && !result.Matches()) {
+        std::cerr << "lumika: " << ReplayMismatch(*options.replayFile, result) << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 // Without a present waiting for the display, the loop would spin as fast as it can; it waits
@@ -420,6 +445,10 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
     if ((options.script || framesGiven || options.events) && !options.screenshot) {
         throw std::invalid_argument("--script, --frames and --events go with --screenshot");
     }
+    if (options.replayFile && (options.script || framesGiven || options.events)) {
+        throw std::invalid_argument(
+            "a replay's inputs are its recording's: no --script or --frames");
+    }
     return options;
 }
 
@@ -442,26 +471,36 @@ int RunScreenshot(DesktopOptions options) {
     SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
     services.SetReviewMode(options.reviewMode);
     services.UseCapture(std::make_shared<SdlCapture>());
+    RecordingSession session(options, services);
     services.Provide(options.engine);
     Engine engine(std::move(options.engine));
     // A screenshot must not depend on the machine's network.
     engine.application().internetReachability = options.net.value_or(Reachability::Wifi);
+    session.Attach(engine);
     engine.Boot();
     Output output(engine, services, renderer.get(), surface->format->format);
     // Off-screen there is no window to bring back; a script resumes the game itself.
-    const auto notifications = MakeNotifications(engine, services, nullptr);
+    const auto notifications = MakeNotifications(engine, services, session, nullptr);
     ReviewToast toast(*services.storeReview(), engine.scene());
     const auto frameHook = [&] {
         toast.Update(engine.frameClock().Time());
         output.Render();
-        notifications->Update();
+        if (notifications) {
+            notifications->Update();
+        }
     };
+    if (session.IsReplaying()) {
+        // Every frame of the run, drawn as it was, and the picture of the last.
+        while (StopSignal() == 0 && session.Step(frameHook)) {
+        }
+        options.frames = 0;
+    }
     if (options.script) {
         // Every scripted frame is drawn, so the animations are where they would be on screen.
         // The script's replies and events only when asked: a screenshot run says what it wrote.
         std::ostream discard(nullptr);
         const std::string failed =
-            RunScript(engine, services, *options.script, script, output, frameHook,
+            RunScript(engine, services, session, *options.script, script, output, frameHook,
                       options.events ? std::cout : discard, options.saveCommands);
         if (!failed.empty()) {
             engine.Quit();
@@ -472,7 +511,7 @@ int RunScreenshot(DesktopOptions options) {
         engine.Frame(Driver::kFrameSeconds, frameHook);
     }
     if (const int signal = StopSignal(); signal != 0) {
-        return Stopped(engine, signal);
+        return Stopped(engine, session, signal);
     }
     if (options.frames == 0) {
         output.Render();
@@ -482,7 +521,12 @@ int RunScreenshot(DesktopOptions options) {
         throw std::runtime_error("cannot write " + options.screenshot->string() + ": " +
                                  IMG_GetError());
     }
+    if (session.IsReplaying()) {
+        std::cout << "wrote " << options.screenshot->string() << "\n";
+        return ReportReplay(session, options);
+    }
     engine.Quit();
+    session.Finish();
     // With the event stream, as one more of its lines.
     if (options.events) {
         std::cout << nlohmann::json{{"event", "screenshot"}, {"file", options.screenshot->string()}}
@@ -494,53 +538,151 @@ int RunScreenshot(DesktopOptions options) {
     return 0;
 }
 
-int RunWindow(DesktopOptions options) {
-    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+namespace {
+
+// A recorded run's clock moves with its frames; the system's is taken only when it is this far
+// off (a pause, a changed system clock), so the recording holds a line only for a real jump.
+constexpr double kRecordedClockTolerance = 2.0;
+
+using WindowPointer = std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)>;
+using RendererPointer = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
+
+// The game's window where the last run left it, unless this one asks for a size or a device of
+// its own, and its renderer.
+struct GameWindow {
+    WindowPointer window{nullptr, SDL_DestroyWindow};
+    RendererPointer renderer{nullptr, SDL_DestroyRenderer};
+    WindowPlacement windowed;
+    std::filesystem::path placementFile;
+    bool vsync = false;
+};
+
+GameWindow OpenGameWindow(const DesktopOptions& options) {
     SDL_Rect display{0, 0, 1080, 1920};
     SDL_GetDisplayUsableBounds(0, &display);
     const Vec2 shape = OutputShape(options);
     const int h = options.height > 0 ? options.height : std::max(480, display.h * 9 / 10);
     const int w = options.width > 0 ? options.width : static_cast<int>(h * shape.x / shape.y);
     WindowPlacement placement{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, false};
-    const std::filesystem::path placementFile = *options.engine.saveDir / "window.json";
-    // The last run's window, unless this one asks for a size or a device of its own.
+    GameWindow out;
+    out.placementFile = *options.engine.saveDir / "window.json";
     const bool remembered = options.width == 0 && options.height == 0 && !options.engine.screen;
-    if (const auto saved = remembered ? LoadWindowPlacement(placementFile) : std::nullopt) {
+    if (const auto saved = remembered ? LoadWindowPlacement(out.placementFile) : std::nullopt) {
         placement = FitOnDisplays(*saved, Displays());
     }
-    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
-        SDL_CreateWindow("Лумика", placement.x, placement.y, placement.width, placement.height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
-        SDL_DestroyWindow);
-    if (!window) {
+    out.window.reset(SDL_CreateWindow("Лумика", placement.x, placement.y, placement.width,
+                                      placement.height,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!out.window) {
         throw std::runtime_error(SDL_GetError());
     }
     if (placement.fullscreen) {
-        SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowFullscreen(out.window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    WindowPlacement windowed = PlacementOf(window.get());
-    SDL_Renderer* raw =
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    out.windowed = PlacementOf(out.window.get());
+    SDL_Renderer* raw = SDL_CreateRenderer(out.window.get(), -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (raw == nullptr) {
-        raw = SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE);
+        raw = SDL_CreateRenderer(out.window.get(), -1, SDL_RENDERER_SOFTWARE);
     }
-    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(raw,
-                                                                           SDL_DestroyRenderer);
-    if (!renderer) {
+    out.renderer.reset(raw);
+    if (!out.renderer) {
         throw std::runtime_error(SDL_GetError());
     }
-    if (!options.engine.screen) {
-        // Laid out once for the window as it opens; a later resize letterboxes that canvas.
-        options.engine.screen = WindowScreen(window.get(), renderer.get());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(raw, &info);
+    out.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return out;
+}
+
+// A point of the window in layout units, for a mouse button's or a finger's window pixels.
+std::optional<Vec2> LayoutPoint(const GameWindow& win, Output& output, const SDL_Event& e) {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(win.renderer.get(), &ow, &oh);
+    SDL_GetWindowSize(win.window.get(), &ww, &wh);
+    Vec2 point;
+    bool inside = false;
+    if (e.type == SDL_FINGERDOWN) {
+        inside =
+            output.scene().ToLayout(static_cast<int>(e.tfinger.x * static_cast<float>(ow)),
+                                    static_cast<int>(e.tfinger.y * static_cast<float>(oh)), point);
+    } else {
+        // High-DPI windows have more pixels than window units.
+        inside = output.scene().ToLayout(e.button.x * ow / std::max(1, ww),
+                                         e.button.y * oh / std::max(1, wh), point);
     }
+    return inside ? std::optional<Vec2>(point) : std::nullopt;
+}
+
+// The player's own input: a click, a touch, a key of the game.
+void PlayerInput(const SDL_Event& e, const GameWindow& win, Output& output) {
+    const bool click = e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
+                       e.button.which != SDL_TOUCH_MOUSEID;
+    if (click || e.type == SDL_FINGERDOWN) {
+        if (const auto point = LayoutPoint(win, output, e)) {
+            output.Tap(*point);
+        }
+    } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym != SDLK_F11) {
+        if (const auto key = GameKeyName(e.key.keysym)) {
+            output.Key(*key);
+        }
+    }
+}
+
+// What the window itself does whoever plays: closing, full screen, a lost picture, moving.
+void WindowEvent(const SDL_Event& e, GameWindow& win, Output& output, bool& running) {
+    switch (e.type) {
+        case SDL_QUIT:
+            running = false;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) {
+                ToggleFullscreen(win.window.get());
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                output.Invalidate();
+            }
+            if ((e.window.event == SDL_WINDOWEVENT_MOVED ||
+                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+                !IsFullscreen(win.window.get())) {
+                win.windowed = PlacementOf(win.window.get());
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            output.Invalidate();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int RunWindow(DesktopOptions options) {
+    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
     auto audio = std::make_shared<SdlAudio>();
     options.engine.audioBackend = audio;
     // Analytics stay simulated on the desktop; links open with the system's opener.
     SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
     services.SetReviewMode(options.reviewMode);
     services.UseCapture(std::make_shared<SdlCapture>());
+    // A replay's screen is its recording's, so it comes before the window's shape.
+    RecordingSession session(options, services);
+    const bool replaying = session.IsReplaying();
+    // A recording's frames are 1/60 s each, as its replay's are; its workers finish in the
+    // frame that gave them their job, as the replay's do.
+    const bool steady = replaying || session.IsRecording();
+    options.engine.awaitWorkersEachFrame = steady;
+    GameWindow win = OpenGameWindow(options);
+    if (!options.engine.screen && !replaying) {
+        // Laid out once for the window as it opens; a later resize letterboxes that canvas.
+        options.engine.screen = WindowScreen(win.window.get(), win.renderer.get());
+    }
     services.Provide(options.engine);
-    options.engine.awaitWorkersEachFrame = false;
     std::shared_ptr<DesktopUrlOpener> links;
     options.engine.services = [simulated = options.engine.services, &links](
                                   EffectRecorder& effects, const WallClock& wallClock) {
@@ -555,90 +697,44 @@ int RunWindow(DesktopOptions options) {
     engine.effects().SetKeepRecorded(false);
     Reachability& reach = engine.application().internetReachability;
     reach = options.net.value_or(SystemReachability());
+    session.Attach(engine);
     engine.Boot();
     links->SetStorePage(
         [&engine](const std::string& id) { return engine.settings().StorePageUrl(id); });
-    Output output(engine, services, renderer.get(), SDL_GetWindowPixelFormat(window.get()));
+    Output output(engine, services, win.renderer.get(), SDL_GetWindowPixelFormat(win.window.get()));
     ReviewToast toast(*services.storeReview(), engine.scene());
     // A notification the player activates brings the window back; the window's own events
     // then resume the game and give it focus.
-    const auto notifications = MakeNotifications(engine, services, [w = window.get()] {
+    const auto notifications = MakeNotifications(engine, services, session, [w = win.window.get()] {
         SDL_RestoreWindow(w);
         SDL_RaiseWindow(w);
     });
+    if (replaying) {
+        SDL_SetWindowTitle(win.window.get(), "Лумика — повтор");
+    }
     double reachCheckedAt = 0;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer.get(), &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    bool playedOut = false;
     WindowLifecycle lifecycle([&engine](bool paused) { engine.Pause(paused); },
                               [&engine](bool focused) { engine.Focus(focused); });
     Uint64 last = SDL_GetPerformanceCounter();
     for (bool running = true; running && StopSignal() == 0 && !engine.QuitRequested();) {
         for (SDL_Event e; SDL_PollEvent(&e);) {
+            WindowEvent(e, win, output, running);
+            if (replaying) {
+                continue;  // the recording plays; the player watches
+            }
             if (const auto change = ChangeOf(e)) {
                 lifecycle.On(*change);
             }
-            Vec2 point;
-            switch (e.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                        int ow = 0, oh = 0, ww = 0, wh = 0;
-                        SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
-                        SDL_GetWindowSize(window.get(), &ww, &wh);
-                        // High-DPI windows have more pixels than window units.
-                        if (output.scene().ToLayout(e.button.x * ow / std::max(1, ww),
-                                                    e.button.y * oh / std::max(1, wh), point)) {
-                            output.Tap(point);
-                        }
-                    }
-                    break;
-                case SDL_FINGERDOWN: {
-                    int ow = 0, oh = 0;
-                    SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
-                    if (output.scene().ToLayout(
-                            static_cast<int>(e.tfinger.x * static_cast<float>(ow)),
-                            static_cast<int>(e.tfinger.y * static_cast<float>(oh)), point)) {
-                        output.Tap(point);
-                    }
-                    break;
-                }
-                case SDL_KEYDOWN:
-                    if (e.key.repeat != 0) {
-                        break;
-                    }
-                    if (e.key.keysym.sym == SDLK_F11) {
-                        ToggleFullscreen(window.get());
-                    } else if (const auto key = GameKeyName(e.key.keysym)) {
-                        output.Key(*key);
-                    }
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                        output.Invalidate();
-                    if ((e.window.event == SDL_WINDOWEVENT_MOVED ||
-                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
-                        !IsFullscreen(window.get())) {
-                        windowed = PlacementOf(window.get());
-                    }
-                    break;
-                case SDL_RENDER_TARGETS_RESET:
-                case SDL_RENDER_DEVICE_RESET:
-                    output.Invalidate();
-                    break;
-                default:
-                    break;
-            }
+            PlayerInput(e, win, output);
         }
-        if (lifecycle.Paused()) {
+        if (!replaying && lifecycle.Paused()) {
             // Like an app in a phone's background: no frames, so no clock of the game runs and
             // the last-seen moment stays the one the pause wrote. The phone's own clock and its
             // notification centre go on: what falls due is shown, and a click on it brings the
             // window back. The next event wakes it.
-            clock.Sync(engine.wallClock(), WallClock::FromSystem());
+            clock.Sync(engine.wallClock(), WallClock::FromSystem(),
+                       steady ? kRecordedClockTolerance : 0);
             services.notifications()->ShowDue();
             notifications->Update();
             SDL_WaitEventTimeout(nullptr, 100);
@@ -650,30 +746,51 @@ int RunWindow(DesktopOptions options) {
         const double dt = std::min(0.1, static_cast<double>(now - last) /
                                             static_cast<double>(SDL_GetPerformanceFrequency()));
         last = now;
-        clock.Sync(engine.wallClock(), WallClock::FromSystem());
-        if (!options.net && engine.frameClock().Time() >= reachCheckedAt + kReachabilitySeconds) {
+        if (!replaying) {
+            clock.Sync(engine.wallClock(), WallClock::FromSystem(),
+                       steady ? kRecordedClockTolerance : 0);
+        }
+        if (!replaying && !options.net &&
+            engine.frameClock().Time() >= reachCheckedAt + kReachabilitySeconds) {
             reach = SystemReachability();
             reachCheckedAt = engine.frameClock().Time();
         }
         bool drew = false;
-        engine.Frame(dt, [&] {
+        const auto draw = [&] {
             toast.Update(engine.frameClock().Time());
             drew = output.Render();
-        });
-        notifications->Update();
-        if (drew) {
-            SDL_RenderPresent(renderer.get());
+        };
+        if (!replaying) {
+            engine.Frame(steady ? Driver::kFrameSeconds : dt, draw);
+        } else if (!playedOut && !session.Step(draw)) {
+            // The last frame stays on screen until the window is closed.
+            playedOut = true;
+            SDL_SetWindowTitle(win.window.get(), "Лумика — повтор окончен");
+            ReportReplay(session, options);
+        } else if (playedOut) {
+            drew = output.Render();
         }
-        if (!drew || !vsync) {
+        if (notifications) {
+            notifications->Update();
+        }
+        if (drew) {
+            SDL_RenderPresent(win.renderer.get());
+        }
+        if (!drew || !win.vsync) {
             WaitForNextFrame(now);
         }
     }
-    windowed.fullscreen = IsFullscreen(window.get());
-    SaveWindowPlacement(placementFile, windowed);
+    win.windowed.fullscreen = IsFullscreen(win.window.get());
+    SaveWindowPlacement(win.placementFile, win.windowed);
     if (const int signal = StopSignal(); signal != 0) {
-        return Stopped(engine, signal);
+        return Stopped(engine, session, signal);
+    }
+    if (replaying) {
+        return playedOut ? (options.check && !session.Result().Matches() ? 1 : 0)
+                         : ReportReplay(session, options);
     }
     engine.Quit();
+    session.Finish();
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "hosts/sdl/WindowClock.h"
 
+#include <cmath>
+
 namespace lumika {
 
 WindowClock::WindowClock(std::optional<int64_t> startUtcTicks, std::optional<int> utcOffsetMinutes,
@@ -10,9 +12,13 @@ WindowClock::WindowClock(std::optional<int64_t> startUtcTicks, std::optional<int
     }
 }
 
-void WindowClock::Sync(WallClock& clock, const WallClock& system) const {
+void WindowClock::Sync(WallClock& clock, const WallClock& system, double toleranceSeconds) const {
     clock.SetUtcOffsetMinutes(offset_.value_or(system.UtcOffsetMinutes()));
-    clock.SetUtc(system.UtcTicks() + shift_.value_or(0));
+    const int64_t target = system.UtcTicks() + shift_.value_or(0);
+    const double off = static_cast<double>(target - clock.UtcTicks()) / kTicksPerSecond;
+    if (std::abs(off) > toleranceSeconds || toleranceSeconds == 0) {
+        clock.SetUtc(target);
+    }
 }
 
 }  // namespace lumika

@@ -15,8 +15,10 @@ public:
     WindowClock(std::optional<int64_t> startUtcTicks, std::optional<int> utcOffsetMinutes,
                 const WallClock& systemAtStart);
 
-    // Sets `clock` from the system's clock of this moment.
-    void Sync(WallClock& clock, const WallClock& system) const;
+    // Sets `clock` from the system's clock of this moment; when it is off by no more than
+    // `toleranceSeconds`, leaves it where the frames have moved it (a recorded run's clock
+    // moves with its frames, and only a real jump is one of its inputs).
+    void Sync(WallClock& clock, const WallClock& system, double toleranceSeconds = 0) const;
 
 private:
     std::optional<int64_t> shift_;  // how far the clock runs ahead of the system, in ticks

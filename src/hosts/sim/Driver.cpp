@@ -150,12 +150,9 @@ void Driver::EnableCommitEvents() {
 void Driver::PrintCommit() {
     PrintEffects();
     const Prefs& prefs = engine_.prefs();
-    char digest[17];
-    std::snprintf(digest, sizeof digest, "%016llx",
-                  static_cast<unsigned long long>(prefs.Digest()));
     Print({{"event", "commit"},
            {"frame", engine_.frameClock().FrameCount()},
-           {"digest", digest},
+           {"digest", Prefs::DigestText(prefs.Digest())},
            {"keys", prefs.KeyCount()}});
     out_.flush();
 }
