@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ChildProcess.h"
+#include "support/RunningSim.h"
 #include "support/TempFolder.h"
 #include "support/TutorialsPlayed.h"
 
@@ -33,79 +34,12 @@ std::map<std::string, std::string> FolderContents(const fs::path& folder) {
     return out;
 }
 
-// A lumika-sim kept running, fed line by line.
-class RunningSim {
-public:
-    explicit RunningSim(const std::vector<std::string>& args) {
-        int in[2];
-        int out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
-            throw std::runtime_error("pipe");
-        }
-        pid_ = testing::SpawnChild(LUMIKA_SIM_BINARY, args, {in[0], out[1], -1});
-        ::close(in[0]);
-        ::close(out[1]);
-        in_ = in[1];
-        out_ = out[0];
-    }
-    ~RunningSim() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            testing::WaitChild(pid_);
-        }
-        ::close(in_);
-        ::close(out_);
-    }
-    RunningSim(const RunningSim&) = delete;
-    RunningSim& operator=(const RunningSim&) = delete;
-
-    // Sends one command and reads up to its reply (a line with "ok"); empty if the game ended.
-    std::string Command(const std::string& line) {
-        const std::string text = line + "\n";
-        if (::write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-            return {};
-        }
-        for (;;) {
-            const size_t end = buffer_.find('\n');
-            if (end != std::string::npos) {
-                const std::string reply = buffer_.substr(0, end);
-                buffer_.erase(0, end + 1);
-                if (reply.find("\"ok\"") != std::string::npos) {
-                    return reply;
-                }
-                continue;
-            }
-            char chunk[8192];
-            const ssize_t n = ::read(out_, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return {};
-            }
-            buffer_.append(chunk, static_cast<size_t>(n));
-        }
-    }
-    testing::ChildExit Quit() {
-        Command("quit");
-        const testing::ChildExit ended = testing::WaitChild(pid_);
-        pid_ = -1;
-        return ended;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int in_ = -1;
-    int out_ = -1;
-    std::string buffer_;
-};
-
 // The second game must refuse the folder before it changes anything in it: no store write, no
 // analytics line, no store set aside as damaged.
 TEST(SaveFolderLockTest, SecondGameOnAFolderExitsAndChangesNothing) {
     testing::TempFolder root("lumika-lock");
     const fs::path save = root.path() / "save";
-    RunningSim first({"--save", save.string(), "--seed", "7"});
+    testing::RunningSim first({"--save", save.string(), "--seed", "7"});
     for (const std::string& command : testing::TutorialsPlayedCommands()) {
         ASSERT_NE(first.Command(command), "");
     }
@@ -163,7 +97,7 @@ TEST(SaveFolderLockTest, ImportIntoAHeldFolderIsRefused) {
     ASSERT_TRUE(exported.Exited(0)) << exported.Describe() << "\n" << exported.err;
 
     const fs::path save = root.path() / "save";
-    RunningSim first({"--save", save.string(), "--seed", "7"});
+    testing::RunningSim first({"--save", save.string(), "--seed", "7"});
     ASSERT_NE(first.Command("prefs set BalanceCoins int 4242"), "");
     ASSERT_NE(first.Command("frame 2"), "");
     const testing::ChildRun run = testing::RunChild(
@@ -185,7 +119,7 @@ TEST(SaveFolderLockTest, KilledGameLeavesTheFolderFree) {
     testing::TempFolder root("lumika-lock");
     const fs::path save = root.path() / "save";
     {
-        RunningSim killed({"--save", save.string()});
+        testing::RunningSim killed({"--save", save.string()});
         ASSERT_NE(killed.Command("frame 2"), "");
     }  // SIGKILL
     const testing::ChildRun next =

@@ -1,0 +1,35 @@
+#pragma once
+
+// A lumika-sim kept running while a test talks to it, line by line, and ends it as it likes:
+// with quit, or killed where it stands.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "support/ChildProcess.h"
+
+namespace lumika::testing {
+
+class RunningSim {
+public:
+    // Throws std::runtime_error when the game cannot be started.
+    explicit RunningSim(const std::vector<std::string>& args);
+    ~RunningSim();
+    RunningSim(const RunningSim&) = delete;
+    RunningSim& operator=(const RunningSim&) = delete;
+
+    // Sends one command and reads up to its reply (a line with "ok"); empty if the game ended.
+    std::string Command(const std::string& line);
+    ChildExit Quit();
+    // SIGKILL, as a phone's system or a crash ends an app: nothing runs after it.
+    ChildExit Kill();
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+};
+
+}  // namespace lumika::testing
