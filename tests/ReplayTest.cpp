@@ -264,6 +264,27 @@ TEST_F(RecordingFileTest, ReplaysAsRecordedAndRefusesWhatIsNotThisRun) {
     EXPECT_TRUE(onSave.Exited(2)) << onSave.Describe();
 }
 
+// An imported save is none of the run's making: the recording ends where it came in, and the
+// replay stops there, on the store the run had made.
+TEST_F(RecordingFileTest, RunEndedByAnImportReplaysUpToIt) {
+    const fs::path exported = root_.path() / "export.json";
+    std::string script;
+    for (const std::string& command : testing::TutorialsPlayedCommands()) {
+        script += command + "\n";
+    }
+    script += "wait 2\nsave export " + exported.string() + "\ntap LetterElement1\nsave import " +
+              exported.string() + "\n";
+    const fs::path recording = root_.path() / "import.jsonl";
+    const testing::ChildRun run = testing::RunChild(
+        LUMIKA_SIM_BINARY,
+        {"--save", (root_.path() / "imports").string(), "--record", recording.string()}, script,
+        60);
+    ASSERT_TRUE(run.Exited(0)) << run.err;
+    const testing::ChildRun replay = Replay(recording, {"--check"});
+    EXPECT_TRUE(replay.Exited(0)) << replay.err;
+    EXPECT_EQ(ReplayLine(replay)["ended"], false);
+}
+
 // The desktop game records what its window would take (the script here) and replays it
 // off-screen to the same picture; lumika-sim replays its recording to the same store.
 TEST_F(RecordingFileTest, DesktopRecordingReplaysInBothGames) {

@@ -88,6 +88,11 @@ void Engine::SetCommitListener(std::function<void()> listener) {
 
 // The input listener first: a recording holds a commit before the host reports it.
 void Engine::ListenToCommits() {
+    prefs_->SetReplaceListener([this] {
+        if (inputListener_ != nullptr) {
+            inputListener_->StoreReplacing();
+        }
+    });
     prefs_->SetCommitListener([this] {
         if (inputListener_ != nullptr) {
             inputListener_->Committed();

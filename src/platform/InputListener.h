@@ -28,6 +28,8 @@ public:
     virtual void LifecycleCalled(Lifecycle /*call*/, bool /*value*/) {}
     // After a commit that wrote something, when memory and file hold the same content.
     virtual void Committed() {}
+    // An imported save is about to take the store's place; the run ends with it.
+    virtual void StoreReplacing() {}
 };
 
 }  // namespace lumika

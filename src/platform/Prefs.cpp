@@ -803,6 +803,9 @@ uint64_t Prefs::Digest() const {
 }
 
 fs::path Prefs::ReplaceAll(const std::vector<Row>& rows, std::string_view asideLabel) {
+    if (replaceListener_) {
+        replaceListener_();
+    }
     Commit();
     if (!pending_.empty()) {
         throw StartupError("the store's last changes cannot be written, so it is left as it is");

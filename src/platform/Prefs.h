@@ -89,6 +89,10 @@ public:
     void SetCommitListener(std::function<void()> listener) {
         commitListener_ = std::move(listener);
     }
+    // Called as ReplaceAll begins, before it commits what is pending. Null: none.
+    void SetReplaceListener(std::function<void()> listener) {
+        replaceListener_ = std::move(listener);
+    }
 
 private:
     struct Value {
@@ -131,6 +135,7 @@ private:
     bool failing_ = false;
     bool frozen_ = false;
     std::function<void()> commitListener_;
+    std::function<void()> replaceListener_;
 };
 
 }  // namespace lumika

@@ -77,7 +77,7 @@ void Recorder::Attach(Engine& engine) {
 
 void Recorder::ListenTo(Driver& driver) {
     driver.SetCommandListener([this](std::string_view command, std::string_view line) {
-        if (!started_) {
+        if (!Recording()) {
             return;
         }
         NoteChanges();
@@ -124,7 +124,7 @@ void Recorder::FrameEnded() {
 }
 
 void Recorder::Tapped(Vec2 point, std::string_view key) {
-    if (!started_) {
+    if (!Recording()) {
         return;
     }
     NoteChanges();
@@ -137,7 +137,7 @@ void Recorder::Tapped(Vec2 point, std::string_view key) {
 }
 
 void Recorder::LifecycleCalled(Lifecycle call, bool value) {
-    if (!started_) {
+    if (!Recording()) {
         return;
     }
     NoteChanges();
@@ -150,14 +150,29 @@ void Recorder::Committed() {
     if (!started_) {
         return;
     }
+    // The import's commit of what the run had pending is the recording's last line.
+    started_ = !importing_;
     ordered_json line = Line();
     line["digest"] = Prefs::DigestText(engine_->prefs().Digest());
     line["keys"] = engine_->prefs().KeyCount();
     Write(std::move(line));
 }
 
-void Recorder::Outcome(const json& outcome) {
+// An import ends the recorded run: its save is none of the run's making, and the game that ran
+// on the old one's memory goes no further.
+void Recorder::StoreReplacing() {
     if (!started_) {
+        return;
+    }
+    NoteChanges();
+    ordered_json line = Line();
+    line["import"] = true;
+    Write(std::move(line));
+    importing_ = true;
+}
+
+void Recorder::Outcome(const json& outcome) {
+    if (!Recording()) {
         return;
     }
     ordered_json line = Line();
@@ -173,7 +188,7 @@ void Recorder::Outcome(const json& outcome) {
 }
 
 void Recorder::Finish() {
-    if (!started_ || finished_) {
+    if (!Recording()) {
         return;
     }
     finished_ = true;
@@ -182,6 +197,11 @@ void Recorder::Finish() {
     line["digest"] = Prefs::DigestText(engine_->prefs().Digest());
     line["keys"] = engine_->prefs().KeyCount();
     Write(std::move(line));
+}
+
+bool Recorder::Recording() {
+    started_ = started_ && !importing_ && !finished_;
+    return started_;
 }
 
 void Recorder::NoteChanges() {

@@ -45,10 +45,13 @@ public:
     void Tapped(Vec2 point, std::string_view key) override;
     void LifecycleCalled(Lifecycle call, bool value) override;
     void Committed() override;
+    void StoreReplacing() override;
 
 private:
     // Lines for what the host changed since the last look: the clock, the zone, the network.
     void NoteChanges();
+    // Whether lines are still written: not before the header, after an import or the end.
+    bool Recording();
     void Remember();
     void Outcome(const nlohmann::json& outcome);
     void Write(nlohmann::ordered_json line);
@@ -59,6 +62,7 @@ private:
     Engine* engine_ = nullptr;
     bool started_ = false;
     bool finished_ = false;
+    bool importing_ = false;
     int64_t ticks_ = 0;
     double subTick_ = 0;
     int offset_ = 0;

@@ -239,6 +239,10 @@ void Replayer::Apply(const json& line) {
             driver_->Run(line.at("driver").get<std::string>());
         } else if (line.contains("commit")) {
             engine.prefs().Commit();
+        } else if (line.contains("import")) {
+            // The import committed what the run had pending, and the run ended there.
+            engine.prefs().Commit();
+            stopped_ = true;
         } else if (!services_.ApplyOutcome(OutcomeOf(line))) {
             Diverged("in frame " + std::to_string(engine.frameClock().FrameCount()) +
                      " nothing waited for the answer " + OutcomeOf(line).dump());

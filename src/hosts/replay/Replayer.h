@@ -71,13 +71,14 @@ private:
     void ApplyInFrame(const char* at);
     void Apply(const nlohmann::json& line);
     void Diverged(const std::string& what);
-    bool Done() const { return next_ >= recording_.lines.size(); }
+    bool Done() const { return stopped_ || next_ >= recording_.lines.size(); }
 
     Recording recording_;
     SimServices& services_;
     Engine* engine_ = nullptr;
     Driver* driver_ = nullptr;
     size_t next_ = 0;
+    bool stopped_ = false;  // at an import, where the recorded run ended
     std::string committedDigest_;
     size_t committedKeys_ = 0;
     std::string startDigest_;
