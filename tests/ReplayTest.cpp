@@ -12,6 +12,7 @@
 #include "platform/Prefs.h"
 #include "platform/Utf8.h"
 #include "support/ChildProcess.h"
+#include "support/FileText.h"
 #include "support/RunningSim.h"
 #include "support/TempFolder.h"
 #include "support/TutorialsPlayed.h"
@@ -22,16 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
+using testing::ReadAll;
+using testing::WriteAll;
 
 // The store a game left in `folder`, as its digest.
 std::pair<std::string, size_t> StoreOf(const fs::path& folder) {
@@ -140,12 +133,12 @@ TEST(ReplayTest, RecordedSessionReplaysToTheStoreItsKillLeft) {
 
     // The advert's reward is one of the recorded inputs: without it the replay parts from the
     // run at the shop, and --check says where.
-    std::string text = ReadText(recording);
+    std::string text = ReadAll(recording);
     const size_t watched = text.find(R"("ads":"watched")");
     ASSERT_NE(watched, std::string::npos);
     const size_t start = text.rfind('\n', watched) + 1;
     text.erase(start, text.find('\n', watched) + 1 - start);
-    WriteText(recording, text);
+    WriteAll(recording, text);
     const testing::ChildRun parted = Replay(recording, {"--check"});
     EXPECT_TRUE(parted.Exited(1)) << parted.Describe();
     EXPECT_NE(parted.err.find("ended elsewhere than the run: "), std::string::npos) << parted.err;
@@ -168,7 +161,7 @@ protected:
             {"--save", (root_.path() / "save").string(), "--record", file_.string(), "--seed", "3"},
             script, 60);
         ASSERT_TRUE(run.Exited(0)) << run.err;
-        lines_ = testing::Lines(ReadText(file_));
+        lines_ = testing::Lines(ReadAll(file_));
         ASSERT_GT(lines_.size(), 3u);
     }
     // The recording with line `index` (0 the header) passed through `change`; "" drops it.
@@ -179,14 +172,14 @@ protected:
             text += line.empty() ? "" : line + "\n";
         }
         const fs::path changed = root_.path() / ("changed" + std::to_string(++changes_) + ".jsonl");
-        WriteText(changed, text);
+        WriteAll(changed, text);
         return changed;
     }
     // The recording as a kill in the middle of writing its last line leaves it.
     fs::path Cut() {
-        const std::string text = ReadText(file_);
+        const std::string text = ReadAll(file_);
         const fs::path cut = root_.path() / "cut.jsonl";
-        WriteText(cut, text.substr(0, text.size() - 12));
+        WriteAll(cut, text.substr(0, text.size() - 12));
         return cut;
     }
     size_t LineWith(const std::string& part) const {
@@ -294,7 +287,7 @@ TEST_F(RecordingFileTest, DesktopRecordingReplaysInBothGames) {
     }
     script += "wait 2\ntap LetterElement1\nkey а\nwait 1\ntap ButtonReveal\nwait 2\n";
     const fs::path scriptFile = root_.path() / "script.txt";
-    WriteText(scriptFile, script);
+    WriteAll(scriptFile, script);
     const fs::path recording = root_.path() / "desktop.jsonl";
     const fs::path recorded = root_.path() / "recorded.png";
     const fs::path replayed = root_.path() / "replayed.png";
@@ -310,7 +303,7 @@ TEST_F(RecordingFileTest, DesktopRecordingReplaysInBothGames) {
         LUMIKA_DESKTOP_BINARY,
         {"--replay", recording.string(), "--screenshot", replayed.string(), "--check"}, {}, 120);
     ASSERT_TRUE(windowless.Exited(0)) << windowless.err;
-    EXPECT_EQ(ReadText(replayed), ReadText(recorded)) << "the replay's last frame is the run's";
+    EXPECT_EQ(ReadAll(replayed), ReadAll(recorded)) << "the replay's last frame is the run's";
     EXPECT_EQ(ReplayLine(windowless)["digest"], ReplayLine(headless)["digest"]);
 }
 

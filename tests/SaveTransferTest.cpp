@@ -14,6 +14,7 @@
 #include "platform/Prefs.h"
 #include "state/SaveTransfer.h"
 #include "support/ChildProcess.h"
+#include "support/FileText.h"
 #include "support/TempFolder.h"
 
 namespace lumika {
@@ -22,14 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
+using testing::ReadAll;
+using testing::WriteAll;
 
 std::map<std::string, std::string> FolderContents(const fs::path& folder) {
     std::map<std::string, std::string> out;
