@@ -118,12 +118,6 @@ uint64_t DigestOf(const SavedState& state) {
     return Prefs::DigestOf(std::move(rows));
 }
 
-std::string DigestText(uint64_t digest) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
-    return text;
-}
-
 std::string TextOf(const SavedState& state, std::string_view key) {
     const auto it = state.find(key);
     return it != state.end() && it->second.type == Prefs::ValueType::Text ? it->second.text : "";

@@ -23,9 +23,8 @@ const std::vector<std::string>& BoardKeyNames();
 // Only those keys of a store: the checks see the same, for much less copying.
 SavedState ReadBoard(const Prefs& prefs);
 SavedState BoardPart(const SavedState& state);
+// As text (16 hex digits, as lumika-sim prints a commit's): DigestText in hosts/replay/Recording.h.
 uint64_t DigestOf(const SavedState& state);
-// 16 hex digits, as lumika-sim prints a commit's digest.
-std::string DigestText(uint64_t digest);
 
 // A text key as the game reads it (anything else: empty).
 std::string TextOf(const SavedState& state, std::string_view key);
