@@ -2,10 +2,15 @@
 // the board's invariants checked on every commit and after every action. Built with ASan and
 // UBSan in the asan preset, so the game code itself runs sanitized. See docs/testing.md.
 //
-//   lumika-fuzz [--seed S] [--actions N] [--seeds K] [--verbose] [--trace]
+//   lumika-fuzz [--seed S] [--actions N] [--seeds K] [--dump FILE] [--record DIR] [--verbose]
+//               [--trace]
 //
 // Runs seeds S … S+K−1 with N actions each; the same seed and count repeat the same run.
 // --verbose prints a summary per seed, --trace every action with the board after it.
+// Every start of the game is recorded as lumika-sim --record writes it; a failure keeps the
+// recording of the start it happened in as FILE (default lumika-fuzz-seed<S>.jsonl), which
+// lumika-sim --replay plays again. --record DIR keeps every start's recording, passing or not.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +30,8 @@
 
 #include "game/GameComponents.h"
 #include "game/LevelVariables.h"
+#include "hosts/replay/Recorder.h"
+#include "hosts/replay/Recording.h"
 #include "hosts/sim/Driver.h"
 #include "hosts/sim/SimServices.h"
 #include "platform/DateTimeCodec.h"
@@ -52,10 +59,40 @@ using Rng = testing::SplitMix;
 
 // Where a crash report says which run to repeat; written before every action.
 char gWhere[160] = "lumika-fuzz: starting\n";
+// The recording of the running start and where a crash keeps it, with the line that says so:
+// set before the start, since the crash may come where nothing but system calls is safe.
+char gRecording[4096];
+char gDump[4096];
+char gDumpNote[8400];
+
+void Say(const char* text) {
+    const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+    (void)ignored;
+}
+
+// The recorder writes every line through to the file, so the copy holds all up to the crash.
+void KeepRecordingOnDeath() {
+    if (gRecording[0] == '\0' || gDump[0] == '\0') {
+        return;
+    }
+    const int in = ::open(gRecording, O_RDONLY | O_CLOEXEC);
+    const int out = ::open(gDump, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool copied = in >= 0 && out >= 0;
+    char chunk[8192];
+    for (ssize_t n = 0; copied && (n = ::read(in, chunk, sizeof chunk)) != 0;) {
+        copied = n > 0 && ::write(out, chunk, static_cast<size_t>(n)) == n;
+    }
+    for (const int fd : {in, out}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    Say(copied ? gDumpNote : "lumika-fuzz: the recording could not be kept\n");
+}
 
 void ReportWhere() {
-    const ssize_t ignored = ::write(STDERR_FILENO, gWhere, std::strlen(gWhere));
-    (void)ignored;
+    Say(gWhere);
+    KeepRecordingOnDeath();
 }
 
 void OnFatalSignal(int signal) {
@@ -67,10 +104,27 @@ void OnFatalSignal(int signal) {
 // Enough recent commands to see how a failure came about.
 constexpr size_t kHistory = 40;
 
+// The line that plays a kept recording again.
+std::string ReplayCommand(const fs::path& recording) {
+    return std::string(LUMIKA_SIM_BINARY) + " --replay " + recording.string() + " --check";
+}
+
+// Where each start of the game is recorded, and what is kept of it.
+struct Recordings {
+    fs::path folder;
+    bool keepAll = false;  // every start's file stays, not only a failing one's
+    fs::path dump;         // the failing start's copy
+};
+
 class Fuzzer {
 public:
-    Fuzzer(uint64_t seed, fs::path saveDir, bool verbose, bool trace)
-        : seed_(seed), rng_(seed), saveDir_(std::move(saveDir)), verbose_(verbose), trace_(trace) {}
+    Fuzzer(uint64_t seed, fs::path saveDir, Recordings recordings, bool verbose, bool trace)
+        : seed_(seed),
+          rng_(seed),
+          saveDir_(std::move(saveDir)),
+          recordings_(std::move(recordings)),
+          verbose_(verbose),
+          trace_(trace) {}
 
     // False after printing the first failure.
     bool Run(long actions) {
@@ -117,6 +171,9 @@ public:
         driver_.reset();
         engine_.reset();
         services_.reset();
+        recorder_.reset();
+        DropRecording(recording_);
+        DropRecording(previous_);
         fs::remove_all(saveDir_);
         return true;
     }
@@ -145,15 +202,60 @@ private:
         options.fieldOverrides.emplace_back("WinScreenLogic.SuperHardLevels", superHard);
         // Adverts load, show and end only when the fuzzer says, so every order of it happens.
         services_ = std::make_unique<SimServices>(AnalyticsMode::Auto, AdsMode::Manual);
+        StartRecording();
         services_->Provide(options);
         engine_ = std::make_unique<Engine>(std::move(options));
         driver_ = std::make_unique<Driver>(*engine_, out_, services_.get());
+        recorder_->Attach(*engine_);
+        recorder_->ListenTo(*driver_);
         engine_->SetCommitListener([this] {
             ++commits_;
             Check("the commit of frame " + std::to_string(engine_->frameClock().FrameCount()));
         });
         engine_->Boot();
         CollectTargets();
+    }
+
+    // Each start has a recording of its own, which begins with the store the one before left.
+    // A finished start's file stays until the start after it is over too: a fault that the
+    // restart finds lies in the start before.
+    void StartRecording() {
+        DropRecording(previous_);
+        previous_ = recording_;
+        recording_ = recordings_.folder / ("seed" + std::to_string(seed_) + "-start" +
+                                           std::to_string(restarts_ + 1) + ".jsonl");
+        shown_ = recording_;
+        recorder_.emplace(recording_);
+        recorder_->ListenTo(*services_);
+        std::snprintf(gRecording, sizeof gRecording, "%s", recording_.c_str());
+        std::snprintf(gDump, sizeof gDump, "%s", recordings_.dump.c_str());
+        std::snprintf(gDumpNote, sizeof gDumpNote,
+                      "the recording of this start of the game is kept: %s\nreplay with: %s\n",
+                      gDump, ReplayCommand(gDump).c_str());
+    }
+
+    void DropRecording(const fs::path& file) const {
+        if (!recordings_.keepAll && !file.empty()) {
+            std::error_code ignored;
+            fs::remove(file, ignored);
+        }
+    }
+
+    // The start that shows the failure, copied where it is kept.
+    void KeepRecording() const {
+        if (shown_.empty()) {
+            return;
+        }
+        std::error_code ec;
+        fs::copy_file(shown_, recordings_.dump, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::cerr << "the recording " << shown_.string() << " could not be kept as "
+                      << recordings_.dump.string() << ": " << ec.message() << "\n";
+            return;
+        }
+        std::cerr << "the recording of this start of the game is kept: "
+                  << recordings_.dump.string()
+                  << "\nreplay with: " << ReplayCommand(recordings_.dump) << "\n";
     }
 
     // Every operation of every component type in the scene, and the scene's buttons.
@@ -471,6 +573,7 @@ private:
         const std::string command = "quit (and start again)";
         Remember(command);
         driver_->Run("quit");
+        recorder_->Finish();
         driver_->FlushEvents();
         out_.str({});
         const uint64_t before = engine_->prefs().Digest();
@@ -495,7 +598,11 @@ private:
             }
         }
         watched_ = 0;
+        const bool restartFailed = !problems_.empty();
         Boot(clock.UtcTicks() + rng_.Between(0, 3600) * 10'000'000LL, clock.UtcOffsetMinutes());
+        if (restartFailed) {
+            shown_ = previous_;  // the store the start before committed is what is wrong
+        }
         economy_->ClockMoved(engine_->wallClock().LocalTicks() - clock.LocalTicks(), 0);
         // The scene is built from the store again: the level's moves count from here. As on a
         // device, the game has its first frame before any input.
@@ -749,6 +856,7 @@ private:
         }
         std::cerr << "repeat with: lumika-fuzz --seed " << seed_ << " --actions " << action_ + 1
                   << "\n";
+        KeepRecording();
         return false;
     }
 
@@ -760,9 +868,15 @@ private:
     uint64_t seed_;
     Rng rng_;
     fs::path saveDir_;
+    Recordings recordings_;
     bool verbose_;
     bool trace_;
     std::ostringstream out_;
+    // Outlives the engine and the services it listens to, which are made anew at each start.
+    std::optional<Recorder> recorder_;
+    fs::path recording_;  // this start's
+    fs::path previous_;   // the start before's, until this one is over
+    fs::path shown_;      // the one a failure now keeps
     int greensBefore_ = 0;
     int32_t levelBefore_ = 0;
     long freeLetters_ = 0;
@@ -802,7 +916,8 @@ private:
 
 int Usage(const char* problem) {
     std::cerr << "lumika-fuzz: " << problem << "\n"
-              << "usage: lumika-fuzz [--seed S] [--actions N] [--seeds K] [--verbose] [--trace]\n";
+              << "usage: lumika-fuzz [--seed S] [--actions N] [--seeds K] [--dump FILE] "
+                 "[--record DIR] [--verbose] [--trace]\n";
     return 2;
 }
 
@@ -812,6 +927,8 @@ int Main(int argc, char** argv) {
     long seeds = 1;
     bool verbose = false;
     bool trace = false;
+    std::optional<fs::path> dump;
+    std::optional<fs::path> keepIn;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--verbose" || flag == "--trace") {
@@ -820,6 +937,10 @@ int Main(int argc, char** argv) {
         }
         if (i + 1 >= argc) {
             return Usage("a value is missing");
+        }
+        if (flag == "--dump" || flag == "--record") {
+            (flag == "--dump" ? dump : keepIn) = fs::absolute(argv[++i]);
+            continue;
         }
         char* end = nullptr;
         const unsigned long long value = std::strtoull(argv[++i], &end, 10);
@@ -843,8 +964,19 @@ int Main(int argc, char** argv) {
         std::signal(signal, OnFatalSignal);
     }
     const fs::path root = fs::temp_directory_path() / ("lumika-fuzz-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::create_directories(keepIn.value_or(root), ec);
+    if (ec) {
+        std::cerr << "lumika-fuzz: cannot make " << keepIn.value_or(root).string() << ": "
+                  << ec.message() << "\n";
+        return 2;
+    }
     for (long i = 0; i < seeds; ++i) {
-        Fuzzer fuzzer(seed + static_cast<uint64_t>(i), root / std::to_string(i), verbose, trace);
+        const uint64_t current = seed + static_cast<uint64_t>(i);
+        Recordings recordings{
+            keepIn.value_or(root), keepIn.has_value(),
+            dump.value_or(fs::absolute("lumika-fuzz-seed" + std::to_string(current) + ".jsonl"))};
+        Fuzzer fuzzer(current, root / std::to_string(i), std::move(recordings), verbose, trace);
         if (!fuzzer.Run(actions)) {
             std::cerr << "the save folder is kept: " << (root / std::to_string(i)).string() << "\n";
             return 1;
@@ -853,6 +985,10 @@ int Main(int argc, char** argv) {
     fs::remove_all(root);
     std::cout << "lumika-fuzz: " << seeds << " seed(s) from " << seed << ", " << actions
               << " actions each: no faults\n";
+    if (keepIn) {
+        std::cout << "lumika-fuzz: the recordings of every start are kept in " << keepIn->string()
+                  << "\n";
+    }
     return 0;
 }
 

@@ -2,13 +2,16 @@
 // at random moments — between commands, inside a long wait, right after a commit — starts it
 // again on the same save folder, and checks what came back. See docs/testing.md.
 //
-//   lumika-killtest [--sim PATH] [--levels FILE] [--kills N] [--seed S] [--passes N] [--keep]
-//                   [--verbose]
+//   lumika-killtest [--sim PATH] [--levels FILE] [--kills N] [--seed S] [--passes N]
+//                   [--dump FILE] [--keep] [--verbose]
 //
 // After every kill the store file must hold exactly the content of a commit of the killed run
 // (the last it printed, or the one after it when the kill came between the commit and its
 // line), and every state, restored or seen live, must be a proper board that follows from the
 // one before, with coins, adverts and the shop offer's cool-down as EconomyRules.h has them.
+// Every run is recorded (lumika-sim --record), and the replay of the recording must end on
+// the store the kill left; a failing run's recording is kept as FILE (default
+// lumika-killtest-failure.jsonl), for lumika-sim --replay to play it again.
 // The player also opens the shop and watches its adverts and the win screen's, so kills land
 // while coins count in and while the offer cools down. At the end of the pack (the
 // no-new-levels popup, where nothing is committed any more) it starts over on a fresh save
@@ -35,6 +38,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hosts/replay/Recording.h"
 #include "platform/DateTimeCodec.h"
 #include "platform/Time.h"
 #include "platform/Utf8.h"
@@ -244,7 +248,8 @@ constexpr const char* kKillNames[] = {"between commands", "right after a commit 
 
 struct Options {
     std::string sim = LUMIKA_SIM_BINARY;
-    std::string levels;  // the pack lumika-sim plays; empty: its own
+    std::string levels;                               // the pack lumika-sim plays; empty: its own
+    fs::path dump = "lumika-killtest-failure.jsonl";  // a failing run's recording
     long kills = 200;
     long passes = 0;  // the pack must be played to its end at least this often
     uint64_t seed = 1;
@@ -258,6 +263,14 @@ public:
         : options_(std::move(options)), rng_(options_.seed), root_(std::move(root)) {
         fs::create_directories(root_ / "save");
     }
+    ~KillTest() {
+        if (replay_) {
+            ::kill(replay_->pid, SIGKILL);
+            testing::WaitChild(replay_->pid);
+        }
+    }
+    KillTest(const KillTest&) = delete;
+    KillTest& operator=(const KillTest&) = delete;
 
     void Run() {
         const auto started = std::chrono::steady_clock::now();
@@ -267,6 +280,7 @@ public:
             }
             PlayAndKill();
         }
+        FinishReplay();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::cout << "lumika-killtest: seed " << options_.seed << ", " << kills_ << " kills ("
@@ -276,6 +290,7 @@ public:
                   << " on a board being played, " << killsOnWinScreen_ << " on the win screen, "
                   << killsAtEnd_ << " at the end of the pack), " << quits_ << " quits, "
                   << unprintedCommits_ << " restored commits whose line never came, "
+                  << recordingsReplayed_ << " recordings replayed to the store left, "
                   << commitsSeen_ << " commits, level " << IntOf(restored_, "LevelNumberSaved")
                   << ", " << levelsWon_ << " levels won, " << passes_
                   << " passes through the pack of " << levelCount_ << " levels";
@@ -301,7 +316,35 @@ public:
 
     fs::path Root() const { return root_; }
 
+    // The failing run's recording where it is kept, and the line that replays it; nothing
+    // when the run recorded nothing.
+    void KeepRecording(const fs::path& dump) const {
+        const long run = failedRun_.value_or(run_);
+        const fs::path recording = RecordingOf(run);
+        std::error_code ec;
+        if (!fs::exists(recording, ec)) {
+            return;
+        }
+        fs::copy_file(recording, dump, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::cerr << "the recording " << recording.string() << " could not be kept as "
+                      << dump.string() << ": " << ec.message() << "\n";
+            return;
+        }
+        std::string line = options_.sim;
+        for (const std::string& arg : ReplayArgs(dump)) {
+            line += " " + arg;
+        }
+        std::cerr << "the recording of run " << run << " is kept: " << dump.string()
+                  << "\nreplay with: " << line << " --check\n";
+    }
+
 private:
+    fs::path RecordingOf(long run) const {
+        return root_ / ("run" + std::to_string(run) + ".jsonl");
+    }
+    fs::path Recording() const { return RecordingOf(run_); }
+
     // Each start a little later on the wall clock, as a player coming back.
     int64_t StartClock() const {
         return ParseIsoLocal("2024-03-01T12:00:00").value() + int64_t{run_} * 7 * kTicksPerMinute +
@@ -378,7 +421,9 @@ private:
             economy_->ClockMoved(StartClock() - lastClock_, 0);
         }
 
-        Sim sim(options_.sim, SimArgs(), root_ / "stderr.txt");
+        std::vector<std::string> args = SimArgs();
+        args.insert(args.end(), {"--record", Recording().string()});
+        Sim sim(options_.sim, args, root_ / "stderr.txt");
         sim_ = &sim;
         const long actions = rng_.Between(0, 40);
         auto kind = static_cast<KillKind>(rng_.Chance(0.04) ? 3 : rng_.Below(3));
@@ -883,6 +928,7 @@ private:
             }
             ++unprintedCommits_;
         }
+        CheckRecording(digest, where);
         if (options_.verbose) {
             std::cerr << where << ": " << sent_.size() << " commands, " << printed_.size()
                       << " commits, restored " << digest << ": " << DescribeBoard(state) << "\n";
@@ -900,6 +946,94 @@ private:
         }
         restored_ = state;
         seen_ = BoardPart(state);
+    }
+
+    // The recording of the run played back must end on the store the run left: for a kill
+    // between a commit and its line the recording may lack the commit too, and end on the
+    // last commit printed. The replay runs while the next run plays, and is checked before
+    // the one after it starts.
+    void CheckRecording(const std::string& stored, const std::string& where) {
+        FinishReplay();
+        if (Slurp(Recording()).find('\n') == std::string::npos) {
+            // Killed before the store opened: nothing was recorded, and nothing may have
+            // changed.
+            if (stored != Prefs::DigestText(DigestOf(restored_))) {
+                throw Failure{where + ": the store changed to " + stored +
+                              " before the recording began"};
+            }
+            fs::remove(Recording());
+            return;
+        }
+        PendingReplay replay{-1, run_, stored, lastPrinted_, where};
+        const fs::path output = ReplayOutput(run_);
+        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (out < 0) {
+            throw Failure{"cannot write " + output.string() + ": " + std::strerror(errno)};
+        }
+        try {
+            replay.pid = testing::SpawnChild(options_.sim, ReplayArgs(Recording()), {-1, out, out});
+        } catch (const std::runtime_error& e) {
+            ::close(out);
+            throw Failure{e.what()};
+        }
+        ::close(out);
+        replay_ = std::move(replay);
+    }
+
+    // A replay of a recording, started, and what its end must be.
+    struct PendingReplay {
+        pid_t pid;
+        long run;
+        std::string stored;       // the store the kill left
+        std::string lastPrinted;  // the run's last commit line
+        std::string where;
+    };
+
+    fs::path ReplayOutput(long run) const {
+        return root_ / ("replay" + std::to_string(run) + ".txt");
+    }
+
+    // Waits for the replay running, if any, and checks where it ended.
+    void FinishReplay() {
+        if (!replay_) {
+            return;
+        }
+        const PendingReplay replay = *replay_;
+        replay_.reset();
+        const testing::ChildExit ended = testing::WaitChild(replay.pid);
+        // A failure from here on is that run's, and keeps its recording.
+        failedRun_ = replay.run;
+        const std::string output = Slurp(ReplayOutput(replay.run));
+        const json parsed = json::parse(output.substr(0, output.find('\n')), nullptr, false);
+        if (!ended.Exited(0) || !parsed.is_object() ||
+            !parsed.value("digest", json()).is_string()) {
+            throw Failure{replay.where + ": the replay of its recording failed (" +
+                          ended.Describe() + "):\n" + output};
+        }
+        if (const json divergence = parsed.value("divergence", json()); divergence.is_string()) {
+            throw Failure{replay.where + ": the replay of its recording went another way: " +
+                          divergence.get<std::string>()};
+        }
+        const std::string digest = parsed.at("digest").get<std::string>();
+        const bool cutCommit = replay.stored != replay.lastPrinted && digest == replay.lastPrinted;
+        if (digest != replay.stored && !cutCommit) {
+            throw Failure{replay.where + ": the replay of its recording ends on " + digest +
+                          ", the store holds " + replay.stored + " (the last commit printed was " +
+                          replay.lastPrinted + ")"};
+        }
+        failedRun_.reset();
+        ++recordingsReplayed_;
+        fs::remove(RecordingOf(replay.run));  // checked and passed
+        fs::remove(ReplayOutput(replay.run));
+    }
+
+    // What plays a recording back: the same binary, and the same pack.
+    std::vector<std::string> ReplayArgs(const fs::path& recording) const {
+        std::vector<std::string> args = {"--replay", recording.string()};
+        if (!options_.levels.empty()) {
+            args.insert(args.end(), {"--levels", options_.levels});
+        }
+        return args;
     }
 
     // The digests a run of the same commands from the same starting store commits, up to the
@@ -947,6 +1081,9 @@ private:
     long killsInFlight_ = 0;
     long quits_ = 0;
     long unprintedCommits_ = 0;
+    long recordingsReplayed_ = 0;
+    std::optional<PendingReplay> replay_;  // the last run's, while the next plays
+    std::optional<long> failedRun_;        // a run before the current one that failed
     long commitsSeen_ = 0;
     long levelsWon_ = 0;
     long killsOnBoard_ = 0;
@@ -977,7 +1114,7 @@ private:
 int Usage(const std::string& problem) {
     std::cerr << "lumika-killtest: " << problem << "\n"
               << "usage: lumika-killtest [--sim PATH] [--levels FILE] [--kills N] [--seed S] "
-                 "[--passes N] [--keep] [--verbose]\n";
+                 "[--passes N] [--dump FILE] [--keep] [--verbose]\n";
     return 2;
 }
 
@@ -1000,6 +1137,8 @@ int Main(int argc, char** argv) {
             options.sim = value;
         } else if (flag == "--levels") {
             options.levels = value;
+        } else if (flag == "--dump") {
+            options.dump = value;
         } else if (flag == "--passes" && whole) {
             options.passes = static_cast<long>(number);
         } else if (flag == "--kills" && whole) {
@@ -1014,15 +1153,19 @@ int Main(int argc, char** argv) {
     const fs::path root =
         fs::temp_directory_path() / ("lumika-killtest-" + std::to_string(::getpid()));
     fs::remove_all(root);
+    std::optional<KillTest> test;
     try {
-        KillTest test(options, root);
-        test.Run();
+        test.emplace(options, root);
+        test->Run();
     } catch (const Failure& failure) {
         std::cerr << "lumika-killtest: seed " << options.seed << ": " << failure.what
                   << "\nthe folders are kept: " << root.string() << "\n"
                   << "repeat with: lumika-killtest --sim " << options.sim
                   << (options.levels.empty() ? "" : " --levels " + options.levels) << " --seed "
                   << options.seed << " --kills " << options.kills << "\n";
+        if (test) {
+            test->KeepRecording(fs::absolute(options.dump));
+        }
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "lumika-killtest: " << e.what() << "\n";

@@ -23,6 +23,7 @@ const std::vector<std::string>& BoardKeyNames();
 // Only those keys of a store: the checks see the same, for much less copying.
 SavedState ReadBoard(const Prefs& prefs);
 SavedState BoardPart(const SavedState& state);
+// As text (16 hex digits, as lumika-sim prints a commit's): Prefs::DigestText.
 uint64_t DigestOf(const SavedState& state);
 
 // A text key as the game reads it (anything else: empty).

@@ -199,6 +199,12 @@ void Replayer::ApplyInFrame(const char* at) {
 }
 
 void Replayer::Committed() {
+    // The last input of a killed run may have made a commit whose line the kill cut off (a
+    // pause, a quit): whether it reached the store no line tells, so the replay ends on the
+    // last commit recorded.
+    if (Done() && !recording_.ended) {
+        return;
+    }
     committedDigest_ = Prefs::DigestText(engine_->prefs().Digest());
     committedKeys_ = engine_->prefs().KeyCount();
     const uint64_t now = engine_->frameClock().FrameCount();
