@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/GameComponents.h"
+#include "hosts/replay/Recording.h"
 #include "hosts/sdl/SdlApp.h"
 #include "hosts/sim/StopSignals.h"
 #include "platform/Errors.h"
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
         return options.screenshot ? RunScreenshot(std::move(options))
                                   : RunWindow(std::move(options));
     } catch (const DataError& e) {
+        std::cerr << "lumika: " << e.what() << "\n";
+        return 2;
+    } catch (const RecordingError& e) {
         std::cerr << "lumika: " << e.what() << "\n";
         return 2;
     } catch (const StoreBusyError& e) {
