@@ -36,12 +36,12 @@
 #include "hosts/sim/SimServices.h"
 #include "platform/DateTimeCodec.h"
 #include "platform/Engine.h"
+#include "platform/SplitMix.h"
 #include "platform/Utf8.h"
 #include "platform/scene/Layout.h"
 #include "state/SavedKeys.h"
 #include "support/BoardInvariants.h"
 #include "support/EconomyRules.h"
-#include "support/SplitMix.h"
 #include "ui/KeyboardPlay.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
@@ -55,7 +55,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-using Rng = testing::SplitMix;
+using Rng = SplitMix;
 
 // Where a crash report says which run to repeat; written before every action.
 char gWhere[160] = "lumika-fuzz: starting\n";

@@ -40,13 +40,13 @@
 
 #include "hosts/replay/Recording.h"
 #include "platform/DateTimeCodec.h"
+#include "platform/SplitMix.h"
 #include "platform/Time.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
 #include "support/BoardInvariants.h"
 #include "support/ChildProcess.h"
 #include "support/EconomyRules.h"
-#include "support/SplitMix.h"
 
 namespace lumika {
 namespace {
@@ -57,7 +57,7 @@ using nlohmann::json;
 constexpr int kTiles = 12;
 constexpr int kSlots = 8;
 
-using Rng = testing::SplitMix;
+using Rng = SplitMix;
 
 struct Failure {
     std::string what;

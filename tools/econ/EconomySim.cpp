@@ -14,6 +14,7 @@
 #include "game/WinScreenLogic.h"
 #include "hosts/sim/SimServices.h"
 #include "platform/Engine.h"
+#include "platform/SplitMix.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
 
@@ -32,24 +33,6 @@ constexpr int kUtcOffsetMinutes = 180;
 const char* const kTutorialFlags[] = {"IsTutorInputCompleted", "IsTutorRevealCompleted",
                                       "IsTutorRemoveBoosterCompleted",
                                       "IsTutorRemoveLetterCompleted"};
-
-// A small generator of our own, so a run repeats whatever the standard library does.
-class Dice {
-public:
-    explicit Dice(uint64_t seed) : state_(seed) {}
-    uint64_t Next() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int Between(int low, int high) {
-        return low + static_cast<int>(Next() % static_cast<uint64_t>(high - low + 1));
-    }
-
-private:
-    uint64_t state_;
-};
 
 // One simulated player: a save folder of its own and the game running on it.
 class Player {
@@ -318,7 +301,7 @@ private:
 
     const PlayerKind& kind_;
     const RunOptions& options_;
-    Dice dice_;
+    SplitMix dice_;
     std::filesystem::path folder_;
     std::unique_ptr<SimServices> services_;
     std::unique_ptr<Engine> engine_;

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-namespace lumika::testing {
+namespace lumika {
 
 // SplitMix64: the same numbers with every standard library, so a seed repeats a run anywhere.
+// The tools' generator (the kill test, the fuzzer, the economy simulator); the game has Random.
 class SplitMix {
 public:
     explicit SplitMix(uint64_t seed) : state_(seed) {}
@@ -26,4 +27,4 @@ private:
     uint64_t state_;
 };
 
-}  // namespace lumika::testing
+}  // namespace lumika
