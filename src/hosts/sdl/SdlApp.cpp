@@ -238,12 +238,8 @@ public:
             share_.Close();
             return;
         }
-        const auto& keyTarget = engine_.Options().keyTarget;
-        const auto target =
-            keyTarget ? keyTarget(engine_.scene(), engine_.prefs(), key) : std::nullopt;
-        if (target && !target->empty()) {
-            ApplyLayout(engine_.scene());
-            Tap(engine_.scene().Find(*target)->rectTransform().WorldRect().Center(), key);
+        if (const auto tap = KeyTapOf(engine_, key); tap && !tap->target.empty()) {
+            Tap(tap->point, key);
         }
     }
     // The output lost its picture.

@@ -314,23 +314,31 @@ json Driver::RunTap(std::string_view args) {
     return TapAt(target->rectTransform().WorldRect().Center());
 }
 
+std::optional<KeyTap> KeyTapOf(Engine& engine, std::string_view key) {
+    const auto& keyTarget = engine.Options().keyTarget;
+    const auto target = keyTarget ? keyTarget(engine.scene(), engine.prefs(), key) : std::nullopt;
+    if (!target || target->empty()) {
+        return target ? std::optional<KeyTap>(KeyTap{}) : std::nullopt;
+    }
+    ApplyLayout(engine.scene());
+    return KeyTap{*target, engine.scene().Find(*target)->rectTransform().WorldRect().Center()};
+}
+
 json Driver::RunKey(std::string_view args) {
-    const auto& keyTarget = engine_.Options().keyTarget;
-    if (!keyTarget) {
+    if (!engine_.Options().keyTarget) {
         return Fail("this game takes no keys");
     }
-    const auto target = keyTarget(engine_.scene(), engine_.prefs(), args);
-    if (!target) {
+    const auto tap = KeyTapOf(engine_, args);
+    if (!tap) {
         return Fail("usage: key LETTER|backspace|enter|escape, LETTER one of the Russian alphabet");
     }
-    if (target->empty()) {
+    if (tap->target.empty()) {
         json reply = Ok();
         reply["hit"] = nullptr;  // nothing for the key to tap
         return reply;
     }
-    ApplyLayout(engine_.scene());
-    json reply = TapAt(engine_.scene().Find(*target)->rectTransform().WorldRect().Center(), args);
-    reply["key"] = *target;
+    json reply = TapAt(tap->point, args);
+    reply["key"] = tap->target;
     return reply;
 }
 

@@ -123,6 +123,15 @@ private:
     std::function<void(std::string_view, std::string_view)> commandListener_;
 };
 
+// What a key of the keyboard play taps, for the driver's `key` and the desktop's keyboard alike:
+// none when the game takes no keys or the key is none of its keys; an empty target when the key
+// has nothing to tap now; else the object and the centre of its laid-out rectangle.
+struct KeyTap {
+    std::string target;
+    Vec2 point;
+};
+std::optional<KeyTap> KeyTapOf(Engine& engine, std::string_view key);
+
 // The state of one object as the protocol's `get` reports it.
 nlohmann::json DescribeObject(const class GameObject& object);
 
