@@ -25,6 +25,34 @@ std::vector<Prefs::Row> RowsOf(const RecordingHeader& header) {
     return rows;
 }
 
+// Each input line by the key that names it, as the recorder writes them; any other line is an
+// answer for the services.
+using ApplyInput = void (*)(Engine&, Driver&, const json&);
+constexpr std::pair<const char*, ApplyInput> kInputs[] = {
+    {"tap",
+     [](Engine& e, Driver&, const json& l) {
+         const json& p = l.at("tap");
+         e.Tap({p.at(0).get<float>(), p.at(1).get<float>()}, l.value("key", ""));
+     }},
+    {"pause", [](Engine& e, Driver&, const json& l) { e.Pause(l.at("pause").get<bool>()); }},
+    {"focus", [](Engine& e, Driver&, const json& l) { e.Focus(l.at("focus").get<bool>()); }},
+    {"quit", [](Engine& e, Driver&, const json&) { e.Quit(); }},
+    {"clock",
+     [](Engine& e, Driver&, const json& l) {
+         e.wallClock().Restore(l.at("clock").get<int64_t>(), l.value("subTick", 0.0));
+     }},
+    {"tz", [](Engine& e, Driver&,
+              const json& l) { e.wallClock().SetUtcOffsetMinutes(l.at("tz").get<int>()); }},
+    {"net",
+     [](Engine& e, Driver&, const json& l) {
+         const auto net = ReachabilityNamed(l.at("net").get<std::string>());
+         e.application().internetReachability = net.value_or(Reachability::Wifi);
+     }},
+    {"driver", [](Engine&, Driver& d, const json& l) { d.Run(l.at("driver").get<std::string>()); }},
+    {"commit", [](Engine& e, Driver&, const json&) { e.prefs().Commit(); }},
+    {"import", [](Engine& e, Driver&, const json&) { e.prefs().Commit(); }},
+};
+
 // An answer as the services take it: the line without its frame and place.
 json OutcomeOf(const json& line) {
     json outcome = line;
@@ -224,33 +252,16 @@ void Replayer::Committed() {
 
 void Replayer::Apply(const json& line) {
     try {
-        Engine& engine = *engine_;
-        if (line.contains("tap")) {
-            const auto& p = line.at("tap");
-            engine.Tap({p.at(0).get<float>(), p.at(1).get<float>()}, line.value("key", ""));
-        } else if (line.contains("pause")) {
-            engine.Pause(line.at("pause").get<bool>());
-        } else if (line.contains("focus")) {
-            engine.Focus(line.at("focus").get<bool>());
-        } else if (line.contains("quit")) {
-            engine.Quit();
-        } else if (line.contains("clock")) {
-            engine.wallClock().Restore(line.at("clock").get<int64_t>(), line.value("subTick", 0.0));
-        } else if (line.contains("tz")) {
-            engine.wallClock().SetUtcOffsetMinutes(line.at("tz").get<int>());
-        } else if (line.contains("net")) {
-            const auto net = ReachabilityNamed(line.at("net").get<std::string>());
-            engine.application().internetReachability = net.value_or(Reachability::Wifi);
-        } else if (line.contains("driver")) {
-            driver_->Run(line.at("driver").get<std::string>());
-        } else if (line.contains("commit")) {
-            engine.prefs().Commit();
-        } else if (line.contains("import")) {
-            // The import committed what the run had pending, and the run ended there.
-            engine.prefs().Commit();
-            stopped_ = true;
-        } else if (!services_.ApplyOutcome(OutcomeOf(line))) {
-            Diverged("in frame " + std::to_string(engine.frameClock().FrameCount()) +
+        for (const auto& [key, apply] : kInputs) {
+            if (line.contains(key)) {
+                apply(*engine_, *driver_, line);
+                // The import committed what the run had pending, and the run ended there.
+                stopped_ = std::string_view(key) == "import";
+                return;
+            }
+        }
+        if (!services_.ApplyOutcome(OutcomeOf(line))) {
+            Diverged("in frame " + std::to_string(engine_->frameClock().FrameCount()) +
                      " nothing waited for the answer " + OutcomeOf(line).dump());
         }
     } catch (const json::exception& e) {
