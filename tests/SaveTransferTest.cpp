@@ -60,9 +60,18 @@ TEST(SaveTransferTest, RoundTripThroughBothGamesGivesTheSameStore) {
         {LUMIKA_DESKTOP_BINARY,
          {"--save", (root.path() / "to").string(), "--import", file.string()}},
     };
+    std::string said;
     for (const Step& step : steps) {
         const testing::ChildRun run = testing::RunChild(step.program, step.args, "");
         ASSERT_TRUE(run.Exited(0)) << run.Describe() << "\n" << run.err;
+        said = run.out;
+    }
+    // The new folder had no store: nothing of the player's is set aside there.
+    EXPECT_NE(said.find("the folder had no store before"), std::string::npos) << said;
+    for (const auto& entry : fs::directory_iterator(root.path() / "to")) {
+        EXPECT_EQ(entry.path().filename().string().rfind("prefs.db.before-import-", 0),
+                  std::string::npos)
+            << entry.path();
     }
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);

@@ -287,10 +287,19 @@ int ImportSaveFolder(const fs::path& saveDir, const fs::path& file, std::string_
         err << program << ": refused: " << e.what() << "\n";
         return 2;
     }
+    // A folder with no store gets one by the opening: its copy aside would be an empty store
+    // the player never had.
+    std::error_code ec;
+    const bool hadStore = fs::exists(saveDir / "prefs.db", ec);
     return OnFolder(saveDir, program, err, [&](Prefs& prefs) {
         const fs::path aside = ImportSave(prefs, file);
-        out << program << ": imported " << prefs.KeyCount() << " keys from " << file.string()
-            << "; the old store is " << aside.string() << "\n";
+        out << program << ": imported " << prefs.KeyCount() << " keys from " << file.string();
+        if (!hadStore) {
+            fs::remove(aside, ec);
+            out << "; the folder had no store before\n";
+            return;
+        }
+        out << "; the old store is " << aside.string() << "\n";
     });
 }
 
