@@ -229,8 +229,8 @@ private:
 
     void UseReveal(LevelRow& row) {
         const auto press = [this] { level_->reveal.ReveaButtonCoreClick(); };
-        if (!ReadyToPay(
-                row, [this] { return CanAffordReveal(); }, press)) {
+        const auto afford = [this] { return CanAffordReveal(); };
+        if (!ReadyToPay(row, afford, press)) {
             return;
         }
         const int64_t before = Balance();
@@ -244,8 +244,8 @@ private:
     // Once a level; the used flag is what tells a press that took from one that did nothing.
     void UseRemove(LevelRow& row) {
         const auto press = [this] { level_->remove.RemoveButtonCoreClick(); };
-        if (!ReadyToPay(
-                row, [this] { return CanAffordRemove(); }, press)) {
+        const auto afford = [this] { return CanAffordRemove(); };
+        if (!ReadyToPay(row, afford, press)) {
             return;
         }
         const int64_t before = Balance();
