@@ -10,18 +10,20 @@ namespace lumika::econ {
 namespace {
 
 // A dear reveal, so the reveal player both spends and
-// runs short within a few levels; the hard lists put the first levels on them.
+// runs short within a few levels; the hard lists put the first levels on them, with three very
+// hard ones so a remove player uses up its two free removes and then pays.
 RunOptions ShortRun(int levels) {
     RunOptions options;
     options.levels = levels;
     options.overrides = {{"LevelVariables.RevealBoosterPriceCost", 120},
-                         {"WinScreenLogic.HardLevels", {2, 3, 4, 5, 6}},
-                         {"WinScreenLogic.SuperHardLevels", {7, 8}}};
+                         {"LevelVariables.RemoveBoosterPriceCost", 70},
+                         {"WinScreenLogic.HardLevels", {2, 3, 4, 5}},
+                         {"WinScreenLogic.SuperHardLevels", {6, 7, 8}}};
     return options;
 }
 
 TEST(EconomySimTest, EveryRowAddsUpAndFollowsTheLast) {
-    for (const char* name : {"stuck-on-hard", "advert-lover", "never-adverts"}) {
+    for (const char* name : {"stuck-on-hard", "advert-lover", "never-adverts", "both-boosters"}) {
         SCOPED_TRACE(name);
         const std::vector<LevelRow> rows = RunKind(*FindKind(name), ShortRun(8));
         ASSERT_EQ(rows.size(), 8u);
@@ -61,6 +63,22 @@ TEST(EconomySimTest, ShortOfCoinsIsBookedPerKind) {
         neverShort += r.couldNotAfford ? 1 : 0;
     }
     EXPECT_GT(neverShort, 0);
+}
+
+// The remove player removes on very hard levels only, once each: free while the free uses last,
+// then at the price.
+TEST(EconomySimTest, RemovesAreBookedOnVeryHardLevels) {
+    int removes = 0;
+    int64_t spent = 0;
+    for (const LevelRow& r : RunKind(*FindKind("both-boosters"), ShortRun(8))) {
+        SCOPED_TRACE("level " + std::to_string(r.level));
+        EXPECT_LE(r.removesUsed, r.difficulty == "SuperHard" ? 1 : 0);
+        EXPECT_TRUE(r.spentRemove == 0 || (r.spentRemove == 70 && r.removesUsed == 1));
+        removes += r.removesUsed;
+        spent += r.spentRemove;
+    }
+    EXPECT_EQ(removes, 3);
+    EXPECT_EQ(spent, 70) << "two free removes, then one paid";
 }
 
 TEST(EconomySimTest, CsvHasOneColumnPerHeaderName) {

@@ -79,6 +79,9 @@ public:
         if (kind_.revealOnHard && row.difficulty != "Classic") {
             UseReveal(row);
         }
+        if (kind_.removeOnVeryHard && row.difficulty == "SuperHard") {
+            UseRemove(row);
+        }
         Solve(row.level);
         Continue(row);
         row.balanceAfter = Balance();
@@ -200,28 +203,57 @@ private:
                Balance() >= level_->reveal.RevealBoosterPriceCost;
     }
 
+    bool CanAffordRemove() const {
+        return prefs().GetInt("FreeRemoveBoosterLeft") > 0 ||
+               Balance() >= level_->remove.RemoveBoosterPriceCost;
+    }
+
+    // True when the booster can be paid for. When short, the row says so, and a kind that does
+    // presses the booster anyway: the press opens the shop, where it watches the advert.
+    template <typename CanAfford, typename Press>
+    bool ReadyToPay(LevelRow& row, CanAfford canAfford, Press press) {
+        if (canAfford()) {
+            return true;
+        }
+        row.couldNotAfford = true;
+        if (!kind_.shopAdvertWhenShort) {
+            return false;
+        }
+        press();
+        Frames(1);
+        WatchShopAdvert(row);
+        core_->CloseShop();
+        Frames(1);
+        return canAfford();
+    }
+
     void UseReveal(LevelRow& row) {
-        if (!CanAffordReveal()) {
-            row.couldNotAfford = true;
-            if (!kind_.shopAdvertWhenShort) {
-                return;
-            }
-            // The press opens the shop, as it does for a player short of coins.
-            level_->reveal.ReveaButtonCoreClick();
-            Frames(1);
-            WatchShopAdvert(row);
-            core_->CloseShop();
-            Frames(1);
-            if (!CanAffordReveal()) {
-                return;
-            }
+        const auto press = [this] { level_->reveal.ReveaButtonCoreClick(); };
+        const auto afford = [this] { return CanAffordReveal(); };
+        if (!ReadyToPay(row, afford, press)) {
+            return;
         }
         const int64_t before = Balance();
         const int green = GreenSlots();
-        level_->reveal.ReveaButtonCoreClick();
+        press();
         Frames(1);
         row.spentReveal += before - Balance();
         row.revealsUsed += GreenSlots() > green ? 1 : 0;
+    }
+
+    // Once a level; the used flag is what tells a press that took from one that did nothing.
+    void UseRemove(LevelRow& row) {
+        const auto press = [this] { level_->remove.RemoveButtonCoreClick(); };
+        const auto afford = [this] { return CanAffordRemove(); };
+        if (!ReadyToPay(row, afford, press)) {
+            return;
+        }
+        const int64_t before = Balance();
+        const bool used = keys::IsRemoveBoosterUsed.IsTrue(prefs());
+        press();
+        Frames(1);
+        row.spentRemove += before - Balance();
+        row.removesUsed += !used && keys::IsRemoveBoosterUsed.IsTrue(prefs()) ? 1 : 0;
     }
 
     // Places the right letter in every answer slot that is not green yet, left to right.
@@ -318,19 +350,38 @@ private:
 
 const std::vector<PlayerKind>& PlayerKinds() {
     static const std::vector<PlayerKind> kinds = {
-        {"solver", "solves every level at once, no boosters, no adverts", false, false, false,
-         false, 40},
-        {"stuck-on-hard",
-         "a reveal on every hard and very hard level; when it is too dear, the shop advert", true,
-         true, false, false, 90},
-        {"advert-lover",
-         "watches every advert offered: the win-screen reward and the shop offer when it is not "
-         "cooling down",
-         false, false, true, false, 60},
-        {"never-adverts", "a reveal on hard and very hard levels when affordable, never an advert",
-         true, false, false, false, 90},
-        {"comes-and-goes", "as stuck-on-hard, but every 15..40 levels away for 3..8 days", true,
-         true, false, true, 90},
+        {.name = "solver",
+         .description = "solves every level at once, no boosters, no adverts",
+         .secondsPerLevel = 40},
+        {.name = "stuck-on-hard",
+         .description =
+             "a reveal on every hard and very hard level; when it is too dear, the shop advert",
+         .revealOnHard = true,
+         .shopAdvertWhenShort = true,
+         .secondsPerLevel = 90},
+        {.name = "advert-lover",
+         .description = "watches every advert offered: the win-screen reward and the shop offer "
+                        "when it is not cooling down",
+         .watchesEveryAdvert = true,
+         .secondsPerLevel = 60},
+        {.name = "never-adverts",
+         .description = "a reveal on hard and very hard levels when affordable, never an advert",
+         .revealOnHard = true,
+         .secondsPerLevel = 90},
+        {.name = "comes-and-goes",
+         .description = "as stuck-on-hard, but every 15..40 levels away for 3..8 days",
+         .revealOnHard = true,
+         .shopAdvertWhenShort = true,
+         .leavesForDays = true,
+         .secondsPerLevel = 90},
+        // Last, so the kinds before it keep their rows.
+        {.name = "both-boosters",
+         .description = "as stuck-on-hard, and a remove on every very hard level, after the "
+                        "reveal; when either is too dear, the shop advert",
+         .revealOnHard = true,
+         .removeOnVeryHard = true,
+         .shopAdvertWhenShort = true,
+         .secondsPerLevel = 90},
     };
     return kinds;
 }

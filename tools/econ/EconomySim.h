@@ -21,6 +21,7 @@ struct PlayerKind {
     std::string name;
     std::string description;
     bool revealOnHard = false;         // a reveal on hard and very hard levels
+    bool removeOnVeryHard = false;     // a remove on very hard levels
     bool shopAdvertWhenShort = false;  // the shop advert when a wanted booster is too dear
     bool watchesEveryAdvert = false;   // the win-screen reward and every shop offer not cooling
     bool leavesForDays = false;        // away for 3..8 days now and then

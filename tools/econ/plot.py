@@ -32,7 +32,7 @@ def read(path):
 def balance(rows, out):
     fig, ax = plt.subplots(figsize=(9, 5))
     # Kinds that drain to the floor draw over each other: a dash style each tells them apart.
-    styles = ["-", "--", "-.", ":", (0, (5, 1, 1, 1))]
+    styles = ["-", "--", "-.", ":", (0, (5, 1, 1, 1)), (0, (3, 1, 1, 1, 1, 1))]
     for i, (kind, kind_rows) in enumerate(rows.items()):
         ax.plot([int(r["level"]) for r in kind_rows],
                 [int(r["balance_after"]) for r in kind_rows], label=kind,
