@@ -38,6 +38,15 @@ json ReplayLine(const testing::ChildRun& run) {
     return lines.empty() ? json() : json::parse(lines.back(), nullptr, false);
 }
 
+// A script for a player past every tutorial, then `rest`.
+std::string PastTheTutorials(const std::string& rest) {
+    std::string script;
+    for (const std::string& command : testing::TutorialsPlayedCommands()) {
+        script += command + "\n";
+    }
+    return script + rest;
+}
+
 testing::ChildRun Replay(const fs::path& file, std::vector<std::string> more = {}) {
     std::vector<std::string> args = {"--replay", file.string()};
     args.insert(args.end(), more.begin(), more.end());
@@ -149,13 +158,9 @@ TEST(ReplayTest, RecordedSessionReplaysToTheStoreItsKillLeft) {
 class RecordingFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string script;
-        for (const std::string& command : testing::TutorialsPlayedCommands()) {
-            script += command + "\n";
-        }
-        script +=
+        const std::string script = PastTheTutorials(
             "wait 2\ntap LetterElement1\nwait 1\nnet none\ntz +03:00\ntap LetterElement2\n"
-            "wait 1\nquit\n";
+            "wait 1\nquit\n");
         const testing::ChildRun run = testing::RunChild(
             LUMIKA_SIM_BINARY,
             {"--save", (root_.path() / "save").string(), "--record", file_.string(), "--seed", "3"},
@@ -261,12 +266,9 @@ TEST_F(RecordingFileTest, ReplaysAsRecordedAndRefusesWhatIsNotThisRun) {
 // replay stops there, on the store the run had made.
 TEST_F(RecordingFileTest, RunEndedByAnImportReplaysUpToIt) {
     const fs::path exported = root_.path() / "export.json";
-    std::string script;
-    for (const std::string& command : testing::TutorialsPlayedCommands()) {
-        script += command + "\n";
-    }
-    script += "wait 2\nsave export " + exported.string() + "\ntap LetterElement1\nsave import " +
-              exported.string() + "\n";
+    const std::string script =
+        PastTheTutorials("wait 2\nsave export " + exported.string() +
+                         "\ntap LetterElement1\nsave import " + exported.string() + "\n");
     const fs::path recording = root_.path() / "import.jsonl";
     const testing::ChildRun run = testing::RunChild(
         LUMIKA_SIM_BINARY,
@@ -281,11 +283,8 @@ TEST_F(RecordingFileTest, RunEndedByAnImportReplaysUpToIt) {
 // The desktop game records what its window would take (the script here) and replays it
 // off-screen to the same picture; lumika-sim replays its recording to the same store.
 TEST_F(RecordingFileTest, DesktopRecordingReplaysInBothGames) {
-    std::string script;
-    for (const std::string& command : testing::TutorialsPlayedCommands()) {
-        script += command + "\n";
-    }
-    script += "wait 2\ntap LetterElement1\nkey а\nwait 1\ntap ButtonReveal\nwait 2\n";
+    const std::string script =
+        PastTheTutorials("wait 2\ntap LetterElement1\nkey а\nwait 1\ntap ButtonReveal\nwait 2\n");
     const fs::path scriptFile = root_.path() / "script.txt";
     WriteAll(scriptFile, script);
     const fs::path recording = root_.path() / "desktop.jsonl";

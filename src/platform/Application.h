@@ -2,13 +2,18 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace lumika {
 
 class UrlOpener;
 
 enum class Reachability { None, Mobile, Wifi };
+// As the command lines, the driver and the recordings write it: "none", "mobile", "wifi".
+const char* ReachabilityName(Reachability reach);
+std::optional<Reachability> ReachabilityNamed(std::string_view name);
 
 // What the game asks of the device: its identity, the network, and opening links.
 // The host fills the identity and hands in the service that opens links.

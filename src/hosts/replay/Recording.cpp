@@ -19,9 +19,6 @@ namespace {
 
 constexpr const char* kMagic = "lumika-recording";
 
-constexpr std::pair<Reachability, const char*> kReachNames[] = {
-    {Reachability::None, "none"}, {Reachability::Mobile, "mobile"}, {Reachability::Wifi, "wifi"}};
-
 template <class T>
 T Field(const json& line, const char* key) {
     const auto it = line.find(key);
@@ -212,24 +209,6 @@ std::string DataFingerprint(const EngineOptions& options) {
     char text[9];
     std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(crc));
     return text;
-}
-
-const char* ReachabilityName(Reachability reach) {
-    for (const auto& [value, name] : kReachNames) {
-        if (value == reach) {
-            return name;
-        }
-    }
-    return "wifi";
-}
-
-std::optional<Reachability> ReachabilityNamed(std::string_view name) {
-    for (const auto& [value, text] : kReachNames) {
-        if (name == text) {
-            return value;
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace lumika

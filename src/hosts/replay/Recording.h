@@ -72,8 +72,4 @@ std::string BuildVersion();
 // resource manifest and the build settings: a recording played on other data is another run.
 std::string DataFingerprint(const EngineOptions& options);
 
-// Reachability as a recording writes it: "none", "mobile", "wifi".
-const char* ReachabilityName(Reachability reach);
-std::optional<Reachability> ReachabilityNamed(std::string_view name);
-
 }  // namespace lumika

@@ -66,14 +66,8 @@ constexpr double kReachabilitySeconds = 3.0;
 constexpr const char* kCardFont = "ru_Rubik_Bold";
 
 Reachability ParseNet(const std::string& text) {
-    static constexpr std::pair<std::string_view, Reachability> kKinds[] = {
-        {"none", Reachability::None},
-        {"mobile", Reachability::Mobile},
-        {"wifi", Reachability::Wifi}};
-    for (const auto& [name, kind] : kKinds) {
-        if (text == name) {
-            return kind;
-        }
+    if (const auto kind = ReachabilityNamed(text)) {
+        return *kind;
     }
     throw std::invalid_argument("--net needs none, mobile or wifi, not " + text);
 }

@@ -553,17 +553,12 @@ json Driver::RunAnalytics(std::string_view args) {
 }
 
 json Driver::RunNet(std::string_view args) {
-    static constexpr std::pair<std::string_view, Reachability> kKinds[] = {
-        {"none", Reachability::None},
-        {"mobile", Reachability::Mobile},
-        {"wifi", Reachability::Wifi}};
-    for (const auto& [name, kind] : kKinds) {
-        if (args == name) {
-            engine_.application().internetReachability = kind;
-            return Ok();
-        }
+    const auto kind = ReachabilityNamed(args);
+    if (!kind) {
+        return Fail("usage: net none|mobile|wifi");
     }
-    return Fail("usage: net none|mobile|wifi");
+    engine_.application().internetReachability = *kind;
+    return Ok();
 }
 
 json Driver::RunAds(std::string_view args) {
