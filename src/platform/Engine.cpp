@@ -76,18 +76,19 @@ void Engine::OpenSaveState() {
     if (inputListener_ != nullptr) {
         inputListener_->StoreOpened(*prefs_);
     }
-    ListenToCommits();
+    ListenToStore();
 }
 
 void Engine::SetCommitListener(std::function<void()> listener) {
     commitListener_ = std::move(listener);
     if (prefs_) {
-        ListenToCommits();
+        ListenToStore();
     }
 }
 
-// The input listener first: a recording holds a commit before the host reports it.
-void Engine::ListenToCommits() {
+// The input listener first: a recording holds a commit before the host reports it, and an
+// import before its commit.
+void Engine::ListenToStore() {
     prefs_->SetReplaceListener([this] {
         if (inputListener_ != nullptr) {
             inputListener_->StoreReplacing();

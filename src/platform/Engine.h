@@ -151,7 +151,7 @@ private:
     void ApplyFieldOverrides();
     void ForEachComponent(const std::function<void(Component&)>& fn);
     void FreeDestroyed();
-    void ListenToCommits();
+    void ListenToStore();
 
     EngineOptions options_;
     EffectRecorder effects_;

@@ -77,7 +77,7 @@ void Recorder::Attach(Engine& engine) {
 
 void Recorder::ListenTo(Driver& driver) {
     driver.SetCommandListener([this](std::string_view command, std::string_view line) {
-        if (!Recording()) {
+        if (!Writing()) {
             return;
         }
         NoteChanges();
@@ -110,7 +110,7 @@ void Recorder::StoreOpened(Prefs& prefs) {
     if (prefs.KeyCount() > 0) {
         header.save = SaveOf(prefs);
     }
-    started_ = true;
+    state_ = State::Writing;
     Remember();
     Write(header.ToJson());
 }
@@ -124,7 +124,7 @@ void Recorder::FrameEnded() {
 }
 
 void Recorder::Tapped(Vec2 point, std::string_view key) {
-    if (!Recording()) {
+    if (!Writing()) {
         return;
     }
     NoteChanges();
@@ -137,7 +137,7 @@ void Recorder::Tapped(Vec2 point, std::string_view key) {
 }
 
 void Recorder::LifecycleCalled(Lifecycle call, bool value) {
-    if (!Recording()) {
+    if (!Writing()) {
         return;
     }
     NoteChanges();
@@ -147,11 +147,11 @@ void Recorder::LifecycleCalled(Lifecycle call, bool value) {
 }
 
 void Recorder::Committed() {
-    if (!started_) {
+    if (state_ == State::Importing) {
+        state_ = State::Done;  // the import's commit of what the run had pending: the last line
+    } else if (state_ != State::Writing) {
         return;
     }
-    // The import's commit of what the run had pending is the recording's last line.
-    started_ = !importing_;
     ordered_json line = Line();
     line["digest"] = Prefs::DigestText(engine_->prefs().Digest());
     line["keys"] = engine_->prefs().KeyCount();
@@ -161,18 +161,18 @@ void Recorder::Committed() {
 // An import ends the recorded run: its save is none of the run's making, and the game that ran
 // on the old one's memory goes no further.
 void Recorder::StoreReplacing() {
-    if (!started_) {
+    if (!Writing()) {
         return;
     }
     NoteChanges();
     ordered_json line = Line();
     line["import"] = true;
     Write(std::move(line));
-    importing_ = true;
+    state_ = State::Importing;
 }
 
 void Recorder::Outcome(const json& outcome) {
-    if (!Recording()) {
+    if (!Writing()) {
         return;
     }
     ordered_json line = Line();
@@ -188,10 +188,10 @@ void Recorder::Outcome(const json& outcome) {
 }
 
 void Recorder::Finish() {
-    if (!Recording()) {
+    if (!Writing()) {
         return;
     }
-    finished_ = true;
+    state_ = State::Done;
     ordered_json line = Line();
     line["end"] = true;
     line["digest"] = Prefs::DigestText(engine_->prefs().Digest());
@@ -199,13 +199,8 @@ void Recorder::Finish() {
     Write(std::move(line));
 }
 
-bool Recorder::Recording() {
-    started_ = started_ && !importing_ && !finished_;
-    return started_;
-}
-
 void Recorder::NoteChanges() {
-    if (!started_ || engine_->phase() != Engine::Phase::BetweenFrames) {
+    if (!Writing() || engine_->phase() != Engine::Phase::BetweenFrames) {
         return;
     }
     const WallClock& clock = engine_->wallClock();

@@ -50,8 +50,9 @@ public:
 private:
     // Lines for what the host changed since the last look: the clock, the zone, the network.
     void NoteChanges();
-    // Whether lines are still written: not before the header, after an import or the end.
-    bool Recording();
+    // Lines are written from the header on, until an import or the end.
+    enum class State { Waiting, Writing, Importing, Done };
+    bool Writing() const { return state_ == State::Writing; }
     void Remember();
     void Outcome(const nlohmann::json& outcome);
     void Write(nlohmann::ordered_json line);
@@ -60,9 +61,7 @@ private:
     std::filesystem::path file_;
     std::FILE* out_ = nullptr;
     Engine* engine_ = nullptr;
-    bool started_ = false;
-    bool finished_ = false;
-    bool importing_ = false;
+    State state_ = State::Waiting;
     int64_t ticks_ = 0;
     double subTick_ = 0;
     int offset_ = 0;
