@@ -12,12 +12,12 @@
 #include <memory>
 
 #include "game/GameComponents.h"
-#include "game/LevelVariables.h"
-#include "hosts/sdl/SdlSceneRenderer.h"
-#include "hosts/sim/SimServices.h"
+#include "game/level/LevelVariables.h"
+#include "hosts/desktop/SdlSceneRenderer.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 #include "platform/scene/Tween.h"
+#include "services/sim/SimServices.h"
 #include "state/SavedKeys.h"
 
 namespace lumika {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "economy/Core_UI.h"
 #include "game/GameComponents.h"
-#include "game/LevelVariables.h"
-#include "hosts/sim/SimServices.h"
+#include "game/level/LevelVariables.h"
+#include "game/shop/Core_UI.h"
 #include "platform/Engine.h"
+#include "services/sim/SimServices.h"
 
 namespace lumika {
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "game/GameComponents.h"
-#include "game/LevelVariables.h"
-#include "game/LevelsDic.h"
-#include "hosts/sim/SimServices.h"
+#include "game/level/LevelVariables.h"
+#include "game/levels/LevelsDic.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
+#include "services/sim/SimServices.h"
 #include "state/SavedKeys.h"
 
 namespace lumika {

@@ -1,5 +1,5 @@
 // The analytics outbox file in the save folder: private like the store, and bounded.
-#include "hosts/sim/AnalyticsOutbox.h"
+#include "services/sim/AnalyticsOutbox.h"
 
 #include <sys/stat.h>
 

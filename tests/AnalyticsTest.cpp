@@ -9,13 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
-#include "analytics/AnalyticsSetup.h"
-#include "analytics/EventCatalogue.h"
-#include "analytics/EventsAnalytics.h"
-#include "hosts/sim/AnalyticsOutbox.h"
-#include "hosts/sim/Driver.h"
-#include "hosts/sim/SimOptions.h"
-#include "hosts/sim/SimParamAnalytics.h"
+#include "game/analytics/AnalyticsSetup.h"
+#include "game/analytics/EventCatalogue.h"
+#include "game/analytics/EventsAnalytics.h"
+#include "hosts/common/HostOptions.h"
+#include "hosts/headless/Driver.h"
+#include "services/sim/AnalyticsOutbox.h"
+#include "services/sim/SimParamAnalytics.h"
 
 namespace lumika::testing {
 namespace {

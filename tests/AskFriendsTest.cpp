@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "hosts/sdl/SdlCapture.h"
+#include "game/sharing/AskFriends.h"
+#include "hosts/desktop/SdlCapture.h"
 #include "platform/scene/Layout.h"
 #include "state/SavedKeys.h"
-#include "ui/AskFriends.h"
 
 namespace lumika::testing {
 namespace {

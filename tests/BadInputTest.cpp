@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
-#include "hosts/sim/Driver.h"
+#include "hosts/headless/Driver.h"
 #include "platform/DateTimeCodec.h"
 #include "state/SavedKeys.h"
 #include "support/ChildProcess.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "analytics/EventsAnalytics.h"
-#include "layout/DynamicGrid.h"
-#include "layout/LayoutTransform.h"
-#include "layout/LayoutTransformWin.h"
-#include "layout/PicsTap.h"
+#include "game/analytics/EventsAnalytics.h"
+#include "game/board/DynamicGrid.h"
+#include "game/board/LayoutTransform.h"
+#include "game/board/LayoutTransformWin.h"
+#include "game/board/PicsTap.h"
 #include "platform/Screen.h"
 #include "platform/scene/Layout.h"
 #include "state/SavedKeys.h"

@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "hosts/sdl/AdvertStandIn.h"
-#include "hosts/sdl/SdlApp.h"
-#include "hosts/sdl/ShareStandIn.h"
-#include "hosts/sdl/SystemReachability.h"
-#include "hosts/sdl/WindowClock.h"
-#include "hosts/sdl/WindowLifecycle.h"
-#include "hosts/sdl/WindowPlacement.h"
-#include "hosts/sim/SimRewardedAds.h"
-#include "hosts/sim/SimShareSheet.h"
+#include "hosts/desktop/AdvertStandIn.h"
+#include "hosts/desktop/SdlApp.h"
+#include "hosts/desktop/ShareStandIn.h"
+#include "hosts/desktop/SystemReachability.h"
+#include "hosts/desktop/WindowClock.h"
+#include "hosts/desktop/WindowLifecycle.h"
+#include "hosts/desktop/WindowPlacement.h"
 #include "platform/Effects.h"
 #include "platform/Time.h"
+#include "services/sim/SimRewardedAds.h"
+#include "services/sim/SimShareSheet.h"
 #include "support/TempFolder.h"
 
 namespace lumika {

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "hosts/sdl/AdvertStandIn.h"
-#include "hosts/sdl/ShareStandIn.h"
+#include "hosts/desktop/AdvertStandIn.h"
+#include "hosts/desktop/ShareStandIn.h"
 #include "platform/Prefs.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "devtools/LevelCheat.h"
+#include "game/devtools/LevelCheat.h"
 #include "state/SavedKeys.h"
 
 namespace lumika::testing {

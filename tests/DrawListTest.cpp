@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/sdl/SdlDrawList.h"
+#include "hosts/desktop/SdlDrawList.h"
 #include "platform/scene/GameObject.h"
 
 namespace lumika {

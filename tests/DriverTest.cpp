@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "notifications/NotificationTexts.h"
+#include "game/notifications/NotificationTexts.h"
 #include "platform/DateTimeCodec.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"

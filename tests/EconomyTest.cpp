@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "economy/Core_UI.h"
+#include "game/shop/Core_UI.h"
 #include "platform/DateTimeCodec.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"

@@ -10,11 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "game/GameComponents.h"
-#include "game/LevelVariables.h"
-#include "game/LevelsDic.h"
-#include "hosts/sim/SimServices.h"
+#include "game/level/LevelVariables.h"
+#include "game/levels/LevelsDic.h"
 #include "platform/Engine.h"
 #include "platform/Errors.h"
+#include "services/sim/SimServices.h"
 #include "support/TempFolder.h"
 #include "support/TutorialsPlayed.h"
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "hosts/sim/Driver.h"
+#include "game/board/KeyboardPlay.h"
+#include "hosts/headless/Driver.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
-#include "ui/KeyboardPlay.h"
 
 namespace lumika::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "GameFixture.h"
-#include "game/Alphabet.h"
+#include "game/levels/Alphabet.h"
 #include "platform/Errors.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"

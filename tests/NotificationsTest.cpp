@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "notifications/LocalNotifications.h"
-#include "notifications/NotificationTexts.h"
+#include "game/notifications/LocalNotifications.h"
+#include "game/notifications/NotificationTexts.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
 

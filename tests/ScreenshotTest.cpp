@@ -17,12 +17,12 @@
 #include <nlohmann/json.hpp>
 
 #include "game/GameComponents.h"
-#include "game/LevelVariables.h"
-#include "hosts/sdl/AdvertStandIn.h"
-#include "hosts/sim/SimServices.h"
+#include "game/level/LevelVariables.h"
+#include "hosts/desktop/AdvertStandIn.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 #include "platform/scene/Layout.h"
+#include "services/sim/SimServices.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 #include "support/TutorialsPlayed.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "ui/MailLink.h"
-#include "ui/RateUsManager.h"
-#include "ui/SettingPopUp.h"
+#include "game/rateus/RateUsManager.h"
+#include "game/settings/MailLink.h"
+#include "game/settings/SettingPopUp.h"
 
 namespace lumika::testing {
 namespace {

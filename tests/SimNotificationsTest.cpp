@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/sim/SimNotifications.h"
 #include "platform/Effects.h"
 #include "platform/Time.h"
+#include "services/sim/SimNotifications.h"
 
 namespace lumika {
 namespace {

@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
-#include "hosts/sim/Driver.h"
+#include "game/sound/SoundsManager.h"
+#include "hosts/headless/Driver.h"
 #include "platform/Errors.h"
 #include "platform/scene/SceneLoader.h"
-#include "ui/SoundsManager.h"
 
 namespace lumika::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "layout/TutorialOverlayLayout.h"
+#include "game/tutorials/TutorialOverlayLayout.h"
 #include "platform/scene/Scene.h"
 
 namespace lumika::testing {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "economy/WelcomeBack.h"
+#include "game/welcomeback/WelcomeBack.h"
 #include "platform/DateTimeCodec.h"
 #include "platform/Errors.h"
 

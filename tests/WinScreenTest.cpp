@@ -1,6 +1,6 @@
 // The win screen: continue buttons, coin count-ups, the next level, and the difficulty look.
 #include "GameFixture.h"
-#include "game/WinScreenLogic.h"
+#include "game/winscreen/WinScreenLogic.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
 

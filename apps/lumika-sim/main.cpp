@@ -10,17 +10,17 @@
 
 #include "game/GameComponents.h"
 #if LUMIKA_SHARE_CAPTURE
-#include "hosts/sdl/SdlCapture.h"
+#include "hosts/desktop/SdlCapture.h"
 #endif
+#include "game/board/KeyboardPlay.h"
+#include "hosts/common/HostOptions.h"
+#include "hosts/common/StopSignals.h"
+#include "hosts/headless/Driver.h"
 #include "hosts/replay/RecordingSession.h"
-#include "hosts/sim/Driver.h"
-#include "hosts/sim/SimOptions.h"
-#include "hosts/sim/SimServices.h"
-#include "hosts/sim/StopSignals.h"
 #include "platform/Engine.h"
 #include "platform/Errors.h"
+#include "services/sim/SimServices.h"
 #include "state/SaveTransfer.h"
-#include "ui/KeyboardPlay.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "game/GameComponents.h"
+#include "game/board/KeyboardPlay.h"
+#include "hosts/common/StopSignals.h"
+#include "hosts/desktop/SdlApp.h"
 #include "hosts/replay/Recording.h"
-#include "hosts/sdl/SdlApp.h"
-#include "hosts/sim/StopSignals.h"
 #include "platform/Errors.h"
 #include "state/SaveTransfer.h"
-#include "ui/KeyboardPlay.h"
 
 namespace {
 

@@ -29,20 +29,20 @@
 #include <vector>
 
 #include "game/GameComponents.h"
-#include "game/LevelVariables.h"
+#include "game/board/KeyboardPlay.h"
+#include "game/level/LevelVariables.h"
+#include "hosts/headless/Driver.h"
 #include "hosts/replay/Recorder.h"
 #include "hosts/replay/Recording.h"
-#include "hosts/sim/Driver.h"
-#include "hosts/sim/SimServices.h"
 #include "platform/DateTimeCodec.h"
 #include "platform/Engine.h"
 #include "platform/SplitMix.h"
 #include "platform/Utf8.h"
 #include "platform/scene/Layout.h"
+#include "services/sim/SimServices.h"
 #include "state/SavedKeys.h"
 #include "support/BoardInvariants.h"
 #include "support/EconomyRules.h"
-#include "ui/KeyboardPlay.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>

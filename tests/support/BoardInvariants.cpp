@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "game/LevelVariables.h"
+#include "game/level/LevelVariables.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
 

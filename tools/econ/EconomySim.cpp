@@ -6,16 +6,16 @@
 #include <memory>
 #include <stdexcept>
 
-#include "economy/Core_UI.h"
-#include "economy/WelcomeBack.h"
 #include "game/GameComponents.h"
-#include "game/LevelVariables.h"
-#include "game/LevelsDic.h"
-#include "game/WinScreenLogic.h"
-#include "hosts/sim/SimServices.h"
+#include "game/level/LevelVariables.h"
+#include "game/levels/LevelsDic.h"
+#include "game/shop/Core_UI.h"
+#include "game/welcomeback/WelcomeBack.h"
+#include "game/winscreen/WinScreenLogic.h"
 #include "platform/Engine.h"
 #include "platform/SplitMix.h"
 #include "platform/Utf8.h"
+#include "services/sim/SimServices.h"
 #include "state/SavedKeys.h"
 
 namespace lumika::econ {

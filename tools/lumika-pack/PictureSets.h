@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/LevelPackCheck.h"
+#include "game/levels/LevelPackCheck.h"
 
 namespace lumika {
 

@@ -10,7 +10,7 @@
 
 #include <hunspell.hxx>
 
-#include "game/Alphabet.h"
+#include "game/levels/Alphabet.h"
 #include "platform/Utf8.h"
 
 namespace lumika {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/LevelPackCheck.h"
+#include "game/levels/LevelPackCheck.h"
 
 class Hunspell;
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "Spelling.h"
-#include "game/Alphabet.h"
+#include "game/levels/Alphabet.h"
 #include "platform/Utf8.h"
 
 namespace lumika {

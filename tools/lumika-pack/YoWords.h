@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/LevelPackCheck.h"
+#include "game/levels/LevelPackCheck.h"
 
 namespace lumika {
 

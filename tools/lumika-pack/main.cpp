@@ -8,7 +8,7 @@
 #include "PictureSets.h"
 #include "Spelling.h"
 #include "YoWords.h"
-#include "game/LevelPackCheck.h"
+#include "game/levels/LevelPackCheck.h"
 #include "platform/Errors.h"
 #include "platform/JsonFile.h"
 #include "platform/Resources.h"

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <variant>
 
+#include "hosts/headless/Driver.h"
 #include "hosts/replay/Recording.h"
-#include "hosts/sim/Driver.h"
-#include "hosts/sim/SimServices.h"
 #include "platform/Engine.h"
+#include "services/sim/SimServices.h"
 
 namespace lumika {
 

@@ -1,9 +1,9 @@
 #include "hosts/replay/RecordingSession.h"
 
-#include "hosts/sim/Driver.h"
-#include "hosts/sim/SimOptions.h"
-#include "hosts/sim/SimServices.h"
+#include "hosts/common/HostOptions.h"
+#include "hosts/headless/Driver.h"
 #include "platform/Engine.h"
+#include "services/sim/SimServices.h"
 
 namespace lumika {
 

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "hosts/sim/Driver.h"
-#include "hosts/sim/SimServices.h"
+#include "hosts/headless/Driver.h"
 #include "platform/Engine.h"
+#include "services/sim/SimServices.h"
 
 namespace lumika {
 

@@ -1,0 +1,145 @@
+#include "game/boosters/RemoveBooster.h"
+
+#include "game/analytics/EventsAnalytics.h"
+#include "game/board/BoardMoves.h"
+#include "game/sound/SoundsManager.h"
+#include "platform/Engine.h"
+#include "platform/Utf8.h"
+#include "state/SavedKeys.h"
+#include "state/Wallet.h"
+
+namespace lumika {
+
+void RemoveBooster::Describe(UnitTable<RemoveBooster>& table) {
+    table.Operation("RemoveButtonCoreClick", &RemoveBooster::RemoveButtonCoreClick)
+        .Operation("RemoveBoosterClicked", &RemoveBooster::RemoveBoosterClicked)
+        .Operation("RemoveBoosterUI", &RemoveBooster::RemoveBoosterUI)
+        .Field("RemoveBoosterPriceCost", &RemoveBooster::RemoveBoosterPriceCost);
+}
+
+void RemoveBooster::Bind(SceneBinder& b) {
+    CoinRemove = b.Object("CoinRemove");
+    RemoveFreeAmount = b.ObjectWith("RemoveFreeAmount", &GameObject::text, "text");
+    RemoveBoosterPrice = b.ObjectWith("RemoveBoosterPrice", &GameObject::text, "text");
+    ButtonRemoveLock = b.Object("ButtonRemoveLock");
+    ButtonRemoveLockIcon = b.Object("ButtonRemoveLockIcon");
+    ButtonRemoveLockTip = b.Object("ButtonRemoveLockTip");
+    ShopFullScreenBox = b.Object("ShopFullScreenBox");
+    ShopBackgroundFull = b.Object("ShopBackgroundFull");
+    if (RemoveBoosterPriceCost < 0) {
+        b.Problem("RemoveBoosterPriceCost", "must not be negative");
+    }
+}
+
+void RemoveBooster::RemoveButtonCoreClick() {
+    Prefs& store = prefs();
+    const bool unlocked = keys::IsTutorRemoveBoosterCompleted.IsTrue(store);
+    if (keys::IsRemoveBoosterUsed.IsFalse(store) && unlocked) {
+        peers_.Report(&EventsAnalytics::Event_remove_booster_tap);
+        if (!Charge()) {
+            return;
+        }
+        keys::IsRemoveBoosterUsed.Set(store, true);
+        RemoveBoosterClicked();
+        peers_.Play(&SoundsManager::Play_RemovelBoosterUsed);
+        RemoveBoosterUI();
+    } else if (!ButtonRemoveLockTip->ActiveSelf() &&
+               keys::IsTutorRemoveBoosterCompleted.IsFalse(store)) {
+        ButtonRemoveLockTip->SetActive(true);
+        peers_.Report(&EventsAnalytics::Event_remove_booster_locked_info_toast);
+        StartSequence(HideLockTip());
+    }
+}
+
+bool RemoveBooster::Charge() {
+    Prefs& store = prefs();
+    const int32_t free = keys::FreeRemoveBoosterLeft.Get(store);
+    if (free >= 1) {
+        keys::FreeRemoveBoosterLeft.Set(store, free - 1);
+        return true;
+    }
+    if (!Wallet(store).Spend(RemoveBoosterPriceCost)) {
+        ShopFullScreenBox->SetActive(true);
+        ShopBackgroundFull->SetActive(true);
+        peers_.Play(&SoundsManager::Play_ShowPopupShop);
+        peers_.Report(&EventsAnalytics::Event_shop_popup);
+        return false;
+    }
+    return true;
+}
+
+Sequence RemoveBooster::HideLockTip() {
+    co_await WaitSeconds(2);
+    ButtonRemoveLockTip->SetActive(false);
+}
+
+void RemoveBooster::RemoveBoosterClicked() {
+    Prefs& store = prefs();
+    for (int k = 1; k <= keys::kOptionSlots; ++k) {
+        keys::OptionState(k).Set(store, "inactive");
+    }
+    const std::vector<std::string> word = SplitLetters(keys::RightWord.Get(store));
+    wordLen_ = static_cast<int32_t>(word.size());
+    // A revealed letter keeps the tile it came from: that tile stays used, or it would be on
+    // offer and in the answer at once.
+    bool revealedFrom[keys::kOptionSlots + 1] = {};
+    for (int n = 1; n <= keys::kAnswerSlots; ++n) {
+        if (keys::AnswerColor(n).Is(store, "green")) {
+            const std::string origin = keys::AnswerPosition(n).Get(store);
+            for (int k = 1; k <= keys::kOptionSlots; ++k) {
+                revealedFrom[k] = revealedFrom[k] || origin == std::to_string(k);
+            }
+        }
+    }
+    // One tile back for each letter not revealed: the lowest-numbered that holds it and is not
+    // taken already, so a letter twice in the word gets two tiles.
+    for (int i = 1; i <= wordLen_; ++i) {
+        if (i <= keys::kAnswerSlots && keys::AnswerColor(i).Is(store, "green")) {
+            continue;
+        }
+        for (int k = 1; k <= keys::kOptionSlots; ++k) {
+            if (!revealedFrom[k] && keys::OptionLetter(k).Is(store, word[i - 1]) &&
+                keys::OptionState(k).Is(store, "inactive")) {
+                keys::OptionState(k).Set(store, "active");
+                break;
+            }
+        }
+    }
+    for (int n = 1; n <= keys::kAnswerSlots; ++n) {
+        if (!keys::AnswerColor(n).Is(store, "green")) {
+            keys::AnswerLetter(n).Set(store, "");
+        }
+    }
+    board_.RedrawAnswer();
+    board_.RedrawTiles();
+    board_.JudgeAnswer();
+}
+
+void RemoveBooster::RemoveBoosterUI() {
+    Prefs& store = prefs();
+    const bool unlocked = keys::IsTutorRemoveBoosterCompleted.IsTrue(store);
+    if (unlocked) {
+        ButtonRemoveLock->SetActive(false);
+        const int32_t free = keys::FreeRemoveBoosterLeft.Get(store);
+        const bool paid = free <= 0;
+        CoinRemove->SetActive(paid);
+        RemoveBoosterPrice->text->text = std::to_string(RemoveBoosterPriceCost);
+        RemoveFreeAmount->text->text = std::to_string(free);
+        RemoveFreeAmount->SetActive(!paid);
+        RemoveBoosterPrice->SetActive(paid);
+    } else {
+        CoinRemove->SetActive(false);
+        RemoveFreeAmount->SetActive(false);
+        RemoveBoosterPrice->SetActive(false);
+    }
+    // The cover marks the booster used on this level once the padlock has gone.
+    if (keys::IsRemoveBoosterUsed.IsTrue(store)) {
+        ButtonRemoveLockIcon->SetActive(false);
+        ButtonRemoveLock->SetActive(true);
+    } else if (keys::IsRemoveBoosterUsed.IsFalse(store) && unlocked) {
+        ButtonRemoveLockIcon->SetActive(false);
+        ButtonRemoveLock->SetActive(false);
+    }
+}
+
+}  // namespace lumika

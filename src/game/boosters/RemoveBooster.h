@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/sound/UnitPeers.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FeatureUnit.h"
+
+namespace lumika {
+
+class BoardMoves;
+class GameObject;
+class SceneBinder;
+
+// The remove booster, once a level: afterwards the tiles on offer are exactly one for each
+// letter of the word not yet revealed, and every answer slot that is not green is empty. A use
+// costs a free use while any are left, else RemoveBoosterPriceCost coins; it is locked until
+// the remove-booster tutorial has been played.
+class RemoveBooster : public FeatureUnit {
+public:
+    // `wordLen`: the controller's word length, which the remove step sets.
+    RemoveBooster(Component& owner, const UnitPeers& peers, BoardMoves& board, int32_t& wordLen)
+        : FeatureUnit(owner), peers_(peers), board_(board), wordLen_(wordLen) {}
+    static void Describe(UnitTable<RemoveBooster>& table);
+    void Bind(SceneBinder& binder);
+
+    void RemoveButtonCoreClick();
+    // The remove step, free of charge.
+    void RemoveBoosterClicked();
+    void RemoveBoosterUI();
+
+    int32_t RemoveBoosterPriceCost = 80;  // a scene value
+
+    GameObject* CoinRemove = nullptr;
+    GameObject* RemoveFreeAmount = nullptr;
+    GameObject* RemoveBoosterPrice = nullptr;
+    GameObject* ButtonRemoveLock = nullptr;
+    GameObject* ButtonRemoveLockIcon = nullptr;
+    GameObject* ButtonRemoveLockTip = nullptr;
+    GameObject* ShopFullScreenBox = nullptr;
+    GameObject* ShopBackgroundFull = nullptr;
+
+private:
+    bool Charge();
+    Sequence HideLockTip();
+
+    const UnitPeers& peers_;
+    BoardMoves& board_;
+    int32_t& wordLen_;
+};
+
+}  // namespace lumika

@@ -1,0 +1,171 @@
+#include "game/boosters/RevealBooster.h"
+
+#include "game/analytics/EventsAnalytics.h"
+#include "game/board/BoardMoves.h"
+#include "game/sound/SoundsManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Utf8.h"
+#include "state/SavedKeys.h"
+#include "state/Wallet.h"
+
+namespace lumika {
+
+void RevealBooster::Describe(UnitTable<RevealBooster>& table) {
+    table.Operation("ReveaButtonCoreClick", &RevealBooster::ReveaButtonCoreClick)
+        .Operation("RevealBoosterClicked", &RevealBooster::RevealBoosterClicked)
+        .Operation("FindRevealLetterNumInOptionLetters",
+                   &RevealBooster::FindRevealLetterNumInOptionLetters)
+        .Operation("RevealBoosterUI", &RevealBooster::RevealBoosterUI)
+        .Field("RevealBoosterPriceCost", &RevealBooster::RevealBoosterPriceCost);
+}
+
+void RevealBooster::Bind(SceneBinder& b) {
+    RevealBoosterCoin = b.ObjectWith("RevealBoosterCoin", &GameObject::image, "image");
+    RevealFreeAmount = b.ObjectWith("RevealFreeAmount", &GameObject::text, "text");
+    RevealBoosterPrice = b.ObjectWith("RevealBoosterPrice", &GameObject::text, "text");
+    ButtonRevealLock = b.Object("ButtonRevealLock");
+    ButtonRevealLockTip = b.Object("ButtonRevealLockTip");
+    ShopFullScreenBox = b.Object("ShopFullScreenBox");
+    ShopBackgroundFull = b.Object("ShopBackgroundFull");
+    if (RevealBoosterPriceCost < 0) {
+        b.Problem("RevealBoosterPriceCost", "must not be negative");
+    }
+}
+
+void RevealBooster::ReveaButtonCoreClick() {
+    Prefs& store = prefs();
+    if (!keys::IsTutorRevealCompleted.IsTrue(store)) {
+        if (!ButtonRevealLockTip->ActiveSelf()) {
+            ButtonRevealLockTip->SetActive(true);
+            peers_.Report(&EventsAnalytics::Event_reveal_booster_locked_info_toast);
+            StartSequence(HideLockTip());
+        }
+        return;
+    }
+    peers_.Report(&EventsAnalytics::Event_reveal_booster_tap);
+    if (!Charge()) {
+        return;
+    }
+    RevealBoosterClicked();
+    peers_.Play(&SoundsManager::Play_RevealBoosterUsed);
+    RevealBoosterUI();
+    keys::word_formed.Set(store, false);
+    board_.JudgeAnswer();
+}
+
+bool RevealBooster::Charge() {
+    Prefs& store = prefs();
+    const int32_t free = keys::FreeRevealBoosterLeft.Get(store);
+    if (free >= 1) {
+        keys::FreeRevealBoosterLeft.Set(store, free - 1);
+        return true;
+    }
+    if (!Wallet(store).Spend(RevealBoosterPriceCost)) {
+        ShopFullScreenBox->SetActive(true);
+        ShopBackgroundFull->SetActive(true);
+        peers_.Play(&SoundsManager::Play_ShowPopupShop);
+        return false;
+    }
+    return true;
+}
+
+Sequence RevealBooster::HideLockTip() {
+    co_await WaitSeconds(2);
+    ButtonRevealLockTip->SetActive(false);
+}
+
+void RevealBooster::RevealBoosterClicked() {
+    Prefs& store = prefs();
+    const std::vector<std::string> word = SplitLetters(keys::RightWord.Get(store));
+    for (int n = 1; n <= keys::kAnswerSlots; ++n) {
+        const std::string right = n <= static_cast<int>(word.size()) ? word[n - 1] : "";
+        const std::string held = keys::AnswerLetter(n).Get(store);
+        if (keys::AnswerColor(n).Is(store, "green") || !board_.SlotShown(n) || held == right) {
+            continue;
+        }
+        if (!held.empty()) {
+            board_.TakeBack(n, true);  // the wrong letter goes back without its sound
+        }
+        FindRevealLetterNumInOptionLetters(n);
+        return;
+    }
+}
+
+void RevealBooster::FindRevealLetterNumInOptionLetters(int n) {
+    Prefs& store = prefs();
+    const std::vector<std::string> word = SplitLetters(keys::RightWord.Get(store));
+    if (n < 1 || n > keys::kAnswerSlots || n > static_cast<int>(word.size())) {
+        return;
+    }
+    const std::string& letter = word[n - 1];
+    if (!LandsIn(n)) {
+        // The tap below places a tile in the first free shown slot: marking another slot green
+        // would fix a wrong letter in place for good.
+        Log::Line("FindRevealLetterNumInOptionLetters: slot " + std::to_string(n) +
+                  " is not the first free shown slot; nothing is revealed");
+        return;
+    }
+    for (int k = 1; k <= keys::kOptionSlots; ++k) {
+        if (keys::OptionLetter(k).Is(store, letter) && keys::OptionState(k).Is(store, "active")) {
+            // Green before the tap, so the placed letter lands without the tap's sound.
+            const std::string colour = keys::AnswerColor(n).Get(store);
+            keys::AnswerColor(n).Set(store, "green");
+            board_.PlaceTile(k);
+            if (!keys::AnswerLetter(n).Is(store, letter)) {
+                // The tap took no letter (an answer that still reads full after a bare
+                // reset): a green empty slot would never take its letter again.
+                keys::AnswerColor(n).Set(store, colour);
+            }
+            board_.RedrawAnswer();
+            return;
+        }
+    }
+    // The letter stands in the answer at another place: it moves.
+    for (int m = 1; m <= keys::kAnswerSlots; ++m) {
+        if (keys::AnswerLetter(m).Is(store, letter) && !keys::AnswerColor(m).Is(store, "green")) {
+            keys::AnswerLetter(n).Set(store, letter);
+            keys::AnswerLetter(m).Set(store, "");
+            // The tile the letter came from goes with it, so every used tile still names a slot.
+            keys::AnswerPosition(n).Set(store, keys::AnswerPosition(m).Get(store));
+            keys::AnswerColor(n).Set(store, "green");
+            board_.RedrawAnswer();
+            return;
+        }
+    }
+}
+
+bool RevealBooster::LandsIn(int n) const {
+    const Prefs& store = prefs();
+    for (int k = 1; k <= keys::kAnswerSlots; ++k) {
+        if (keys::AnswerLetter(k).Get(store).empty() && board_.SlotShown(k)) {
+            return k == n && !keys::AnswerColor(k).Is(store, "green");
+        }
+    }
+    return false;
+}
+
+void RevealBooster::RevealBoosterUI() {
+    Prefs& store = prefs();
+    if (keys::IsTutorRevealCompleted.IsTrue(store)) {
+        ButtonRevealLock->SetActive(false);
+    } else {
+        RevealBoosterCoin->SetActive(false);
+        RevealFreeAmount->SetActive(false);
+        RevealBoosterPrice->SetActive(false);
+    }
+    const int32_t free = keys::FreeRevealBoosterLeft.Get(store);
+    if (free <= 0) {
+        RevealBoosterCoin->SetActive(true);
+        RevealBoosterCoin->image->enabled = true;
+        RevealBoosterPrice->text->text = std::to_string(RevealBoosterPriceCost);
+        RevealFreeAmount->SetActive(false);
+        RevealBoosterPrice->SetActive(true);
+    } else {
+        RevealBoosterCoin->image->enabled = false;
+        RevealFreeAmount->text->text = std::to_string(free);
+        RevealBoosterPrice->SetActive(false);
+    }
+}
+
+}  // namespace lumika

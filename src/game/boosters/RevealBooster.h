@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/sound/UnitPeers.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FeatureUnit.h"
+
+namespace lumika {
+
+class BoardMoves;
+class GameObject;
+class SceneBinder;
+class Text;
+
+// The reveal booster: the first answer slot that does not hold its right letter gets it, green
+// and fixed. A use costs a free use while any are left, else RevealBoosterPriceCost coins; it
+// is locked until the reveal tutorial has been played. The reveal step itself is free: the
+// tutorial and the hint letters use it too.
+class RevealBooster : public FeatureUnit {
+public:
+    RevealBooster(Component& owner, const UnitPeers& peers, BoardMoves& board)
+        : FeatureUnit(owner), peers_(peers), board_(board) {}
+    static void Describe(UnitTable<RevealBooster>& table);
+    void Bind(SceneBinder& binder);
+
+    void ReveaButtonCoreClick();
+    // The reveal step, free of charge.
+    void RevealBoosterClicked();
+    // The right letter into answer slot `AnswerLetterNum` (1..8), which turns green.
+    void FindRevealLetterNumInOptionLetters(int AnswerLetterNum);
+    void RevealBoosterUI();
+
+    int32_t RevealBoosterPriceCost = 50;  // a scene value
+
+    GameObject* RevealBoosterCoin = nullptr;
+    GameObject* RevealFreeAmount = nullptr;
+    GameObject* RevealBoosterPrice = nullptr;
+    GameObject* ButtonRevealLock = nullptr;
+    GameObject* ButtonRevealLockTip = nullptr;
+    GameObject* ShopFullScreenBox = nullptr;
+    GameObject* ShopBackgroundFull = nullptr;
+
+private:
+    // A paid use: a free one first, then coins; false (and the shop) when it cannot be paid.
+    bool Charge();
+    Sequence HideLockTip();
+    // Whether a tile placed now lands in answer slot n: its first free shown slot, not green.
+    bool LandsIn(int n) const;
+
+    const UnitPeers& peers_;
+    BoardMoves& board_;
+};
+
+}  // namespace lumika

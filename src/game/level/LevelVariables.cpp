@@ -1,0 +1,143 @@
+#include "game/level/LevelVariables.h"
+
+#include "game/adverts/AdsReward.h"
+#include "game/analytics/EventsAnalytics.h"
+#include "game/board/DynamicGrid.h"
+#include "game/notifications/LocalNotifications.h"
+#include "game/welcomeback/WelcomeBack.h"
+#include "game/winscreen/WinScreenLogic.h"
+#include "platform/Engine.h"
+#include "state/SavedKeys.h"
+
+namespace lumika {
+
+LevelVariables::LevelVariables()
+    : startup(*this),
+      press(*this),
+      board(*this),
+      difficulty(*this, peers),
+      generation(*this, peers, board, difficulty, reveal, remove,
+                 {inputTutorial, revealTutorial, removeBoosterTutorial}),
+      decision(*this, peers, startup, generation,
+               {board,
+                reveal,
+                remove,
+                {inputTutorial, revealTutorial, removeBoosterTutorial},
+                answer,
+                difficulty}),
+      winScreen(*this, peers, press, difficulty, nextLevel),
+      nextLevel(*this, peers, board, winScreen, difficulty, generation),
+      answer(*this, peers, startup, board, winScreen, wrongLetterTutorial),
+      migration(*this),
+      customUserId(*this),
+      coinBalance(*this),
+      devCoins(*this),
+      devSaveMove(*this),
+      popups(*this, peers),
+      adverts(*this, peers),
+      shop(*this, peers, popups, adverts),
+      winReward(*this, peers, press, winScreen, nextLevel, difficulty, popups, adverts),
+      boardMoves(answer, board),
+      reveal(*this, peers, boardMoves),
+      remove(*this, peers, boardMoves, generation.WordLen),
+      tutorialOverlay(*this),
+      inputTutorial(*this, peers, tutorialOverlay, boardMoves),
+      revealTutorial(*this, peers, tutorialOverlay, reveal),
+      removeBoosterTutorial(*this, peers, tutorialOverlay, remove),
+      wrongLetterTutorial(*this, peers, tutorialOverlay, boardMoves) {
+    adverts.OnPayout([this] { shop.PayAdvertReward(); }, [this] { winReward.RewardClosedUpdUI(); });
+}
+
+ComponentType LevelVariables::Describe() {
+    return ComponentTypeBuilder<LevelVariables>("LevelVariables")
+        .AddUnit(&LevelVariables::startup)
+        .AddUnit(&LevelVariables::press)
+        .AddUnit(&LevelVariables::board)
+        .AddUnit(&LevelVariables::generation)
+        .AddUnit(&LevelVariables::answer)
+        .AddUnit(&LevelVariables::difficulty)
+        .AddUnit(&LevelVariables::winScreen)
+        .AddUnit(&LevelVariables::nextLevel)
+        .AddUnit(&LevelVariables::customUserId)
+        .AddUnit(&LevelVariables::coinBalance)
+        .AddUnit(&LevelVariables::devCoins)
+        .AddUnit(&LevelVariables::devSaveMove)
+        .AddUnit(&LevelVariables::popups)
+        .AddUnit(&LevelVariables::adverts)
+        .AddUnit(&LevelVariables::shop)
+        .AddUnit(&LevelVariables::winReward)
+        .AddUnit(&LevelVariables::reveal)
+        .AddUnit(&LevelVariables::remove)
+        .AddUnit(&LevelVariables::tutorialOverlay)
+        .AddUnit(&LevelVariables::inputTutorial)
+        .AddUnit(&LevelVariables::revealTutorial)
+        .AddUnit(&LevelVariables::removeBoosterTutorial)
+        .AddUnit(&LevelVariables::wrongLetterTutorial)
+        .Build();
+}
+
+void LevelVariables::Bind(SceneBinder& binder) {
+    peers.Bind(binder, gameObject().Name());
+    press.Bind(binder);
+    board.Bind(binder);
+    difficulty.Bind(binder);
+    decision.Bind(binder);
+    answer.Bind(binder);
+    winScreen.Bind(binder);
+    nextLevel.Bind(binder);
+    customUserId.Bind(binder);
+    coinBalance.Bind(binder);
+    popups.Bind(binder);
+    shop.Bind(binder);
+    winReward.Bind(binder);
+    reveal.Bind(binder);
+    remove.Bind(binder);
+    tutorialOverlay.Bind(binder);
+    inputTutorial.Bind(binder);
+    revealTutorial.Bind(binder);
+    removeBoosterTutorial.Bind(binder);
+    wrongLetterTutorial.Bind(binder);
+    if (peers.ads != nullptr) {
+        peers.ads->Connect(adverts);
+    }
+    if (peers.grid != nullptr) {
+        tutorialOverlay.Connect(*peers.grid);
+        if (peers.winScreenLogic != nullptr) {
+            peers.grid->ColourGlowBy(peers.winScreenLogic->HardLevels,
+                                     peers.winScreenLogic->SuperHardLevels);
+        }
+    }
+    // The free hint letters are the reveal step without its charge.
+    if (auto* notifications = gameObject().GetComponent<LocalNotifications>()) {
+        notifications->ConnectBoard(reveal, boardMoves);
+        // The gifts keep the last-seen time, so they measure the absence the letters read.
+        if (const auto* welcome = gameObject().GetComponent<WelcomeBack>()) {
+            notifications->ReadAbsence(welcome->IsDatesUpdated, welcome->MinutesDifferenceInt,
+                                       welcome->HoursDifferenceInt);
+        }
+    }
+}
+
+void LevelVariables::Awake() {
+    migration.MigrateLegacyData();
+    peers.Report(&EventsAnalytics::Event_launch);
+}
+
+// The first frame: the level is decided and shown last, after the shop's cool-down and the
+// user id have started; the input tutorial's check follows 0.1 s later.
+void LevelVariables::Start() {
+    inputTutorial.StartFirstFrameCheck();
+    shop.Start();
+    customUserId.Start();
+    decision.DecideLevel();
+}
+
+void LevelVariables::Update() {
+    coinBalance.UpdBalance();
+    if (keys::IsLevelCompleted.IsTrue(engine().prefs())) {
+        winScreen.RotateWinscreenCarusel();
+    }
+    startup.CountDownLastSeen();
+}
+
+}  // namespace lumika

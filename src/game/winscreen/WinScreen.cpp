@@ -1,0 +1,212 @@
+#include "game/winscreen/WinScreen.h"
+
+#include <cmath>
+
+#include "game/analytics/EventsAnalytics.h"
+#include "game/board/DynamicGrid.h"
+#include "game/rateus/RateUsManager.h"
+#include "game/sound/SoundsManager.h"
+#include "game/winscreen/LevelAdvance.h"
+#include "game/winscreen/LevelDifficulty.h"
+#include "game/winscreen/PressGuard.h"
+#include "game/winscreen/WinScreenLogic.h"
+#include "platform/Engine.h"
+#include "platform/Utf8.h"
+#include "state/SavedKeys.h"
+#include "state/Wallet.h"
+
+namespace lumika {
+
+void WinScreen::Describe(UnitTable<WinScreen>& table) {
+    table.Operation("RotateWinscreenCarusel", &WinScreen::RotateWinscreenCarusel)
+        .Operation("WinScreenActivate", &WinScreen::WinScreenActivate)
+        .Operation("YellowBtnWinScreenClick", &WinScreen::YellowBtnWinScreenClick)
+        .Operation("WhiteBtnWinScreenClick", &WinScreen::WhiteBtnWinScreenClick);
+}
+
+void WinScreen::Bind(SceneBinder& b) {
+    const auto image = [&b](std::string_view name) {
+        return b.ObjectWith(name, &GameObject::image, "image");
+    };
+    const auto animated = [&b](std::string_view name) {
+        return b.ObjectWith(name, &GameObject::animator, "animator");
+    };
+    WinscreenBack = image("WinscreenBack");
+    b.AnimatorOf("WinscreenBack");
+    WinScreenBackground = b.Object("WinScreenBackground");
+    WinCarusel = b.Object("WinCarusel");
+    WinCaruselImg = b.Object("WinCaruselImg");
+    WinPicsBox = b.Object("WinPicsBox");
+    WinButtonBoxAnim = b.Object("WinButtonBoxAnim");
+    WinAnswerLettersButtonsLayout = b.Object("WinAnswerLettersButtonsLayout");
+    WinRightWord = b.TextOf("WinRightWord");
+    WinAnswerLetters = b.Series<keys::kAnswerSlots>("WinAnswerLetter");
+    WinTextAnswerLetters = b.TextSeries<keys::kAnswerSlots>("WinTextAnswerLetter");
+    WinAnswerGridPosition = b.Object("WinAnswerGridPosition");
+    WinCongratsImage = image("WinCongratsImage");
+    b.AnimatorOf("WinCongratsImage");
+    for (size_t i = 0; i < WinAnimCoins.size(); ++i) {
+        WinAnimCoins[i] = animated("WinAnimCoin" + std::to_string(i + 1));
+    }
+    WinScreenCoinsAttractorPoint = b.AttractorOf("WinScreenCoinsAttractorPoint");
+    WinNoRewardCoinsEffect_TimeRate = b.Object("WinNoRewardCoinsEffect_TimeRate");
+    WinNoRewardCoinsEffect4 = b.Object("WinNoRewardCoinsEffect4");
+    WinScreenFlashEffect = b.Object("WinScreenFlashEffect");
+    BlockButtonsWinScreen = b.Object("BlockButtonsWinScreen");
+    BlockScreenAfterAnimationFull = animated("BlockScreenAfterAnimationFull");
+    BlockScreenAfterAnimation = b.Object("BlockScreenAfterAnimation");
+    WinButtonReward = image("WinButtonReward");
+    b.AnimatorOf("WinButtonReward");
+    WinSettingsHeader = image("WinSettingsHeader");
+    ExpandedPicBox = b.Object("ExpandedPicBox");
+}
+
+void WinScreen::RotateWinscreenCarusel() {
+    float& angle = WinCaruselImg->rectTransform().rotationZ;
+    angle =
+        std::fmod(angle + static_cast<float>(engine().frameClock().DeltaTime()) * -30.0f, 360.0f);
+}
+
+void WinScreen::WinScreenActivate() {
+    Prefs& store = prefs();
+    WinSettingsHeader->image->raycastTarget = false;
+    const std::string word = keys::RightWord.Get(store);
+    WinRightWord->text = word;
+    for (GameObject* coin : WinAnimCoins) {
+        coin->SetActive(true);
+    }
+    WinscreenBack->image->enabled = true;
+    WinCarusel->SetActive(true);
+    WinPicsBox->SetActive(true);
+    WinScreenBackground->SetActive(true);
+    peers_.winScreenLogic->WinScreenButtonsManagerUI();
+    ExpandedPicBox->SetActive(false);
+    WinButtonBoxAnim->SetActive(true);
+    WinAnswerLettersButtonsLayout->SetActive(true);
+    const size_t length = LetterCount(word);
+    if (length >= 3 && length <= 8) {
+        ShowAnswerSlots(WinAnswerLetters, *WinAnswerGridPosition, length);
+    }
+    for (int k = 1; k <= keys::kAnswerSlots; ++k) {
+        WinTextAnswerLetters[k - 1]->text = keys::AnswerLetter(k).Get(store);
+    }
+    peers_.Play(&SoundsManager::Play_WinScreenOpening);
+
+    Animator& panel = *WinscreenBack->animator;
+    if (!keys::IsLevelCompleted.IsFalse(store)) {
+        // Restarted on a won level: the panel comes back without the full entrance.
+        panel.SetBool("WinScreenAppearAppOpen", true);
+        return;
+    }
+    panel.SetBool("WinScreenAppear", true);
+    panel.SetBool("WinScreenAppearRW", false);
+    panel.SetBool("WinScreenAppearAppOpen", false);
+    const int picture = engine().random().Range(1, 11);
+    WinCongratsImage->image->sprite = "CongrSprite" + std::to_string(picture);
+    keys::IsLevelCompleted.Set(store, true);
+}
+
+void WinScreen::YellowBtnWinScreenClick() {
+    if (!press_.TryStartPress()) {
+        return;
+    }
+    BlockButtonsWinScreen->SetActive(true);
+    peers_.Play(&SoundsManager::Play_OdinaryClick);
+    Animator& panel = *WinscreenBack->animator;
+    panel.SetBool("WinScreenAppearAppOpen", false);
+    panel.SetBool("WinScreenAppear", false);
+    WinSettingsHeader->image->enabled = false;
+    StartSequence(YellowContinueSequence());
+    peers_.Report(&EventsAnalytics::Event_win_screen_continue_yellow_tap);
+    press_.ReleaseAtNextPass();
+}
+
+Sequence WinScreen::YellowContinueSequence() {
+    peers_.Play(&SoundsManager::Play_CoinsAppeared_little);
+    const std::string difficulty = keys::EventLevelDifficulty.Get(prefs());
+    const bool hard = difficulty == "Hard" || difficulty == "SuperHard";
+    WinScreenCoinsAttractorPoint->delayRate = 0.3f;
+    WinScreenCoinsAttractorPoint->maxSpeed = hard ? 0.8f : 1.0f;
+    (hard ? WinNoRewardCoinsEffect_TimeRate : WinNoRewardCoinsEffect4)->SetActive(true);
+    co_await WaitSeconds(hard ? 0.5 : 0.2);
+
+    BlockScreenAfterAnimationFull->SetActive(true);
+    co_await WaitSeconds(1.2);
+
+    const double step = hard ? 0.18 : 0.1;
+    co_await CountUpCoins(Wallet(prefs()), {.amount = difficulty_.ClassicLevelPlusCoins,
+                                            .parts = 4,
+                                            .waitAfterPart = step,
+                                            .payRemainder = true,
+                                            .waitAfterRemainder = step});
+
+    WinScreenFlashEffect->SetActive(false);
+    Animator& blocker = *BlockScreenAfterAnimationFull->animator;
+    blocker.SetBool("isWinScreenCompleted", true);
+    co_await WaitSeconds(0.5);
+
+    nextLevel_.RaiseLevelAndShowNext();
+    WinscreenBack->image->enabled = false;
+    WinSettingsHeader->image->enabled = true;
+    blocker.SetBool("isNewLevelLoaded", true);
+    co_await WaitSeconds(0.5);
+
+    BlockScreenAfterAnimation->SetActive(false);
+    blocker.SetBool("isNewLevelLoaded", false);
+    blocker.SetBool("isWinScreenCompleted", false);
+    WinSettingsHeader->image->raycastTarget = true;
+    BlockScreenAfterAnimationFull->SetActive(false);
+    BlockButtonsWinScreen->SetActive(false);
+    peers_.rateUs->RateUsObject();
+    peers_.grid->ResizeCells();
+    peers_.winScreenLogic->SparksTurnOff();
+}
+
+void WinScreen::WhiteBtnWinScreenClick() {
+    peers_.Report(&EventsAnalytics::Event_win_screen_continue_white_tap);
+    BlockButtonsWinScreen->SetActive(true);
+    peers_.Play(&SoundsManager::Play_OdinaryClick);
+    WinButtonReward->animator->SetBool("isWinTxtContinueClicked", true);
+    StartSequence(WhiteContinueSequence());
+}
+
+Sequence WinScreen::WhiteContinueSequence() {
+    co_await WaitSeconds(0.5);
+
+    for (size_t i = 0; i < 5; ++i) {
+        WinAnimCoins[i]->animator->SetBool("WinButtonClickedCoin" + std::to_string(i + 1), true);
+    }
+    peers_.Play(&SoundsManager::Play_PlusCoins);
+    BlockScreenAfterAnimationFull->SetActive(true);
+    co_await WaitSeconds(1.2);
+
+    // The remainder step is followed at once by the end look.
+    co_await CountUpCoins(Wallet(prefs()), {.amount = difficulty_.ClassicLevelPlusCoins,
+                                            .parts = 4,
+                                            .waitAfterPart = 0.1,
+                                            .payRemainder = true,
+                                            .waitAfterRemainder = std::nullopt});
+    Animator& panel = *WinscreenBack->animator;
+    Animator& blocker = *BlockScreenAfterAnimationFull->animator;
+    panel.SetBool("isWinScreenCompleted", true);
+    WinCongratsImage->animator->SetBool("isWinScreenCompleted", true);
+    blocker.SetBool("isWinScreenCompleted", true);
+    co_await WaitSeconds(0.5);
+
+    nextLevel_.RaiseLevelAndShowNext();
+    co_await WaitSeconds(0.5);
+
+    panel.SetBool("isNewLevelLoaded", false);
+    panel.SetBool("isWinScreenCompleted", false);
+    BlockScreenAfterAnimation->SetActive(false);
+    WinCongratsImage->animator->SetBool("isWinScreenCompleted", false);
+    WinscreenBack->image->enabled = false;
+    blocker.SetBool("isNewLevelLoaded", false);
+    blocker.SetBool("isWinScreenCompleted", false);
+    BlockScreenAfterAnimationFull->SetActive(false);
+    peers_.rateUs->RateUsObject();
+    // As after the yellow button: the next level's win screen must not keep this level's glow.
+    peers_.grid->ResizeCells();
+}
+
+}  // namespace lumika

@@ -1,0 +1,787 @@
+#include "hosts/desktop/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "hosts/common/HostOptions.h"
+#include "hosts/common/StopSignals.h"
+#include "hosts/desktop/AdvertStandIn.h"
+#include "hosts/desktop/DesktopLinks.h"
+#include "hosts/desktop/DesktopNotifications.h"
+#include "hosts/desktop/DeviceDescription.h"
+#include "hosts/desktop/KeyboardLayout.h"
+#include "hosts/desktop/ReviewToast.h"
+#include "hosts/desktop/SdlAdvertCard.h"
+#include "hosts/desktop/SdlAudio.h"
+#include "hosts/desktop/SdlCapture.h"
+#include "hosts/desktop/SdlSceneRenderer.h"
+#include "hosts/desktop/SdlShareDialog.h"
+#include "hosts/desktop/ShareStandIn.h"
+#include "hosts/desktop/SystemReachability.h"
+#include "hosts/desktop/WindowClock.h"
+#include "hosts/desktop/WindowLifecycle.h"
+#include "hosts/desktop/WindowPlacement.h"
+#include "hosts/headless/Driver.h"
+#include "hosts/replay/RecordingSession.h"
+#include "platform/Errors.h"
+#include "platform/JsonFile.h"
+#include "platform/Log.h"
+#include "platform/scene/Layout.h"
+#include "platform/scene/Tween.h"
+#include "services/sim/SimServices.h"
+
+namespace lumika {
+
+const char* const kDesktopUsage =
+    "usage: lumika [--save DIR] [--data DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
+    "              [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
+    "              [--size WxH] [--ads auto|fail|manual] [--notifications auto|manual]\n"
+    "              [--review auto|manual] [--net none|mobile|wifi]\n"
+    "              [--set Component.field=JSON]... [--analytics auto|manual] [--level N] [--dev]\n"
+    "              [--screenshot FILE [--frames N] [--script FILE] [--events]]\n"
+    "              [--export FILE | --import FILE] [--record FILE]\n"
+    "       lumika --replay FILE [--check] [--force] [--data DIR] [--levels FILE]\n"
+    "              [--size WxH] [--screenshot FILE]\n";
+
+namespace {
+
+constexpr int kCanvasWidth = 1290;
+constexpr int kCanvasHeight = 2796;
+
+// A desktop advert loads (or fails to) about a second after it was asked for, as over a
+// network, so the game's wait for it can be seen.
+constexpr double kAdvertLoadSeconds = 1.0;
+// How often the window asks the system for its internet; getifaddrs is cheap, but not free.
+constexpr double kReachabilitySeconds = 3.0;
+// The game's text font in the resource manifest, for the advert card.
+constexpr const char* kCardFont = "ru_Rubik_Bold";
+
+Reachability ParseNet(const std::string& text) {
+    if (const auto kind = ReachabilityNamed(text)) {
+        return *kind;
+    }
+    throw std::invalid_argument("--net needs none, mobile or wifi, not " + text);
+}
+
+void ParseSize(const std::string& text, int& w, int& h) {
+    constexpr int kMaxSide = 8192;
+    const auto x = text.find('x');
+    const auto width = ParseWholeNumber(std::string_view(text).substr(0, x), 1, kMaxSide);
+    const auto height = x == std::string::npos
+                            ? std::nullopt
+                            : ParseWholeNumber(std::string_view(text).substr(x + 1), 1, kMaxSide);
+    if (!width || !height) {
+        throw std::invalid_argument("--size needs WxH, each from 1 to 8192, not " + text);
+    }
+    w = static_cast<int>(*width);
+    h = static_cast<int>(*height);
+}
+
+int ParseFrames(const std::string& text) {
+    const auto frames = ParseWholeNumber(text, 0, Driver::kMaxFrames);
+    if (!frames) {
+        throw std::invalid_argument("--frames needs a whole number from 0 to " +
+                                    std::to_string(Driver::kMaxFrames) + ", not " + text);
+    }
+    return static_cast<int>(*frames);
+}
+
+// The shape of the output: the screen's, when one is given, else the canvas' own.
+Vec2 OutputShape(const DesktopOptions& options) {
+    if (options.engine.screen) {
+        return {static_cast<float>(options.engine.screen->width),
+                static_cast<float>(options.engine.screen->height)};
+    }
+    return {kCanvasWidth, kCanvasHeight};
+}
+
+std::vector<DisplayBounds> Displays() {
+    std::vector<DisplayBounds> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) {
+            out.push_back({r.x, r.y, r.w, r.h});
+        }
+    }
+    return out;
+}
+
+bool IsFullscreen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void ToggleFullscreen(SDL_Window* window) {
+    SDL_SetWindowFullscreen(window, IsFullscreen(window) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+WindowPlacement PlacementOf(SDL_Window* window) {
+    WindowPlacement p;
+    SDL_GetWindowPosition(window, &p.x, &p.y);
+    SDL_GetWindowSize(window, &p.width, &p.height);
+    return p;
+}
+
+// The window's own pixels at the density of the display it is on (0 when SDL cannot tell):
+// the desktop's screen is the window, as a phone's is the whole display.
+Screen WindowScreen(SDL_Window* window, SDL_Renderer* renderer) {
+    Screen screen;
+    SDL_GetRendererOutputSize(renderer, &screen.width, &screen.height);
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) != 0) {
+        ddpi = 0;
+    }
+    screen.dpi = ddpi;
+    return screen;
+}
+
+// SDL's subsystems for one run, closed in reverse order.
+struct SdlSession {
+    explicit SdlSession(Uint32 flags) {
+        if (SDL_Init(flags) != 0) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        IMG_Init(IMG_INIT_PNG);
+        if (TTF_Init() != 0) {
+            throw std::runtime_error(TTF_GetError());
+        }
+    }
+    ~SdlSession() {
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+};
+
+void CopyToClipboard(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        Log::Line(std::string("cannot copy to the clipboard: ") + SDL_GetError());
+    }
+}
+
+// What the output shows: the scene, or over it the advert stand-in's card while the simulated
+// service has an advert on screen, or the share dialog while a share is open.
+class Output {
+public:
+    Output(Engine& engine, SimServices& services, SDL_Renderer* renderer, Uint32 outputFormat)
+        : engine_(engine),
+          scene_(renderer, engine.resources(), outputFormat),
+          standIn_(*services.rewardedAds()),
+          card_(renderer, engine.resources().FontFile(kCardFont)),
+          sheet_(*services.shareSheet()),
+          // The folder opens where the game's links do: with the system's opener in the
+          // window, as a "url" line alone in a screenshot run.
+          share_(sheet_, CopyToClipboard,
+                 [&engine](const std::string& link) { engine.application().OpenURL(link); }),
+          dialog_(renderer, engine.resources().FontFile(kCardFont)) {
+        services.rewardedAds()->SetLoadDelay(kAdvertLoadSeconds,
+                                             [&engine] { return engine.frameClock().Time(); });
+    }
+
+    // True when the frame drew something new to present.
+    bool Render() {
+        const double now = engine_.frameClock().Time();
+        standIn_.Observe(now);
+        // The looks follow their flags behind the card too, so nothing starts late after it.
+        tweens_.Observe(engine_.scene(), now);
+        if (standIn_.Up()) {
+            dialog_.Forget();
+            return card_.Draw(standIn_.SecondsLeft(now));
+        }
+        if (share_.Up()) {
+            card_.Forget();
+            return dialog_.Draw(sheet_, share_);
+        }
+        if (card_.Drawn() || dialog_.Drawn()) {
+            // A card covered all of it; what the scene renderer thinks is shown is not.
+            card_.Forget();
+            dialog_.Forget();
+            scene_.Invalidate();
+        }
+        return scene_.Draw(engine_.scene(), tweens_, now);
+    }
+    // A tap at a layout point: the card's or the dialog's while one is up, else the game's.
+    void Tap(Vec2 point, std::string_view key = {}) {
+        if (!Cover(point)) {
+            engine_.Tap(point, key);
+        }
+    }
+    // The tap of the card or the dialog that is up: what it hit, or nothing.
+    std::optional<std::string> Cover(Vec2 point) {
+        if (auto hit = standIn_.Tap(point, engine_.frameClock().Time())) {
+            return hit;
+        }
+        return share_.Tap(point);
+    }
+    // A key, as the tap it stands for; Escape closes the advert card or the share dialog
+    // while one is up.
+    void Key(const std::string& key) {
+        if (key == "escape" && standIn_.Up()) {
+            standIn_.Close(engine_.frameClock().Time());
+            return;
+        }
+        if (key == "escape" && share_.Up()) {
+            share_.Close();
+            return;
+        }
+        if (const auto tap = KeyTapOf(engine_, key); tap && !tap->target.empty()) {
+            Tap(tap->point, key);
+        }
+    }
+    // The output lost its picture.
+    void Invalidate() {
+        scene_.Invalidate();
+        card_.Forget();
+        dialog_.Forget();
+    }
+    AdvertStandIn& standIn() { return standIn_; }
+    SdlSceneRenderer& scene() { return scene_; }
+
+private:
+    Engine& engine_;
+    TweenPlayer tweens_;
+    SdlSceneRenderer scene_;
+    AdvertStandIn standIn_;
+    SdlAdvertCard card_;
+    SimShareSheet& sheet_;
+    ShareStandIn share_;
+    SdlShareDialog dialog_;
+};
+
+// The desktop's notifications of the game, with the game's notification icons. None for a
+// replay: what the player did with them is in the recording.
+std::unique_ptr<DesktopNotifications> MakeNotifications(Engine& engine, SimServices& services,
+                                                        const RecordingSession& session,
+                                                        std::function<void()> bringBack) {
+    if (session.IsReplaying()) {
+        return nullptr;
+    }
+    const auto icon = [&engine](const char* name) {
+        return engine.resources().SpriteFile(name).value_or(std::filesystem::path());
+    };
+    return std::make_unique<DesktopNotifications>(*services.notifications(), icon("icon_0"),
+                                                  icon("icon_1"), std::move(bringBack));
+}
+
+// The script's lines, read before the game starts, so a script that cannot be read touches
+// no save.
+std::vector<std::string> ReadScript(const std::filesystem::path& script) {
+    std::string text;
+    try {
+        text = ReadDataFile(script);
+    } catch (const DataError& e) {
+        throw DataError(std::string("--script ") + e.what());
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Stops at the first command that fails, or at a stop signal; returns what failed, or
+// nothing.
+std::string RunScript(Engine& engine, SimServices& services, RecordingSession& session,
+                      const std::filesystem::path& script, const std::vector<std::string>& lines,
+                      Output& output, const std::function<void()>& frameHook, std::ostream& out,
+                      const std::function<Driver::SaveCommands(Engine&)>& saveCommands) {
+    Driver driver(engine, out, &services);
+    session.ListenTo(driver);
+    if (saveCommands) {
+        driver.SetSaveCommands(saveCommands(engine));
+    }
+    driver.SetDrawHook(frameHook);
+    driver.SetTapCover([&output](Vec2 point) { return output.Cover(point); });
+    driver.StopWhen([] { return StopSignal() != 0; });
+    driver.FlushEvents();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const bool goOn = driver.Execute(line);
+        const bool ok = driver.LastReply().value("ok", false) == true;
+        // A stop after a command that finished lets the next one answer that it was not run:
+        // the output then always ends on the command the stop cut.
+        if (StopSignal() != 0 && !ok) {
+            return {};
+        }
+        if (!ok) {
+            return "--script " + script.string() + ":" + std::to_string(i + 1) + ": \"" + line +
+                   "\" failed: " + driver.LastReply().value("error", "");
+        }
+        if (!goOn) {
+            break;
+        }
+    }
+    return {};
+}
+
+// Closes a game that a stop signal ended, as on quit (a replay's game is the recording's).
+int Stopped(Engine& engine, RecordingSession& session, int signal) {
+    if (session.IsReplaying()) {
+        std::cerr << "lumika: the replay was stopped by " << StopSignalName(signal) << "\n";
+        return StopStatus(signal);
+    }
+    engine.Quit();
+    session.Finish();
+    std::cerr << "lumika: stopped by " << StopSignalName(signal)
+              << "; the game closed as on quit\n";
+    return StopStatus(signal);
+}
+
+// The window's changes the game's pause and focus follow; others are none of theirs.
+std::optional<WindowChange> ChangeOf(const SDL_Event& e) {
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+        return WindowChange::Background;
+    }
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+        return WindowChange::Foreground;
+    }
+    if (e.type != SDL_WINDOWEVENT) {
+        return std::nullopt;
+    }
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            return WindowChange::Minimized;
+        case SDL_WINDOWEVENT_HIDDEN:
+            return WindowChange::Hidden;
+        case SDL_WINDOWEVENT_SHOWN:
+            return WindowChange::Shown;
+        case SDL_WINDOWEVENT_RESTORED:
+            return WindowChange::Restored;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            return WindowChange::Maximized;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return WindowChange::FocusGained;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return WindowChange::FocusLost;
+        default:
+            return std::nullopt;
+    }
+}
+
+// What a replay printed, and its exit status: 1 when --check finds it ended elsewhere.
+int ReportReplay(const RecordingSession& session, const DesktopOptions& options) {
+    const ReplayResult result = session.Result();
+    std::cout << result.ToJson().dump() << std::endl;
+    if (options.check && !result.Matches()) {
+        std::cerr << "lumika: " << ReplayMismatch(*options.replayFile, result) << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// Without a present waiting for the display, the loop would spin as fast as it can; it waits
+// out the rest of a 60 Hz frame instead, so a screen where nothing moves costs no CPU.
+void WaitForNextFrame(Uint64 frameStart) {
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    const double rest = 1.0 / 60 - elapsed;
+    if (rest > 0.001) {
+        SDL_Delay(static_cast<Uint32>(rest * 1000));
+    }
+}
+
+}  // namespace
+
+DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
+    DesktopOptions options;
+    bool framesGiven = false;
+    OptionTable table;
+    options.AddTo(table);
+    table.Value("--screenshot", [&options](const std::string& v) { options.screenshot = v; })
+        .Value("--script", [&options](const std::string& v) { options.script = v; })
+        .Switch("--events", [&options] { options.events = true; })
+        .Value("--size",
+               [&options](const std::string& v) { ParseSize(v, options.width, options.height); })
+        .Value("--net", [&options](const std::string& v) { options.net = ParseNet(v); })
+        // The tester's panel (level buttons and coins), which players never see.
+        .Switch("--dev",
+                [&options] {
+                    options.engine.fieldOverrides.emplace_back("LevelCheat.PanelShown", true);
+                })
+        .Value("--frames", [&options, &framesGiven](const std::string& v) {
+            options.frames = ParseFrames(v);
+            framesGiven = true;
+        });
+    table.Parse(args);
+    if (!options.seedGiven) {
+        // Unlike the headless game, a player's game must not repeat: every install and every
+        // play deals its own boards and makes its own custom user id.
+        std::random_device entropy;
+        options.engine.seed = (uint64_t{entropy()} << 32) ^ entropy();
+    }
+    if (!options.saveGiven) {
+        // The platform's own per-user folder for the game (on Linux the same folder as the
+        // headless game's default).
+        if (char* pref = SDL_GetPrefPath("lumika", "Lumika")) {
+            options.engine.saveDir = std::filesystem::path(pref);
+            SDL_free(pref);
+        }
+    }
+    options.Finish();
+    options.engine.operatingSystem = OperatingSystemDescription();
+    options.engine.deviceModel = DeviceModel();
+    if ((options.script || framesGiven || options.events) && !options.screenshot) {
+        throw std::invalid_argument("--script, --frames and --events go with --screenshot");
+    }
+    if (options.replayFile && (options.script || framesGiven || options.events)) {
+        throw std::invalid_argument(
+            "a replay's inputs are its recording's: no --script or --frames");
+    }
+    return options;
+}
+
+int RunScreenshot(DesktopOptions options) {
+    // Off-screen: no display, a software renderer drawing into a surface.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SdlSession sdl(SDL_INIT_VIDEO);
+    const Vec2 shape = OutputShape(options);
+    const int h = options.height > 0 ? options.height : kCanvasHeight / 2;
+    const int w = options.width > 0 ? options.width : static_cast<int>(h * shape.x / shape.y);
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
+        SDL_CreateSoftwareRenderer(surface.get()), SDL_DestroyRenderer);
+    if (!surface || !renderer) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    const std::vector<std::string> script =
+        options.script ? ReadScript(*options.script) : std::vector<std::string>{};
+    SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
+    services.SetReviewMode(options.reviewMode);
+    services.UseCapture(std::make_shared<SdlCapture>());
+    RecordingSession session(options, services);
+    services.Provide(options.engine);
+    Engine engine(std::move(options.engine));
+    // A screenshot must not depend on the machine's network.
+    engine.application().internetReachability = options.net.value_or(Reachability::Wifi);
+    session.Attach(engine);
+    engine.Boot();
+    Output output(engine, services, renderer.get(), surface->format->format);
+    // Off-screen there is no window to bring back; a script resumes the game itself.
+    const auto notifications = MakeNotifications(engine, services, session, nullptr);
+    ReviewToast toast(*services.storeReview(), engine.scene());
+    const auto frameHook = [&] {
+        toast.Update(engine.frameClock().Time());
+        output.Render();
+        if (notifications) {
+            notifications->Update();
+        }
+    };
+    if (session.IsReplaying()) {
+        // Every frame of the run, drawn as it was, and the picture of the last.
+        while (StopSignal() == 0 && session.Step(frameHook)) {
+        }
+        options.frames = 0;
+    }
+    if (options.script) {
+        // Every scripted frame is drawn, so the animations are where they would be on screen.
+        // The script's replies and events only when asked: a screenshot run says what it wrote.
+        std::ostream discard(nullptr);
+        const std::string failed =
+            RunScript(engine, services, session, *options.script, script, output, frameHook,
+                      options.events ? std::cout : discard, options.saveCommands);
+        if (!failed.empty()) {
+            engine.Quit();
+            throw DataError(failed);
+        }
+    }
+    for (int i = 0; i < options.frames && StopSignal() == 0; ++i) {
+        engine.Frame(Driver::kFrameSeconds, frameHook);
+    }
+    if (const int signal = StopSignal(); signal != 0) {
+        return Stopped(engine, session, signal);
+    }
+    if (options.frames == 0) {
+        output.Render();
+    }
+    SDL_RenderPresent(renderer.get());
+    if (IMG_SavePNG(surface.get(), options.screenshot->c_str()) != 0) {
+        throw std::runtime_error("cannot write " + options.screenshot->string() + ": " +
+                                 IMG_GetError());
+    }
+    if (session.IsReplaying()) {
+        std::cout << "wrote " << options.screenshot->string() << "\n";
+        return ReportReplay(session, options);
+    }
+    engine.Quit();
+    session.Finish();
+    // With the event stream, as one more of its lines.
+    if (options.events) {
+        std::cout << nlohmann::json{{"event", "screenshot"}, {"file", options.screenshot->string()}}
+                         .dump()
+                  << "\n";
+    } else {
+        std::cout << "wrote " << options.screenshot->string() << "\n";
+    }
+    return 0;
+}
+
+namespace {
+
+// A recorded run's clock moves with its frames; the system's is taken only when it is this far
+// off (a pause, a changed system clock), so the recording holds a line only for a real jump.
+constexpr double kRecordedClockTolerance = 2.0;
+
+using WindowPointer = std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)>;
+using RendererPointer = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
+
+// The game's window where the last run left it, unless this one asks for a size or a device of
+// its own, and its renderer.
+struct GameWindow {
+    WindowPointer window{nullptr, SDL_DestroyWindow};
+    RendererPointer renderer{nullptr, SDL_DestroyRenderer};
+    WindowPlacement windowed;
+    std::filesystem::path placementFile;
+    bool vsync = false;
+};
+
+GameWindow OpenGameWindow(const DesktopOptions& options) {
+    SDL_Rect display{0, 0, 1080, 1920};
+    SDL_GetDisplayUsableBounds(0, &display);
+    const Vec2 shape = OutputShape(options);
+    const int h = options.height > 0 ? options.height : std::max(480, display.h * 9 / 10);
+    const int w = options.width > 0 ? options.width : static_cast<int>(h * shape.x / shape.y);
+    WindowPlacement placement{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, false};
+    GameWindow out;
+    out.placementFile = *options.engine.saveDir / "window.json";
+    const bool remembered = options.width == 0 && options.height == 0 && !options.engine.screen;
+    if (const auto saved = remembered ? LoadWindowPlacement(out.placementFile) : std::nullopt) {
+        placement = FitOnDisplays(*saved, Displays());
+    }
+    out.window.reset(SDL_CreateWindow("Лумика", placement.x, placement.y, placement.width,
+                                      placement.height,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!out.window) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    if (placement.fullscreen) {
+        SDL_SetWindowFullscreen(out.window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    out.windowed = PlacementOf(out.window.get());
+    SDL_Renderer* raw = SDL_CreateRenderer(out.window.get(), -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (raw == nullptr) {
+        raw = SDL_CreateRenderer(out.window.get(), -1, SDL_RENDERER_SOFTWARE);
+    }
+    out.renderer.reset(raw);
+    if (!out.renderer) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(raw, &info);
+    out.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return out;
+}
+
+// A point of the window in layout units, for a mouse button's or a finger's window pixels.
+std::optional<Vec2> LayoutPoint(const GameWindow& win, Output& output, const SDL_Event& e) {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(win.renderer.get(), &ow, &oh);
+    SDL_GetWindowSize(win.window.get(), &ww, &wh);
+    Vec2 point;
+    bool inside = false;
+    if (e.type == SDL_FINGERDOWN) {
+        inside =
+            output.scene().ToLayout(static_cast<int>(e.tfinger.x * static_cast<float>(ow)),
+                                    static_cast<int>(e.tfinger.y * static_cast<float>(oh)), point);
+    } else {
+        // High-DPI windows have more pixels than window units.
+        inside = output.scene().ToLayout(e.button.x * ow / std::max(1, ww),
+                                         e.button.y * oh / std::max(1, wh), point);
+    }
+    return inside ? std::optional<Vec2>(point) : std::nullopt;
+}
+
+// The player's own input: a click, a touch, a key of the game.
+void PlayerInput(const SDL_Event& e, const GameWindow& win, Output& output) {
+    const bool click = e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
+                       e.button.which != SDL_TOUCH_MOUSEID;
+    if (click || e.type == SDL_FINGERDOWN) {
+        if (const auto point = LayoutPoint(win, output, e)) {
+            output.Tap(*point);
+        }
+    } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym != SDLK_F11) {
+        if (const auto key = GameKeyName(e.key.keysym)) {
+            output.Key(*key);
+        }
+    }
+}
+
+// What the window itself does whoever plays: closing, full screen, a lost picture, moving.
+void WindowEvent(const SDL_Event& e, GameWindow& win, Output& output, bool& running) {
+    switch (e.type) {
+        case SDL_QUIT:
+            running = false;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) {
+                ToggleFullscreen(win.window.get());
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                output.Invalidate();
+            }
+            if ((e.window.event == SDL_WINDOWEVENT_MOVED ||
+                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+                !IsFullscreen(win.window.get())) {
+                win.windowed = PlacementOf(win.window.get());
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            output.Invalidate();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int RunWindow(DesktopOptions options) {
+    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+    auto audio = std::make_shared<SdlAudio>();
+    options.engine.audioBackend = audio;
+    // Analytics stay simulated on the desktop; links open with the system's opener.
+    SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
+    services.SetReviewMode(options.reviewMode);
+    services.UseCapture(std::make_shared<SdlCapture>());
+    // A replay's screen is its recording's, so it comes before the window's shape.
+    RecordingSession session(options, services);
+    const bool replaying = session.IsReplaying();
+    // A recording's frames are 1/60 s each, as its replay's are; its workers finish in the
+    // frame that gave them their job, as the replay's do.
+    const bool steady = replaying || session.IsRecording();
+    options.engine.awaitWorkersEachFrame = steady;
+    GameWindow win = OpenGameWindow(options);
+    if (!options.engine.screen && !replaying) {
+        // Laid out once for the window as it opens; a later resize letterboxes that canvas.
+        options.engine.screen = WindowScreen(win.window.get(), win.renderer.get());
+    }
+    services.Provide(options.engine);
+    std::shared_ptr<DesktopUrlOpener> links;
+    options.engine.services = [simulated = options.engine.services, &links](
+                                  EffectRecorder& effects, const WallClock& wallClock) {
+        EngineServices made = simulated(effects, wallClock);
+        links = std::make_shared<DesktopUrlOpener>(effects);
+        made.urls = links;
+        return made;
+    };
+    const WindowClock clock(options.engine.startUtcTicks, options.engine.utcOffsetMinutes,
+                            WallClock::FromSystem());
+    Engine engine(std::move(options.engine));
+    engine.effects().SetKeepRecorded(false);
+    Reachability& reach = engine.application().internetReachability;
+    reach = options.net.value_or(SystemReachability());
+    session.Attach(engine);
+    engine.Boot();
+    links->SetStorePage(
+        [&engine](const std::string& id) { return engine.settings().StorePageUrl(id); });
+    Output output(engine, services, win.renderer.get(), SDL_GetWindowPixelFormat(win.window.get()));
+    ReviewToast toast(*services.storeReview(), engine.scene());
+    // A notification the player activates brings the window back; the window's own events
+    // then resume the game and give it focus.
+    const auto notifications = MakeNotifications(engine, services, session, [w = win.window.get()] {
+        SDL_RestoreWindow(w);
+        SDL_RaiseWindow(w);
+    });
+    if (replaying) {
+        SDL_SetWindowTitle(win.window.get(), "Лумика — повтор");
+    }
+    double reachCheckedAt = 0;
+    bool playedOut = false;
+    WindowLifecycle lifecycle([&engine](bool paused) { engine.Pause(paused); },
+                              [&engine](bool focused) { engine.Focus(focused); });
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (bool running = true; running && StopSignal() == 0 && !engine.QuitRequested();) {
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            WindowEvent(e, win, output, running);
+            if (replaying) {
+                continue;  // the recording plays; the player watches
+            }
+            if (const auto change = ChangeOf(e)) {
+                lifecycle.On(*change);
+            }
+            PlayerInput(e, win, output);
+        }
+        if (!replaying && lifecycle.Paused()) {
+            // Like an app in a phone's background: no frames, so no clock of the game runs and
+            // the last-seen moment stays the one the pause wrote. The phone's own clock and its
+            // notification centre go on: what falls due is shown, and a click on it brings the
+            // window back. The next event wakes it.
+            clock.Sync(engine.wallClock(), WallClock::FromSystem(),
+                       steady ? kRecordedClockTolerance : 0);
+            services.notifications()->ShowDue();
+            notifications->Update();
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (a dragged window, a breakpoint) counts as one slow frame.
+        const double dt = std::min(0.1, static_cast<double>(now - last) /
+                                            static_cast<double>(SDL_GetPerformanceFrequency()));
+        last = now;
+        if (!replaying) {
+            clock.Sync(engine.wallClock(), WallClock::FromSystem(),
+                       steady ? kRecordedClockTolerance : 0);
+        }
+        if (!replaying && !options.net &&
+            engine.frameClock().Time() >= reachCheckedAt + kReachabilitySeconds) {
+            reach = SystemReachability();
+            reachCheckedAt = engine.frameClock().Time();
+        }
+        bool drew = false;
+        const auto draw = [&] {
+            toast.Update(engine.frameClock().Time());
+            drew = output.Render();
+        };
+        if (!replaying) {
+            engine.Frame(steady ? Driver::kFrameSeconds : dt, draw);
+        } else if (!playedOut && !session.Step(draw)) {
+            // The last frame stays on screen until the window is closed.
+            playedOut = true;
+            SDL_SetWindowTitle(win.window.get(), "Лумика — повтор окончен");
+            ReportReplay(session, options);
+        } else if (playedOut) {
+            drew = output.Render();
+        }
+        if (notifications) {
+            notifications->Update();
+        }
+        if (drew) {
+            SDL_RenderPresent(win.renderer.get());
+        }
+        if (!drew || !win.vsync) {
+            WaitForNextFrame(now);
+        }
+    }
+    win.windowed.fullscreen = IsFullscreen(win.window.get());
+    SaveWindowPlacement(win.placementFile, win.windowed);
+    if (const int signal = StopSignal(); signal != 0) {
+        return Stopped(engine, session, signal);
+    }
+    if (replaying) {
+        return playedOut ? (options.check && !session.Result().Matches() ? 1 : 0)
+                         : ReportReplay(session, options);
+    }
+    engine.Quit();
+    session.Finish();
+    return 0;
+}
+
+}  // namespace lumika

@@ -1,2 +1,0 @@
-// Reaches the game features (see the Layers.* tests).
-#include "game/LevelVariables.h"

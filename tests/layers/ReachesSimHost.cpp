@@ -1,2 +1,0 @@
-// Reaches the headless host (see the Layers.* tests).
-#include "hosts/sim/Driver.h"

@@ -1,2 +1,0 @@
-// Reaches the state layer (see the Layers.* tests).
-#include "state/SavedKeys.h"
