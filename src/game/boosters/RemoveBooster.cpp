@@ -2,11 +2,11 @@
 
 #include "game/analytics/EventsAnalytics.h"
 #include "game/board/BoardMoves.h"
+#include "game/boosters/BoosterCharge.h"
 #include "game/sound/SoundsManager.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
-#include "state/Wallet.h"
 
 namespace lumika {
 
@@ -23,9 +23,7 @@ void RemoveBooster::Bind(SceneBinder& b) {
     RemoveBoosterPrice = b.ObjectWith("RemoveBoosterPrice", &GameObject::text, "text");
     ButtonRemoveLock = b.Object("ButtonRemoveLock");
     ButtonRemoveLockIcon = b.Object("ButtonRemoveLockIcon");
-    ButtonRemoveLockTip = b.Object("ButtonRemoveLockTip");
-    ShopFullScreenBox = b.Object("ShopFullScreenBox");
-    ShopBackgroundFull = b.Object("ShopBackgroundFull");
+    lockTip_.Bind(b, "ButtonRemoveLockTip");
     if (RemoveBoosterPriceCost < 0) {
         b.Problem("RemoveBoosterPriceCost", "must not be negative");
     }
@@ -36,41 +34,16 @@ void RemoveBooster::RemoveButtonCoreClick() {
     const bool unlocked = keys::IsTutorRemoveBoosterCompleted.IsTrue(store);
     if (keys::IsRemoveBoosterUsed.IsFalse(store) && unlocked) {
         peers_.Report(&EventsAnalytics::Event_remove_booster_tap);
-        if (!Charge()) {
+        if (!charge_.Charge({keys::FreeRemoveBoosterLeft, RemoveBoosterPriceCost, true})) {
             return;
         }
         keys::IsRemoveBoosterUsed.Set(store, true);
         RemoveBoosterClicked();
         peers_.Play(&SoundsManager::Play_RemovelBoosterUsed);
         RemoveBoosterUI();
-    } else if (!ButtonRemoveLockTip->ActiveSelf() &&
-               keys::IsTutorRemoveBoosterCompleted.IsFalse(store)) {
-        ButtonRemoveLockTip->SetActive(true);
-        peers_.Report(&EventsAnalytics::Event_remove_booster_locked_info_toast);
-        StartSequence(HideLockTip());
+    } else if (keys::IsTutorRemoveBoosterCompleted.IsFalse(store)) {
+        lockTip_.Show(&EventsAnalytics::Event_remove_booster_locked_info_toast);
     }
-}
-
-bool RemoveBooster::Charge() {
-    Prefs& store = prefs();
-    const int32_t free = keys::FreeRemoveBoosterLeft.Get(store);
-    if (free >= 1) {
-        keys::FreeRemoveBoosterLeft.Set(store, free - 1);
-        return true;
-    }
-    if (!Wallet(store).Spend(RemoveBoosterPriceCost)) {
-        ShopFullScreenBox->SetActive(true);
-        ShopBackgroundFull->SetActive(true);
-        peers_.Play(&SoundsManager::Play_ShowPopupShop);
-        peers_.Report(&EventsAnalytics::Event_shop_popup);
-        return false;
-    }
-    return true;
-}
-
-Sequence RemoveBooster::HideLockTip() {
-    co_await WaitSeconds(2);
-    ButtonRemoveLockTip->SetActive(false);
 }
 
 void RemoveBooster::RemoveBoosterClicked() {
@@ -79,7 +52,7 @@ void RemoveBooster::RemoveBoosterClicked() {
         keys::OptionState(k).Set(store, "inactive");
     }
     const std::vector<std::string> word = SplitLetters(keys::RightWord.Get(store));
-    wordLen_ = static_cast<int32_t>(word.size());
+    const int wordLen = static_cast<int>(word.size());
     // A revealed letter keeps the tile it came from: that tile stays used, or it would be on
     // offer and in the answer at once.
     bool revealedFrom[keys::kOptionSlots + 1] = {};
@@ -93,7 +66,7 @@ void RemoveBooster::RemoveBoosterClicked() {
     }
     // One tile back for each letter not revealed: the lowest-numbered that holds it and is not
     // taken already, so a letter twice in the word gets two tiles.
-    for (int i = 1; i <= wordLen_; ++i) {
+    for (int i = 1; i <= wordLen; ++i) {
         if (i <= keys::kAnswerSlots && keys::AnswerColor(i).Is(store, "green")) {
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/boosters/LockTip.h"
 #include "game/sound/UnitPeers.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FeatureUnit.h"
@@ -9,6 +10,7 @@
 namespace lumika {
 
 class BoardMoves;
+class BoosterCharge;
 class GameObject;
 class SceneBinder;
 
@@ -18,9 +20,13 @@ class SceneBinder;
 // the remove-booster tutorial has been played.
 class RemoveBooster : public FeatureUnit {
 public:
-    // `wordLen`: the controller's word length, which the remove step sets.
-    RemoveBooster(Component& owner, const UnitPeers& peers, BoardMoves& board, int32_t& wordLen)
-        : FeatureUnit(owner), peers_(peers), board_(board), wordLen_(wordLen) {}
+    RemoveBooster(Component& owner, const UnitPeers& peers, BoardMoves& board,
+                  BoosterCharge& charge)
+        : FeatureUnit(owner),
+          peers_(peers),
+          board_(board),
+          charge_(charge),
+          lockTip_(owner, peers) {}
     static void Describe(UnitTable<RemoveBooster>& table);
     void Bind(SceneBinder& binder);
 
@@ -36,17 +42,12 @@ public:
     GameObject* RemoveBoosterPrice = nullptr;
     GameObject* ButtonRemoveLock = nullptr;
     GameObject* ButtonRemoveLockIcon = nullptr;
-    GameObject* ButtonRemoveLockTip = nullptr;
-    GameObject* ShopFullScreenBox = nullptr;
-    GameObject* ShopBackgroundFull = nullptr;
 
 private:
-    bool Charge();
-    Sequence HideLockTip();
-
     const UnitPeers& peers_;
     BoardMoves& board_;
-    int32_t& wordLen_;
+    BoosterCharge& charge_;
+    LockTip lockTip_;
 };
 
 }  // namespace lumika

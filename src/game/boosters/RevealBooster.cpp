@@ -2,12 +2,12 @@
 
 #include "game/analytics/EventsAnalytics.h"
 #include "game/board/BoardMoves.h"
+#include "game/boosters/BoosterCharge.h"
 #include "game/sound/SoundsManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
-#include "state/Wallet.h"
 
 namespace lumika {
 
@@ -25,9 +25,7 @@ void RevealBooster::Bind(SceneBinder& b) {
     RevealFreeAmount = b.ObjectWith("RevealFreeAmount", &GameObject::text, "text");
     RevealBoosterPrice = b.ObjectWith("RevealBoosterPrice", &GameObject::text, "text");
     ButtonRevealLock = b.Object("ButtonRevealLock");
-    ButtonRevealLockTip = b.Object("ButtonRevealLockTip");
-    ShopFullScreenBox = b.Object("ShopFullScreenBox");
-    ShopBackgroundFull = b.Object("ShopBackgroundFull");
+    lockTip_.Bind(b, "ButtonRevealLockTip");
     if (RevealBoosterPriceCost < 0) {
         b.Problem("RevealBoosterPriceCost", "must not be negative");
     }
@@ -36,15 +34,11 @@ void RevealBooster::Bind(SceneBinder& b) {
 void RevealBooster::ReveaButtonCoreClick() {
     Prefs& store = prefs();
     if (!keys::IsTutorRevealCompleted.IsTrue(store)) {
-        if (!ButtonRevealLockTip->ActiveSelf()) {
-            ButtonRevealLockTip->SetActive(true);
-            peers_.Report(&EventsAnalytics::Event_reveal_booster_locked_info_toast);
-            StartSequence(HideLockTip());
-        }
+        lockTip_.Show(&EventsAnalytics::Event_reveal_booster_locked_info_toast);
         return;
     }
     peers_.Report(&EventsAnalytics::Event_reveal_booster_tap);
-    if (!Charge()) {
+    if (!charge_.Charge({keys::FreeRevealBoosterLeft, RevealBoosterPriceCost, false})) {
         return;
     }
     RevealBoosterClicked();
@@ -52,27 +46,6 @@ void RevealBooster::ReveaButtonCoreClick() {
     RevealBoosterUI();
     keys::word_formed.Set(store, false);
     board_.JudgeAnswer();
-}
-
-bool RevealBooster::Charge() {
-    Prefs& store = prefs();
-    const int32_t free = keys::FreeRevealBoosterLeft.Get(store);
-    if (free >= 1) {
-        keys::FreeRevealBoosterLeft.Set(store, free - 1);
-        return true;
-    }
-    if (!Wallet(store).Spend(RevealBoosterPriceCost)) {
-        ShopFullScreenBox->SetActive(true);
-        ShopBackgroundFull->SetActive(true);
-        peers_.Play(&SoundsManager::Play_ShowPopupShop);
-        return false;
-    }
-    return true;
-}
-
-Sequence RevealBooster::HideLockTip() {
-    co_await WaitSeconds(2);
-    ButtonRevealLockTip->SetActive(false);
 }
 
 void RevealBooster::RevealBoosterClicked() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/boosters/LockTip.h"
 #include "game/sound/UnitPeers.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FeatureUnit.h"
@@ -9,6 +10,7 @@
 namespace lumika {
 
 class BoardMoves;
+class BoosterCharge;
 class GameObject;
 class SceneBinder;
 class Text;
@@ -19,8 +21,13 @@ class Text;
 // tutorial and the hint letters use it too.
 class RevealBooster : public FeatureUnit {
 public:
-    RevealBooster(Component& owner, const UnitPeers& peers, BoardMoves& board)
-        : FeatureUnit(owner), peers_(peers), board_(board) {}
+    RevealBooster(Component& owner, const UnitPeers& peers, BoardMoves& board,
+                  BoosterCharge& charge)
+        : FeatureUnit(owner),
+          peers_(peers),
+          board_(board),
+          charge_(charge),
+          lockTip_(owner, peers) {}
     static void Describe(UnitTable<RevealBooster>& table);
     void Bind(SceneBinder& binder);
 
@@ -37,19 +44,15 @@ public:
     GameObject* RevealFreeAmount = nullptr;
     GameObject* RevealBoosterPrice = nullptr;
     GameObject* ButtonRevealLock = nullptr;
-    GameObject* ButtonRevealLockTip = nullptr;
-    GameObject* ShopFullScreenBox = nullptr;
-    GameObject* ShopBackgroundFull = nullptr;
 
 private:
-    // A paid use: a free one first, then coins; false (and the shop) when it cannot be paid.
-    bool Charge();
-    Sequence HideLockTip();
     // Whether a tile placed now lands in answer slot n: its first free shown slot, not green.
     bool LandsIn(int n) const;
 
     const UnitPeers& peers_;
     BoardMoves& board_;
+    BoosterCharge& charge_;
+    LockTip lockTip_;
 };
 
 }  // namespace lumika

@@ -38,8 +38,9 @@ LevelVariables::LevelVariables()
       shop(*this, peers, popups, adverts),
       winReward(*this, peers, press, winScreen, nextLevel, difficulty, popups, adverts),
       boardMoves(answer, board),
-      reveal(*this, peers, boardMoves),
-      remove(*this, peers, boardMoves, generation.WordLen),
+      boosterCharge(*this),
+      reveal(*this, peers, boardMoves, boosterCharge),
+      remove(*this, peers, boardMoves, boosterCharge),
       tutorialOverlay(*this),
       inputTutorial(*this, peers, tutorialOverlay, boardMoves),
       revealTutorial(*this, peers, tutorialOverlay, reveal),
@@ -90,6 +91,7 @@ void LevelVariables::Bind(SceneBinder& binder) {
     popups.Bind(binder);
     shop.Bind(binder);
     winReward.Bind(binder);
+    boosterCharge.Bind(binder);
     reveal.Bind(binder);
     remove.Bind(binder);
     tutorialOverlay.Bind(binder);

@@ -4,6 +4,7 @@
 #include "game/adverts/RewardedAdverts.h"
 #include "game/analytics/CustomUserId.h"
 #include "game/board/BoardView.h"
+#include "game/boosters/BoosterCharge.h"
 #include "game/boosters/RemoveBooster.h"
 #include "game/boosters/RevealBooster.h"
 #include "game/devtools/DevCoins.h"
@@ -66,6 +67,7 @@ public:
     ShopOffer shop;
     WinScreenReward winReward;
     LevelBoardMoves boardMoves;
+    BoosterCharge boosterCharge;
     RevealBooster reveal;
     RemoveBooster remove;
     TutorialOverlay tutorialOverlay;

@@ -43,10 +43,21 @@ Sequence Core_UI::LiftBlockerWhenReady() {
     BlockBeforeStart->SetActive(false);
 }
 
-void Core_UI::OpenShop() {
+void Core_UI::ShowPanel() {
     ShopPopUp->SetActive(true);
     ShopBG->SetActive(true);
     soundsManager->Play_ShowPopupShop();
+}
+
+void Core_UI::OpenShortOfCoins(bool reportShop) {
+    ShowPanel();
+    if (reportShop) {
+        eventsAnalytics->Event_shop_popup();
+    }
+}
+
+void Core_UI::OpenShop() {
+    ShowPanel();
     eventsAnalytics->Event_coins_icon_tap();
     eventsAnalytics->Event_shop_popup();
     // The win screen's effects would draw over the shop.

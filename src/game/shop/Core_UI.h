@@ -11,8 +11,9 @@ class GameObject;
 class SoundsManager;
 class Text;
 
-// Opens and closes the shop (from the coin counter; the boosters open its panel directly),
-// and lifts the start-up blocker once there is something to show.
+// The shop's panel, which only this component opens and closes: from the coin counter, and
+// over a booster the player is short of coins for. It also lifts the start-up blocker once
+// there is something to show.
 class Core_UI : public Component {
 public:
     static ComponentType Describe();
@@ -21,8 +22,12 @@ public:
     void Awake() override;
     void Start() override;
 
+    // The coin counter.
     void OpenShop();
     void CloseShop();
+    // Over a booster that could not be paid; `reportShop`: the opening is reported as the
+    // shop's ("shop_popup"), as the remove booster's always was and the reveal booster's not.
+    void OpenShortOfCoins(bool reportShop);
 
     Text* Balance = nullptr;
     GameObject* ShopPopUp = nullptr;
@@ -37,6 +42,8 @@ public:
 
 private:
     Sequence LiftBlockerWhenReady();
+    // The panel and the dim behind it, with the shop's sound.
+    void ShowPanel();
 };
 
 }  // namespace lumika
