@@ -8,14 +8,14 @@ namespace {
 
 void AllTilesOnOffer(Prefs& prefs) {
     for (int n = 1; n <= keys::kOptionSlots; ++n) {
-        keys::OptionState(n).Set(prefs, "active");
+        keys::OptionState(n).Set(prefs, TileState::Active);
     }
 }
 
 void AllSlotsFreeAndWhite(Prefs& prefs) {
     for (int k = 1; k <= keys::kAnswerSlots; ++k) {
         keys::AnswerLetter(k).Set(prefs, "");
-        keys::AnswerColor(k).Set(prefs, "white");
+        keys::AnswerColor(k).Set(prefs, SlotColor::White);
     }
 }
 

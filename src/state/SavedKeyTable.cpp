@@ -27,11 +27,13 @@ std::vector<SavedKeyRule> Build() {
     std::vector<SavedKeyRule> table;
     for (int n = 1; n <= kOptionSlots; ++n) {
         table.push_back(Text(OptionLetter(n).name));
-        table.push_back(Text(OptionState(n).name, {"active", "inactive"}));
+        table.push_back(Text(OptionState(n).name, {TileStateText(TileState::Active),
+                                                   TileStateText(TileState::Inactive)}));
     }
     for (int k = 1; k <= kAnswerSlots; ++k) {
         table.push_back(Text(AnswerLetter(k).name));
-        table.push_back(Text(AnswerColor(k).name, {"white", "green"}));
+        table.push_back(Text(AnswerColor(k).name,
+                             {SlotColorText(SlotColor::White), SlotColorText(SlotColor::Green)}));
         table.push_back(Text(AnswerPosition(k).name));
     }
     for (int i = 1; i <= kRevealedFlags; ++i) {

@@ -46,6 +46,33 @@ bool FlagKey::Exists(const Prefs& prefs) const {
     return prefs.HasKey(name);
 }
 
+std::string_view TileStateText(TileState state) {
+    return state == TileState::Active ? "active" : "inactive";
+}
+std::string_view SlotColorText(SlotColor color) {
+    return color == SlotColor::Green ? "green" : "white";
+}
+
+bool TileStateKey::IsActive(const Prefs& prefs) const {
+    return prefs.GetString(name) == TileStateText(TileState::Active);
+}
+bool TileStateKey::IsInactive(const Prefs& prefs) const {
+    return prefs.GetString(name) == TileStateText(TileState::Inactive);
+}
+void TileStateKey::Set(Prefs& prefs, TileState state) const {
+    prefs.SetString(name, TileStateText(state));
+}
+std::string TileStateKey::Get(const Prefs& prefs) const {
+    return prefs.GetString(name);
+}
+
+bool SlotColorKey::IsGreen(const Prefs& prefs) const {
+    return prefs.GetString(name) == SlotColorText(SlotColor::Green);
+}
+void SlotColorKey::Set(Prefs& prefs, SlotColor color) const {
+    prefs.SetString(name, SlotColorText(color));
+}
+
 namespace keys {
 
 namespace {
@@ -76,7 +103,7 @@ TextKey OptionLetter(int n) {
     static const Family<kOptionSlots> names("Letter", "Saved");
     return {names(n)};
 }
-TextKey OptionState(int n) {
+TileStateKey OptionState(int n) {
     static const Family<kOptionSlots> names("Letter", "SavedState");
     return {names(n)};
 }
@@ -84,7 +111,7 @@ TextKey AnswerLetter(int k) {
     static const Family<kAnswerSlots> names("UserAnswerLetter", "Saved");
     return {names(k)};
 }
-TextKey AnswerColor(int k) {
+SlotColorKey AnswerColor(int k) {
     static const Family<kAnswerSlots> names("UserAnswerLetter", "SavedColor");
     return {names(k)};
 }

@@ -44,6 +44,34 @@ struct FlagKey {
 
 std::string_view FlagText(bool value);
 
+// What a letter tile is: on offer, or used or cleared away.
+enum class TileState { Active, Inactive };
+// What an answer slot's letter is: placed, or revealed and fixed there for good.
+enum class SlotColor { White, Green };
+
+// The texts the store holds them as ("active", "inactive"; "white", "green").
+std::string_view TileStateText(TileState state);
+std::string_view SlotColorText(SlotColor color);
+
+// A tile's saved state. Any other text (a damaged save) is neither state.
+struct TileStateKey {
+    std::string_view name;
+
+    bool IsActive(const Prefs& prefs) const;
+    bool IsInactive(const Prefs& prefs) const;
+    void Set(Prefs& prefs, TileState state) const;
+    std::string Get(const Prefs& prefs) const;  // as stored
+};
+
+// A slot's saved colour. Only "green" fixes a letter; any other text counts as placed.
+struct SlotColorKey {
+    std::string_view name;
+
+    bool IsGreen(const Prefs& prefs) const;
+    void Set(Prefs& prefs, SlotColor color) const;
+    TextKey AsText() const { return {name}; }
+};
+
 // Every key of the save store, named once (docs/save-format.md has the table with what each
 // holds). Numbered families are functions of their number; their numbers are decimal without
 // leading zeros ("Letter10Saved").
@@ -55,12 +83,12 @@ inline constexpr int kRevealedFlags = 4;
 
 // The board. `n` is a tile 1..12, `k` an answer slot 1..8; anything else throws
 // std::out_of_range (callers check numbers that come from outside).
-TextKey OptionLetter(int n);    // "Letter<n>Saved": the letter on tile n
-TextKey OptionState(int n);     // "Letter<n>SavedState": "active" or "inactive"
-TextKey AnswerLetter(int k);    // "UserAnswerLetter<k>Saved": a letter or ""
-TextKey AnswerColor(int k);     // "UserAnswerLetter<k>SavedColor": "white" or "green"
-TextKey AnswerPosition(int k);  // "UserAnswerLetter<k>SavedPosition": the tile it came from
-FlagKey RevealedLetter(int i);  // "Revealed<i>Letter", i = 1..4: written, never read
+TextKey OptionLetter(int n);      // "Letter<n>Saved": the letter on tile n
+TileStateKey OptionState(int n);  // "Letter<n>SavedState"
+TextKey AnswerLetter(int k);      // "UserAnswerLetter<k>Saved": a letter or ""
+SlotColorKey AnswerColor(int k);  // "UserAnswerLetter<k>SavedColor"
+TextKey AnswerPosition(int k);    // "UserAnswerLetter<k>SavedPosition": the tile it came from
+FlagKey RevealedLetter(int i);    // "Revealed<i>Letter", i = 1..4: written, never read
 
 // Level play.
 inline constexpr IntKey LevelNumberSaved{"LevelNumberSaved"};

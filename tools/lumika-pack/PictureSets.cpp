@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/levels/LevelPictures.h"
 #include "platform/Resources.h"
 
 namespace lumika {
@@ -92,8 +93,8 @@ struct Picture {
 // The pictures of a level that the manifest lists, in order.
 std::vector<Picture> LevelPictures(const LevelsDictionaryClass& level, const Resources& resources) {
     std::vector<Picture> pictures;
-    for (int n = 1; n <= 4; ++n) {
-        const std::string name = "_LevelsImages/" + level.word + "_" + std::to_string(n);
+    for (int n = 1; n <= kLevelPictures; ++n) {
+        const std::string name = LevelPictureName(level.word, n);
         if (const auto file = resources.SpriteFile(name)) {
             pictures.push_back({name, *file});
         }

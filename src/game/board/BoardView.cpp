@@ -1,6 +1,7 @@
 #include "game/board/BoardView.h"
 
 #include "game/board/Colors.h"
+#include "game/levels/LevelPictures.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 
@@ -37,7 +38,7 @@ void BoardView::PasteOptionLettersUI() {
         LetterTexts[n - 1]->text->text = keys::OptionLetter(n).Get(store);
     }
     for (int n = 1; n <= keys::kOptionSlots; ++n) {
-        const bool active = keys::OptionState(n).Is(store, "active");
+        const bool active = keys::OptionState(n).IsActive(store);
         Image& tile = *LetterElements[n - 1]->image;
         tile.color = active ? kWhite : kHalfWhite;
         tile.sprite = active ? "letter_new" : "OptionLetterBack";
@@ -48,8 +49,7 @@ void BoardView::PasteOptionLettersUI() {
 void BoardView::PastPics() {
     const std::string word = keys::RightWord.Get(prefs());
     for (int i = 0; i < 4; ++i) {
-        Pics[i]->sprite =
-            engine().resources().LoadSprite("_LevelsImages/" + word + "_" + std::to_string(i + 1));
+        Pics[i]->sprite = LevelPictureSprite(engine().resources(), word, i + 1);
     }
 }
 
@@ -68,7 +68,7 @@ void BoardView::UpdUserAnswerLettersTxt() {
     for (int k = 1; k <= keys::kAnswerSlots; ++k) {
         Text& text = *UserAnswerLetterTxts[k - 1];
         text.text = keys::AnswerLetter(k).Get(store);
-        text.color = keys::AnswerColor(k).Is(store, "green") ? kGreen : kWhite;
+        text.color = keys::AnswerColor(k).IsGreen(store) ? kGreen : kWhite;
         full += text.text;
     }
     keys::UserFullAnswer.Set(store, full);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/board/BoardFollower.h"
+#include "game/levels/LevelPictures.h"
 #include "platform/Engine.h"
 #include "platform/scene/Layout.h"
 #include "state/SavedKeys.h"
@@ -189,7 +190,7 @@ void DynamicGrid::LoadPictures() {
     const std::string word = keys::RightWord.Get(engine().prefs());
     for (size_t i = 0; i < Pics.size(); ++i) {
         const std::string sprite =
-            engine().resources().LoadSprite("_LevelsImages/" + word + "_" + std::to_string(i + 1));
+            LevelPictureSprite(engine().resources(), word, static_cast<int>(i) + 1);
         Pics[i]->image->sprite = sprite;
         WinPics[i]->image->sprite = sprite;
     }

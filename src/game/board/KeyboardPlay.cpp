@@ -65,7 +65,7 @@ std::optional<std::string> TileWith(const Scene& scene, const Prefs& prefs,
                                     const std::string& letter) {
     for (int n = 1; n <= keys::kOptionSlots; ++n) {
         const std::string tile = "LetterElement" + std::to_string(n);
-        if (keys::OptionLetter(n).Is(prefs, letter) && keys::OptionState(n).Is(prefs, "active") &&
+        if (keys::OptionLetter(n).Is(prefs, letter) && keys::OptionState(n).IsActive(prefs) &&
             Shown(scene, tile)) {
             return tile;
         }
@@ -76,7 +76,7 @@ std::optional<std::string> TileWith(const Scene& scene, const Prefs& prefs,
 std::optional<std::string> LastPlaced(const Scene& scene, const Prefs& prefs) {
     for (int k = keys::kAnswerSlots; k >= 1; --k) {
         const std::string slot = "ObjAnswerLetter" + std::to_string(k);
-        if (!keys::AnswerLetter(k).Get(prefs).empty() && !keys::AnswerColor(k).Is(prefs, "green") &&
+        if (!keys::AnswerLetter(k).Get(prefs).empty() && !keys::AnswerColor(k).IsGreen(prefs) &&
             Shown(scene, slot)) {
             return slot;
         }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/analytics/EventsAnalytics.h"
+#include "game/levels/LevelPictures.h"
 #include "game/sound/SoundsManager.h"
 #include "platform/Engine.h"
 #include "state/SavedKeys.h"
@@ -44,8 +45,8 @@ void PicsTap::Pic4Tapped() {
 
 void PicsTap::Zoom(int32_t picture, void (EventsAnalytics::*report)()) {
     ExpandedPic->SetActive(true);
-    ExpandedPicSprite->sprite = engine().resources().LoadSprite(
-        "_LevelsImages/" + keys::RightWord.Get(engine().prefs()) + "_" + std::to_string(picture));
+    ExpandedPicSprite->sprite =
+        LevelPictureSprite(engine().resources(), keys::RightWord.Get(engine().prefs()), picture);
     soundsManager->Play_OdinaryClick();
     TappedPicNum = picture;
     (analytics_->*report)();

@@ -49,7 +49,7 @@ void RemoveBooster::RemoveButtonCoreClick() {
 void RemoveBooster::RemoveBoosterClicked() {
     Prefs& store = prefs();
     for (int k = 1; k <= keys::kOptionSlots; ++k) {
-        keys::OptionState(k).Set(store, "inactive");
+        keys::OptionState(k).Set(store, TileState::Inactive);
     }
     const std::vector<std::string> word = SplitLetters(keys::RightWord.Get(store));
     const int wordLen = static_cast<int>(word.size());
@@ -57,7 +57,7 @@ void RemoveBooster::RemoveBoosterClicked() {
     // offer and in the answer at once.
     bool revealedFrom[keys::kOptionSlots + 1] = {};
     for (int n = 1; n <= keys::kAnswerSlots; ++n) {
-        if (keys::AnswerColor(n).Is(store, "green")) {
+        if (keys::AnswerColor(n).IsGreen(store)) {
             const std::string origin = keys::AnswerPosition(n).Get(store);
             for (int k = 1; k <= keys::kOptionSlots; ++k) {
                 revealedFrom[k] = revealedFrom[k] || origin == std::to_string(k);
@@ -67,19 +67,19 @@ void RemoveBooster::RemoveBoosterClicked() {
     // One tile back for each letter not revealed: the lowest-numbered that holds it and is not
     // taken already, so a letter twice in the word gets two tiles.
     for (int i = 1; i <= wordLen; ++i) {
-        if (i <= keys::kAnswerSlots && keys::AnswerColor(i).Is(store, "green")) {
+        if (i <= keys::kAnswerSlots && keys::AnswerColor(i).IsGreen(store)) {
             continue;
         }
         for (int k = 1; k <= keys::kOptionSlots; ++k) {
             if (!revealedFrom[k] && keys::OptionLetter(k).Is(store, word[i - 1]) &&
-                keys::OptionState(k).Is(store, "inactive")) {
-                keys::OptionState(k).Set(store, "active");
+                keys::OptionState(k).IsInactive(store)) {
+                keys::OptionState(k).Set(store, TileState::Active);
                 break;
             }
         }
     }
     for (int n = 1; n <= keys::kAnswerSlots; ++n) {
-        if (!keys::AnswerColor(n).Is(store, "green")) {
+        if (!keys::AnswerColor(n).IsGreen(store)) {
             keys::AnswerLetter(n).Set(store, "");
         }
     }

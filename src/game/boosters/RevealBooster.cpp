@@ -54,7 +54,7 @@ void RevealBooster::RevealBoosterClicked() {
     for (int n = 1; n <= keys::kAnswerSlots; ++n) {
         const std::string right = n <= static_cast<int>(word.size()) ? word[n - 1] : "";
         const std::string held = keys::AnswerLetter(n).Get(store);
-        if (keys::AnswerColor(n).Is(store, "green") || !board_.SlotShown(n) || held == right) {
+        if (keys::AnswerColor(n).IsGreen(store) || !board_.SlotShown(n) || held == right) {
             continue;
         }
         if (!held.empty()) {
@@ -80,15 +80,15 @@ void RevealBooster::FindRevealLetterNumInOptionLetters(int n) {
         return;
     }
     for (int k = 1; k <= keys::kOptionSlots; ++k) {
-        if (keys::OptionLetter(k).Is(store, letter) && keys::OptionState(k).Is(store, "active")) {
+        if (keys::OptionLetter(k).Is(store, letter) && keys::OptionState(k).IsActive(store)) {
             // Green before the tap, so the placed letter lands without the tap's sound.
-            const std::string colour = keys::AnswerColor(n).Get(store);
-            keys::AnswerColor(n).Set(store, "green");
+            const std::string colour = keys::AnswerColor(n).AsText().Get(store);
+            keys::AnswerColor(n).Set(store, SlotColor::Green);
             board_.PlaceTile(k);
             if (!keys::AnswerLetter(n).Is(store, letter)) {
                 // The tap took no letter (an answer that still reads full after a bare
                 // reset): a green empty slot would never take its letter again.
-                keys::AnswerColor(n).Set(store, colour);
+                keys::AnswerColor(n).AsText().Set(store, colour);
             }
             board_.RedrawAnswer();
             return;
@@ -96,12 +96,12 @@ void RevealBooster::FindRevealLetterNumInOptionLetters(int n) {
     }
     // The letter stands in the answer at another place: it moves.
     for (int m = 1; m <= keys::kAnswerSlots; ++m) {
-        if (keys::AnswerLetter(m).Is(store, letter) && !keys::AnswerColor(m).Is(store, "green")) {
+        if (keys::AnswerLetter(m).Is(store, letter) && !keys::AnswerColor(m).IsGreen(store)) {
             keys::AnswerLetter(n).Set(store, letter);
             keys::AnswerLetter(m).Set(store, "");
             // The tile the letter came from goes with it, so every used tile still names a slot.
             keys::AnswerPosition(n).Set(store, keys::AnswerPosition(m).Get(store));
-            keys::AnswerColor(n).Set(store, "green");
+            keys::AnswerColor(n).Set(store, SlotColor::Green);
             board_.RedrawAnswer();
             return;
         }
@@ -112,7 +112,7 @@ bool RevealBooster::LandsIn(int n) const {
     const Prefs& store = prefs();
     for (int k = 1; k <= keys::kAnswerSlots; ++k) {
         if (keys::AnswerLetter(k).Get(store).empty() && board_.SlotShown(k)) {
-            return k == n && !keys::AnswerColor(k).Is(store, "green");
+            return k == n && !keys::AnswerColor(k).IsGreen(store);
         }
     }
     return false;

@@ -55,7 +55,7 @@ void AnswerInput::OptionLetterClick(int n) {
         return;
     }
     Prefs& store = prefs();
-    if (!keys::OptionState(n).Is(store, "active")) {
+    if (!keys::OptionState(n).IsActive(store)) {
         return;
     }
     if (LetterCount(keys::UserFullAnswer.Get(store)) == LetterCount(keys::RightWord.Get(store))) {
@@ -71,8 +71,8 @@ void AnswerInput::OptionLetterClick(int n) {
     if (slot != 0) {
         keys::AnswerLetter(slot).Set(store, keys::OptionLetter(n).Get(store));
         keys::AnswerPosition(slot).Set(store, std::to_string(n));
-        keys::OptionState(n).Set(store, "inactive");
-        if (!keys::AnswerColor(slot).Is(store, "green")) {
+        keys::OptionState(n).Set(store, TileState::Inactive);
+        if (!keys::AnswerColor(slot).IsGreen(store)) {
             // A revealed letter lands in a slot already marked green, without the tap sound.
             peers_.Play(&SoundsManager::Play_OptionLetterClick);
         }
@@ -88,12 +88,12 @@ void AnswerInput::AnswerLetterClick(int k) {
     if (k >= 1 && k <= keys::kAnswerSlots) {
         Prefs& store = prefs();
         const std::string letter = keys::AnswerLetter(k).Get(store);
-        if (!IsEmptyOrWhiteSpace(letter) && !keys::AnswerColor(k).Is(store, "green")) {
+        if (!IsEmptyOrWhiteSpace(letter) && !keys::AnswerColor(k).IsGreen(store)) {
             // The tile the letter came from gets it back. An origin that names no tile (a
             // damaged save) writes no key: the letter still leaves the slot.
             const std::string origin = keys::AnswerPosition(k).Get(store);
             if (const int tile = TileNumber(origin); tile != 0) {
-                keys::OptionState(tile).Set(store, "active");
+                keys::OptionState(tile).Set(store, TileState::Active);
             } else {
                 Log::Line("AnswerLetterClick: slot " + std::to_string(k) +
                           " holds a letter from \"" + origin +
@@ -171,7 +171,7 @@ void AnswerInput::WrongAnswer() {
 Sequence AnswerInput::RevealedLettersReturnBackToGreen() {
     co_await WaitSeconds(0.5);
     for (int k = 1; k <= keys::kAnswerSlots; ++k) {
-        if (keys::AnswerColor(k).Is(prefs(), "green")) {
+        if (keys::AnswerColor(k).IsGreen(prefs())) {
             board_.UserAnswerLetterTxts[k - 1]->color = kGreen;
         }
     }

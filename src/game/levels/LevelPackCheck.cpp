@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/levels/Alphabet.h"
+#include "game/levels/LevelPictures.h"
 #include "platform/Resources.h"
 #include "platform/Utf8.h"
 
@@ -109,8 +110,8 @@ std::vector<std::string> PictureProblems(const LevelPackEntries& entries,
         const auto& level = entries.levels[i];
         const std::string label = LevelLabel(entries.index[i], level);
         std::map<std::filesystem::path, std::string> files;  // file -> the first picture name
-        for (int n = 1; n <= 4; ++n) {
-            const std::string name = "_LevelsImages/" + level.word + "_" + std::to_string(n);
+        for (int n = 1; n <= kLevelPictures; ++n) {
+            const std::string name = LevelPictureName(level.word, n);
             const auto file = resources.SpriteFile(name);
             if (!file) {
                 problems.push_back(label + ": picture \"" + name + "\" is not in the manifest");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/analytics/EventsAnalytics.h"
+#include "game/levels/LevelPictures.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
@@ -81,8 +82,7 @@ void AskFriends::FillCard() {
     Prefs& prefs = engine().prefs();
     const std::string word = keys::RightWord.Get(prefs);
     for (size_t i = 0; i < Pics.size(); ++i) {
-        Pics[i]->sprite =
-            engine().resources().LoadSprite("_LevelsImages/" + word + "_" + std::to_string(i + 1));
+        Pics[i]->sprite = LevelPictureSprite(engine().resources(), word, static_cast<int>(i) + 1);
     }
     // A word outside the board's lengths leaves the boxes as the last capture had them.
     const size_t length = LetterCount(word);

@@ -1,6 +1,7 @@
 #include "game/tutorials/TutorialOverlay.h"
 
 #include "game/board/DynamicGrid.h"
+#include "game/levels/LevelPictures.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 
@@ -55,7 +56,7 @@ void TutorialOverlay::TutorialPasteData() {
     const std::string word = keys::RightWord.Get(store);
     for (size_t i = 0; i < TutorPics.size(); ++i) {
         TutorPics[i]->sprite =
-            engine().resources().LoadSprite("_LevelsImages/" + word + "_" + std::to_string(i + 1));
+            LevelPictureSprite(engine().resources(), word, static_cast<int>(i) + 1);
     }
     ShowAnswerSlots(TutorAnswerLetters, *TutorGridLayoutAnswer, LetterCount(word));
     for (int k = 1; k <= keys::kAnswerSlots; ++k) {
