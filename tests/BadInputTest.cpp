@@ -14,7 +14,7 @@
 
 #include "GameFixture.h"
 #include "hosts/headless/Driver.h"
-#include "platform/DateTimeCodec.h"
+#include "state/GameDates.h"
 #include "state/SavedKeys.h"
 #include "support/ChildProcess.h"
 

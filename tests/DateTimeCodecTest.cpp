@@ -1,4 +1,4 @@
-#include "platform/DateTimeCodec.h"
+#include "state/GameDates.h"
 
 #include <cstdint>
 #include <optional>

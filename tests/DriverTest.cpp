@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "game/notifications/NotificationTexts.h"
-#include "platform/DateTimeCodec.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
+#include "state/GameDates.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DateTimeCodec.h"
+#include "state/GameDates.h"
 #include "support/EconomyRules.h"
 
 namespace lumika::testing {

@@ -6,7 +6,7 @@
 
 #include "GameFixture.h"
 #include "game/shop/Core_UI.h"
-#include "platform/DateTimeCodec.h"
+#include "platform/Calendar.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
 

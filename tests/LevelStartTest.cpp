@@ -2,7 +2,7 @@
 #include <map>
 
 #include "GameFixture.h"
-#include "platform/DateTimeCodec.h"
+#include "state/GameDates.h"
 #include "state/SavedKeys.h"
 
 namespace lumika::testing {

@@ -9,8 +9,8 @@
 
 #include "GameFixture.h"
 #include "game/welcomeback/WelcomeBack.h"
-#include "platform/DateTimeCodec.h"
 #include "platform/Errors.h"
+#include "state/GameDates.h"
 
 namespace lumika::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "platform/DateTimeCodec.h"
+#include "platform/Calendar.h"
 
 namespace lumika {
 

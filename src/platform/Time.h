@@ -6,17 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace lumika {
+#include "platform/Calendar.h"
 
-// 100 ns ticks since 0001-01-01T00:00:00, the format the save files use.
-inline constexpr int64_t kTicksPerSecond = 10'000'000;
-inline constexpr int64_t kTicksPerMinute = 60 * kTicksPerSecond;
-inline constexpr int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
-inline constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
-// The last moment a tick value can name: 9999-12-31 23:59:59.9999999.
-inline constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;
-// The widest UTC offset a clock takes: ±23:59.
-inline constexpr int kMaxUtcOffsetMinutes = 23 * 60 + 59;
+namespace lumika {
 
 // Frame time: advanced by the host once per frame, never read from the device clock.
 class FrameClock {

@@ -115,11 +115,11 @@ inline constexpr IntKey BalanceCoins{"BalanceCoins"};
 inline constexpr IntKey NextClassicLevelNumRewardButton{"NextClassicLevelNumRewardButton"};
 inline constexpr IntKey ad_rewarded_viewed{"ad_rewarded_viewed"};
 inline constexpr TextKey ad_rewarded_viewed_placement{"ad_rewarded_viewed_placement"};
-// A local date and time (DateTimeCodec); the date alone reads as that day's midnight.
+// A local date and time (GameDates.h); the date alone reads as that day's midnight.
 inline constexpr TextKey ShopRewordTimeBlockFinish{"ShopRewordTimeBlockFinish", "2000-12-16"};
 inline constexpr FlagKey Event_rewarded_ad_timer{"Event_rewarded_ad_timer"};
 inline constexpr IntKey NumWelcomeBack{"NumWelcomeBack"};
-inline constexpr TextKey sysString{"sysString"};  // the last-seen moment (DateTimeCodec)
+inline constexpr TextKey sysString{"sysString"};  // the last-seen moment (GameDates.h)
 
 // Settings, identity and analytics.
 inline constexpr FlagKey Sounds{"Sounds"};

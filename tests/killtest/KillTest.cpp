@@ -39,10 +39,10 @@
 #include <nlohmann/json.hpp>
 
 #include "hosts/replay/Recording.h"
-#include "platform/DateTimeCodec.h"
 #include "platform/SplitMix.h"
 #include "platform/Time.h"
 #include "platform/Utf8.h"
+#include "state/GameDates.h"
 #include "state/SavedKeys.h"
 #include "support/BoardInvariants.h"
 #include "support/ChildProcess.h"

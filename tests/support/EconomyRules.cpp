@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/DateTimeCodec.h"
+#include "state/GameDates.h"
 
 namespace lumika {
 

@@ -1,7 +1,7 @@
 #include "game/level/LevelStartup.h"
 
-#include "platform/DateTimeCodec.h"
 #include "platform/Engine.h"
+#include "state/GameDates.h"
 #include "state/SavedKeys.h"
 
 namespace lumika {
@@ -20,8 +20,7 @@ void LevelStartup::CountDownLastSeen() {
         }
     } else if (LeftTimeBeforeSave < 0) {
         LeftTimeBeforeSave = 60;
-        const WallClock& clock = engine().wallClock();
-        keys::sysString.Set(prefs(), EncodeLastSeen(clock.LocalTicks(), clock.UtcOffsetMinutes()));
+        SaveLastSeen(prefs(), engine().wallClock());
     }
 }
 

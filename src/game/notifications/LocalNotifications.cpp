@@ -6,7 +6,7 @@
 #include "game/analytics/EventsAnalytics.h"
 #include "game/board/BoardMoves.h"
 #include "game/boosters/RevealBooster.h"
-#include "platform/DateTimeCodec.h"
+#include "platform/Calendar.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"

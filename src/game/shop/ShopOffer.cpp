@@ -7,10 +7,10 @@
 #include "game/adverts/RewardedAdverts.h"
 #include "game/analytics/EventsAnalytics.h"
 #include "game/sound/SoundsManager.h"
-#include "platform/DateTimeCodec.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
+#include "state/GameDates.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 

@@ -6,9 +6,9 @@
 
 #include "game/analytics/EventsAnalytics.h"
 #include "game/sound/SoundsManager.h"
-#include "platform/DateTimeCodec.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "state/GameDates.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 
@@ -130,18 +130,12 @@ void WelcomeBack::Update() {
     }
 }
 
-void WelcomeBack::WriteLastSeen() {
-    const WallClock& clock = engine().wallClock();
-    keys::sysString.Set(engine().prefs(),
-                        EncodeLastSeen(clock.LocalTicks(), clock.UtcOffsetMinutes()));
-}
-
 void WelcomeBack::MeasureAbsence() {
     Prefs& prefs = engine().prefs();
     const WallClock& clock = engine().wallClock();
     CurrentDate = clock.LocalTicks();
     if (!keys::sysString.Exists(prefs)) {
-        WriteLastSeen();
+        SaveLastSeen(engine().prefs(), engine().wallClock());
     }
     std::optional<int64_t> last =
         DecodeLastSeen(keys::sysString.Get(prefs), clock.UtcOffsetMinutes());
@@ -149,7 +143,7 @@ void WelcomeBack::MeasureAbsence() {
         // Nothing tells how long the player was away: counted as not at all.
         Log::Line("WelcomeBack: \"sysString\" holds \"" + keys::sysString.Get(prefs) +
                   "\", no moment; writing the current one");
-        WriteLastSeen();
+        SaveLastSeen(engine().prefs(), engine().wallClock());
         last = CurrentDate;
     }
     LastDate = *last;
@@ -176,7 +170,7 @@ void WelcomeBack::CheckShowWelcomeBack() {
         ShowPopUp(PopUpCoinsFinal);
     }
     if (!due || gift.refreshesLastSeen) {
-        WriteLastSeen();
+        SaveLastSeen(engine().prefs(), engine().wallClock());
     }
 }
 
@@ -242,7 +236,7 @@ void WelcomeBack::OnApplicationPause(bool paused) {
         return;
     }
     if (paused) {
-        WriteLastSeen();
+        SaveLastSeen(engine().prefs(), engine().wallClock());
         IsDatesUpdated = false;
     } else {
         StartSequence(UpdateDatesOnPause());

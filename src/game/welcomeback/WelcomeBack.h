@@ -80,7 +80,6 @@ public:
     EventsAnalytics* eventsAnalytics = nullptr;
 
 private:
-    void WriteLastSeen();
     void ShowPopUp(int32_t coins);
     Sequence DrawOverTheWinScreen();
     Sequence addwelcomebackcoins();

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "platform/DateTimeCodec.h"
+#include "platform/Calendar.h"
 #include "platform/Effects.h"
 #include "platform/Time.h"
 

@@ -1,6 +1,5 @@
-#include "platform/DateTimeCodec.h"
+#include "platform/Calendar.h"
 
-#include <charconv>
 #include <cstdio>
 
 namespace lumika {
@@ -11,9 +10,6 @@ constexpr int64_t kTicksPerHour = 60 * kTicksPerMinute;
 // Days from 0000-03-01 (where the shifted-year algorithm counts from) to 0001-01-01.
 constexpr int64_t kDaysMarchZeroToYearOne = 306;
 constexpr int64_t kDaysPer400Years = 146'097;
-// The local-time marker of the last-seen text and the mask of its 62 tick bits.
-constexpr uint64_t kLocalKindBit = uint64_t{1} << 63;
-constexpr uint64_t kTicksMask = (uint64_t{1} << 62) - 1;
 
 int64_t FloorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
@@ -100,61 +96,16 @@ CivilTime CivilFromTicks(int64_t ticks) {
     return out;
 }
 
-std::string EncodeLastSeen(int64_t localTicks, int utcOffsetMinutes) {
-    const int64_t utcTicks = localTicks - int64_t{utcOffsetMinutes} * kTicksPerMinute;
-    const uint64_t bits = (static_cast<uint64_t>(utcTicks) & kTicksMask) | kLocalKindBit;
-    return std::to_string(static_cast<int64_t>(bits));
-}
-
-std::optional<int64_t> DecodeLastSeen(std::string_view text, int utcOffsetMinutes) {
-    int64_t stored = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, stored);
-    if (error != std::errc{} || ptr != end || text.empty()) {
-        return std::nullopt;
-    }
-    const auto utcTicks = static_cast<int64_t>(static_cast<uint64_t>(stored) & kTicksMask);
-    const int64_t localTicks = utcTicks + int64_t{utcOffsetMinutes} * kTicksPerMinute;
-    if (utcTicks > kMaxTicks || localTicks < 0 || localTicks > kMaxTicks) {
-        return std::nullopt;
-    }
-    return localTicks;
-}
-
-std::string FormatShopDate(int64_t localTicks) {
-    const CivilTime t = CivilFromTicks(localTicks);
+std::string FormatCivilSeconds(int64_t ticks, char separator) {
+    const CivilTime t = CivilFromTicks(ticks);
     char buffer[32];
-    const int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year,
-                                     t.month, t.day, t.hour, t.minute, t.second);
+    const int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d%c%02d:%02d:%02d",
+                                     t.year, t.month, t.day, separator, t.hour, t.minute, t.second);
     return std::string(buffer, static_cast<size_t>(length));
 }
 
 std::string FormatIsoLocal(int64_t localTicks) {
-    std::string text = FormatShopDate(localTicks);
-    text[10] = 'T';
-    return text;
-}
-
-std::optional<int64_t> ParseShopDate(std::string_view text) {
-    // yyyy-MM-dd is 10 characters, yyyy-MM-dd HH:mm:ss is 19.
-    if (text.size() != 10 && text.size() != 19) {
-        return std::nullopt;
-    }
-    CivilTime t;
-    if (!ReadFixedDigits(text, 0, 4, t.year) || text[4] != '-' ||
-        !ReadFixedDigits(text, 5, 2, t.month) || text[7] != '-' ||
-        !ReadFixedDigits(text, 8, 2, t.day)) {
-        return std::nullopt;
-    }
-    if (text.size() == 19 && (text[10] != ' ' || !ReadFixedDigits(text, 11, 2, t.hour) ||
-                              text[13] != ':' || !ReadFixedDigits(text, 14, 2, t.minute) ||
-                              text[16] != ':' || !ReadFixedDigits(text, 17, 2, t.second))) {
-        return std::nullopt;
-    }
-    if (!IsValidCivil(t)) {
-        return std::nullopt;
-    }
-    return TicksFromCivil(t);
+    return FormatCivilSeconds(localTicks, 'T');
 }
 
 }  // namespace lumika
