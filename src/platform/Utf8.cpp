@@ -66,6 +66,10 @@ size_t LetterCount(std::string_view text) {
     return SplitLetters(text).size();
 }
 
+bool IsWellFormedLetter(std::string_view letter) {
+    return !letter.empty() && Decode(letter) >= 0;
+}
+
 bool IsWhiteSpace(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||

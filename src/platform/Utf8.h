@@ -12,6 +12,10 @@ std::vector<std::string> SplitLetters(std::string_view text);
 std::string JoinLetters(const std::vector<std::string>& letters);
 size_t LetterCount(std::string_view text);
 
+// Whether one piece of SplitLetters is a well-formed letter: no malformed byte, overlong
+// form, surrogate or code point past U+10FFFF.
+bool IsWellFormedLetter(std::string_view letter);
+
 // Whether a code point has the Unicode White_Space property (tabs to carriage return, space,
 // next line, no-break space, the typographic spaces, line and paragraph separators…).
 bool IsWhiteSpace(char32_t codePoint);

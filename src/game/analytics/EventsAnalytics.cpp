@@ -8,6 +8,7 @@
 #include "game/analytics/EventCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 #include "state/SavedKeys.h"
 
 namespace lumika {
@@ -16,64 +17,29 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-// Length of the well-formed UTF-8 sequence that starts at text[at], or 0 when there is none.
-size_t Utf8SequenceLength(std::string_view text, size_t at) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) {
-        return 0;
-    }
-    for (size_t i = 2; i < length; ++i) {
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
-
 // A JSON string literal of the value. Values come from the save store and the level pack, so a
 // quote, a backslash or a control character must not break the text; anything else, Cyrillic
 // included, goes through byte for byte. A byte that is not UTF-8 becomes U+FFFD.
 void AppendQuoted(std::string& out, std::string_view value) {
     out += '"';
-    for (size_t i = 0; i < value.size();) {
-        const char c = value[i];
+    for (const std::string& letter : SplitLetters(value)) {
+        const char c = letter[0];
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
-            ++i;
         } else if (c == '\n') {
             out += "\\n";
-            ++i;
         } else if (static_cast<unsigned char>(c) < 0x20) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
             out += escaped;
-            ++i;
-        } else if (const size_t length = Utf8SequenceLength(value, i); length > 0) {
-            out.append(value.substr(i, length));
-            i += length;
+        } else if (IsWellFormedLetter(letter)) {
+            out += letter;
         } else {
-            out += "\\ufffd";
-            ++i;
+            // Each byte of a malformed piece stands for one unknown character.
+            for (size_t i = 0; i < letter.size(); ++i) {
+                out += "\\ufffd";
+            }
         }
     }
     out += '"';
