@@ -4,6 +4,7 @@
 #include "game/levels/LevelPictures.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
+#include "state/Answer.h"
 
 namespace lumika {
 
@@ -64,14 +65,12 @@ void BoardView::SetUserAnswerLetterNum() {
 
 void BoardView::UpdUserAnswerLettersTxt() {
     Prefs& store = prefs();
-    std::string full;
     for (int k = 1; k <= keys::kAnswerSlots; ++k) {
         Text& text = *UserAnswerLetterTxts[k - 1];
         text.text = keys::AnswerLetter(k).Get(store);
         text.color = keys::AnswerColor(k).IsGreen(store) ? kGreen : kWhite;
-        full += text.text;
     }
-    keys::UserFullAnswer.Set(store, full);
+    keys::UserFullAnswer.Set(store, JoinedAnswer(store));
 }
 
 }  // namespace lumika

@@ -27,7 +27,7 @@ public:
     void PasteLevelNum();
     // As many answer slots as the word has letters, in a box sized to them.
     void SetUserAnswerLetterNum();
-    // The answer letters with their colours; saves the joined answer.
+    // The answer letters with their colours, and the stored copy of the joined answer.
     void UpdUserAnswerLettersTxt();
 
     std::array<Image*, 4> Pics{};

@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
+#include "state/Answer.h"
 #include "state/SavedKeys.h"
 
 namespace lumika {
@@ -114,7 +115,8 @@ void AnswerInput::AnswerLetterClick(int k) {
 
 void AnswerInput::CheckTheAnswer() {
     Prefs& store = prefs();
-    const std::string answer = keys::UserFullAnswer.Get(store);
+    // Judged by what the slots hold, not by the stored copy, which only the redraw keeps.
+    const std::string answer = JoinedAnswer(store);
     const std::string word = keys::RightWord.Get(store);
     if (answer == word) {
         winScreen_.WinScreenActivate();
