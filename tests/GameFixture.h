@@ -49,7 +49,7 @@ protected:
         options.seed = seed;
         options.startUtcTicks = 638448804000000000;  // 2024-03-01 09:00 UTC
         options.utcOffsetMinutes = 180;
-        options.levelsFile = levels_;
+        options.dataFiles["levels.json"] = levels_;
         options.registerComponents = RegisterGameComponents;
         return options;
     }

@@ -35,8 +35,13 @@ Engine::~Engine() {
     Log::SetRecorder(nullptr);
 }
 
-std::filesystem::path Engine::LevelsFile() const {
-    return options_.levelsFile.value_or(options_.dataDir / "levels.json");
+std::filesystem::path DataFilePath(const EngineOptions& options, std::string_view name) {
+    const auto given = options.dataFiles.find(name);
+    return given != options.dataFiles.end() ? given->second : options.dataDir / name;
+}
+
+std::filesystem::path Engine::DataFile(std::string_view name) const {
+    return DataFilePath(options_, name);
 }
 
 void Engine::Boot() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,10 +33,12 @@ namespace lumika {
 struct EngineOptions {
     std::filesystem::path dataDir = LUMIKA_SOURCE_DATA_DIR;
     std::optional<std::filesystem::path> sceneFile;     // default: dataDir/scene.json
-    std::optional<std::filesystem::path> levelsFile;    // default: dataDir/levels.json
     std::optional<std::filesystem::path> manifestFile;  // default: dataDir/resources.json
     std::optional<std::filesystem::path> legacyFile;    // default: none (a never-played player)
-    std::optional<std::filesystem::path> saveDir;       // default: no file, Prefs in memory
+    // The game's own data files that are not in dataDir, by their names there (a tester's
+    // level pack for "levels.json").
+    std::map<std::string, std::filesystem::path, std::less<>> dataFiles;
+    std::optional<std::filesystem::path> saveDir;  // default: no file, Prefs in memory
     // The app's temporary cache folder; default: "cache" in the save folder, else
     // "lumika-cache" in the system's temporary folder.
     std::optional<std::filesystem::path> cacheDir;
@@ -65,6 +68,9 @@ struct EngineOptions {
     // lets its workers take the time they take.
     bool awaitWorkersEachFrame = true;
 };
+
+// Where the game's data file `name` is for a run with these options.
+std::filesystem::path DataFilePath(const EngineOptions& options, std::string_view name);
 
 // The engine layer of one run: the loaded scene with its components, the clocks, the random
 // generator, the scheduler of timed sequences, the saved state and the outward effects.
@@ -118,7 +124,8 @@ public:
     void SetCommitListener(std::function<void()> listener);
 
     const EngineOptions& Options() const { return options_; }
-    std::filesystem::path LevelsFile() const;
+    // A data file of the game: dataDir/name, unless the host put it elsewhere.
+    std::filesystem::path DataFile(std::string_view name) const;
     Scene& scene() { return scene_; }
     const ComponentRegistry& registry() const { return registry_; }
     Prefs& prefs() { return *prefs_; }

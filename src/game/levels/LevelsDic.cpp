@@ -16,7 +16,7 @@ ComponentType LevelsDic::Describe() {
 
 void LevelsDic::Bind(SceneBinder&) {
     // The level pack is scene data; a broken one stops the game here, before anything runs.
-    newDict = NewDict::LoadFile(engine().LevelsFile());
+    newDict = NewDict::LoadFile(engine().DataFile(kLevelPackFile));
 }
 
 void LevelsDic::MakeLevelsList() {

@@ -6,6 +6,9 @@
 
 namespace lumika {
 
+// The level pack's file among the game's data.
+inline constexpr std::string_view kLevelPackFile = "levels.json";
+
 // The level catalogue: the level pack, loaded when the scene binds, and its levels by number.
 // What the player sees on the first frame is the level controller's decision, which reads it.
 class LevelsDic : public Component {

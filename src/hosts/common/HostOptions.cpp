@@ -75,7 +75,7 @@ void HostOptions::AddTo(OptionTable& table) {
                    engine.saveDir = v;
                    saveGiven = true;
                })
-        .Value("--levels", [this](const std::string& v) { engine.levelsFile = v; })
+        .Value("--levels", [this](const std::string& v) { engine.dataFiles["levels.json"] = v; })
         .Value("--legacy", [this](const std::string& v) { engine.legacyFile = v; })
         .Value("--seed",
                [this](const std::string& v) {

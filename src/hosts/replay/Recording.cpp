@@ -194,7 +194,7 @@ std::string BuildVersion() {
 
 std::string DataFingerprint(const EngineOptions& options) {
     const fs::path files[] = {options.sceneFile.value_or(options.dataDir / "scene.json"),
-                              options.levelsFile.value_or(options.dataDir / "levels.json"),
+                              DataFilePath(options, "levels.json"),
                               options.manifestFile.value_or(options.dataDir / "resources.json"),
                               options.dataDir / "settings.json"};
     uLong crc = crc32(0L, Z_NULL, 0);
