@@ -75,14 +75,6 @@ std::pair<std::string_view, std::string_view> SplitFirst(std::string_view line) 
             restStart == std::string_view::npos ? std::string_view{} : rest.substr(restStart)};
 }
 
-// The commands that change the game past the engine's inputs: a tester's call, a saved key
-// written by hand, a laid-out size, the commit of an export.
-bool ChangesTheGameUnseen(std::string_view command, std::string_view args) {
-    return command == "call" || command == "size" ||
-           (command == "prefs" && args.starts_with("set ")) ||
-           (command == "save" && args.starts_with("export "));
-}
-
 }  // namespace
 
 json DescribeObject(const GameObject& object) {
@@ -176,6 +168,60 @@ void Driver::PrintEffects() {
     }
 }
 
+// One command of the protocol: adding a command is adding its row.
+struct Driver::Command {
+    std::string_view name;
+    json (Driver::*run)(std::string_view args);
+    // Whether the command listener hears the line, so that a recording writes it down as it
+    // stands (an export as its commit): what it changes, no input of the engine's shows.
+    bool recorded = false;
+    // When not empty, only the lines whose arguments begin with this word are recorded.
+    std::string_view recordedVerb = {};
+
+    bool RecordedAsItStands(std::string_view args) const {
+        if (!recorded || recordedVerb.empty()) {
+            return recorded;
+        }
+        return args.starts_with(recordedVerb) && args.substr(recordedVerb.size()).starts_with(' ');
+    }
+};
+
+const Driver::Command* Driver::FindCommand(std::string_view name) {
+    // A tester's call, a laid-out size, a saved key written by hand, the commit of an export.
+    constexpr bool kAsItStands = true;
+    static constexpr Command kCommands[] = {
+        {"frame", &Driver::RunFrames},
+        {"wait", &Driver::RunWait},
+        {"tap", &Driver::RunTap},
+        {"tapat", &Driver::RunTapAt},
+        {"key", &Driver::RunKey},
+        {"call", &Driver::RunCall, kAsItStands},
+        {"clock", &Driver::RunClock},
+        {"tz", &Driver::RunTimeZone},
+        {"prefs", &Driver::RunPrefs, kAsItStands, "set"},
+        {"save", &Driver::RunSave, kAsItStands, "export"},
+        {"get", &Driver::RunGet},
+        {"size", &Driver::RunSize, kAsItStands},
+        {"field", &Driver::RunField},
+        {"analytics", &Driver::RunAnalytics},
+        {"net", &Driver::RunNet},
+        {"ads", &Driver::RunAds},
+        {"notifications", &Driver::RunNotifications},
+        {"share", &Driver::RunShare},
+        {"review", &Driver::RunReview},
+        {"pause", &Driver::RunPause},
+        {"resume", &Driver::RunResume},
+        {"focus", &Driver::RunFocus},
+        {"quit", &Driver::RunQuit},
+    };
+    for (const Command& row : kCommands) {
+        if (row.name == name) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 bool Driver::Execute(std::string_view line) {
     lastReply_ = Run(line);
     if (!quit_ && engine_.QuitRequested()) {
@@ -202,65 +248,39 @@ json Driver::Run(std::string_view line) {
     if (stop_ && stop_()) {
         return Fail("not run: the game is ending");
     }
+    const Command* found = FindCommand(command);
+    if (found == nullptr) {
+        return Fail("unknown command: " + std::string(command));
+    }
     // Told before it runs, so what the command commits comes after it in a recording.
-    if (commandListener_ && ChangesTheGameUnseen(command, args)) {
+    if (commandListener_ && found->RecordedAsItStands(args)) {
         commandListener_(command, line);
     }
-    if (command == "frame")
-        return RunFrames(args);
-    if (command == "wait")
-        return RunWait(args);
-    if (command == "tap")
-        return RunTap(args);
-    if (command == "tapat")
-        return RunTapAt(args);
-    if (command == "key")
-        return RunKey(args);
-    if (command == "call")
-        return RunCall(args);
-    if (command == "clock")
-        return RunClock(args);
-    if (command == "tz")
-        return RunTimeZone(args);
-    if (command == "prefs")
-        return RunPrefs(args);
-    if (command == "save")
-        return RunSave(args);
-    if (command == "get")
-        return RunGet(args);
-    if (command == "size")
-        return RunSize(args);
-    if (command == "field")
-        return RunField(args);
-    if (command == "analytics")
-        return RunAnalytics(args);
-    if (command == "net")
-        return RunNet(args);
-    if (command == "ads")
-        return RunAds(args);
-    if (command == "notifications")
-        return RunNotifications(args);
-    if (command == "share")
-        return RunShare(args);
-    if (command == "review")
-        return RunReview(args);
-    if (command == "pause" || command == "resume") {
-        engine_.Pause(command == "pause");
-        return Ok();
+    return (this->*found->run)(args);
+}
+
+json Driver::RunPause(std::string_view) {
+    engine_.Pause(true);
+    return Ok();
+}
+
+json Driver::RunResume(std::string_view) {
+    engine_.Pause(false);
+    return Ok();
+}
+
+json Driver::RunFocus(std::string_view args) {
+    if (args != "true" && args != "false") {
+        return Fail("usage: focus true|false");
     }
-    if (command == "focus") {
-        if (args != "true" && args != "false") {
-            return Fail("usage: focus true|false");
-        }
-        engine_.Focus(args == "true");
-        return Ok();
-    }
-    if (command == "quit") {
-        engine_.Quit();
-        quit_ = true;
-        return Ok();
-    }
-    return Fail("unknown command: " + std::string(command));
+    engine_.Focus(args == "true");
+    return Ok();
+}
+
+json Driver::RunQuit(std::string_view) {
+    engine_.Quit();
+    quit_ = true;
+    return Ok();
 }
 
 bool Driver::FramesWhile(const std::function<bool()>& more) {

@@ -71,7 +71,7 @@ public:
     void SetSaveCommands(SaveCommands commands) { saveCommands_ = std::move(commands); }
 
     // Told, before it runs, of every command that changes the game where the engine does not
-    // see it (`call`, `prefs set`, `size`, `save export`): the command's name and its whole line.
+    // see it (those the command table marks): the command's name and its whole line.
     void SetCommandListener(std::function<void(std::string_view, std::string_view)> listener) {
         commandListener_ = std::move(listener);
     }
@@ -83,6 +83,11 @@ public:
     nlohmann::json Run(std::string_view line);
 
 private:
+    // A row of the command table (Driver.cpp): the command's name, its handler and whether a
+    // recording writes it down as it stands.
+    struct Command;
+    static const Command* FindCommand(std::string_view name);
+
     nlohmann::json RunFrames(std::string_view args);
     // Runs frames while `more` says so; false when the stop came first.
     bool FramesWhile(const std::function<bool()>& more);
@@ -104,6 +109,10 @@ private:
     nlohmann::json RunShare(std::string_view args);
     nlohmann::json RunReview(std::string_view args);
     nlohmann::json RunSave(std::string_view args);
+    nlohmann::json RunPause(std::string_view args);
+    nlohmann::json RunResume(std::string_view args);
+    nlohmann::json RunFocus(std::string_view args);
+    nlohmann::json RunQuit(std::string_view args);
     // Taps a point through the host's cover, else the scene.
     nlohmann::json TapAt(Vec2 point, std::string_view key = {});
     void PrintCommit();
