@@ -88,31 +88,33 @@ private:
     struct Command;
     static const Command* FindCommand(std::string_view name);
 
+    // The handlers, one a command, grouped as the table groups them.
     nlohmann::json RunFrames(std::string_view args);
-    // Runs frames while `more` says so; false when the stop came first.
-    bool FramesWhile(const std::function<bool()>& more);
     nlohmann::json RunWait(std::string_view args);
     nlohmann::json RunTap(std::string_view args);
     nlohmann::json RunTapAt(std::string_view args);
-    nlohmann::json RunCall(std::string_view args);
-    nlohmann::json RunClock(std::string_view args);
-    nlohmann::json RunTimeZone(std::string_view args);
-    nlohmann::json RunPrefs(std::string_view args);
     nlohmann::json RunKey(std::string_view args);
-    nlohmann::json RunGet(std::string_view args);
-    nlohmann::json RunSize(std::string_view args);
-    nlohmann::json RunField(std::string_view args);
-    nlohmann::json RunAnalytics(std::string_view args);
-    nlohmann::json RunNet(std::string_view args);
-    nlohmann::json RunAds(std::string_view args);
-    nlohmann::json RunNotifications(std::string_view args);
-    nlohmann::json RunShare(std::string_view args);
-    nlohmann::json RunReview(std::string_view args);
-    nlohmann::json RunSave(std::string_view args);
     nlohmann::json RunPause(std::string_view args);
     nlohmann::json RunResume(std::string_view args);
     nlohmann::json RunFocus(std::string_view args);
     nlohmann::json RunQuit(std::string_view args);
+    nlohmann::json RunCall(std::string_view args);
+    nlohmann::json RunGet(std::string_view args);
+    nlohmann::json RunSize(std::string_view args);
+    nlohmann::json RunField(std::string_view args);
+    nlohmann::json RunClock(std::string_view args);
+    nlohmann::json RunTimeZone(std::string_view args);
+    nlohmann::json RunNet(std::string_view args);
+    nlohmann::json RunPrefs(std::string_view args);
+    nlohmann::json RunSave(std::string_view args);
+    nlohmann::json RunAnalytics(std::string_view args);
+    nlohmann::json RunAds(std::string_view args);
+    nlohmann::json RunNotifications(std::string_view args);
+    nlohmann::json RunShare(std::string_view args);
+    nlohmann::json RunReview(std::string_view args);
+
+    // Runs frames while `more` says so; false when the stop came first.
+    bool FramesWhile(const std::function<bool()>& more);
     // Taps a point through the host's cover, else the scene.
     nlohmann::json TapAt(Vec2 point, std::string_view key = {});
     void PrintCommit();
