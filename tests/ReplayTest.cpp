@@ -280,6 +280,53 @@ TEST_F(RecordingFileTest, RunEndedByAnImportReplaysUpToIt) {
     EXPECT_EQ(ReplayLine(replay)["ended"], false);
 }
 
+// Of the commands, a recording keeps those that change the game where the engine does not see
+// it, each line as it stands (an export as its commit), and none of the others.
+TEST(ReplayTest, RecordingKeepsAsTheyStandOnlyTheCommandsTheEngineDoesNotSee) {
+    testing::TempFolder root("lumika-recorded-commands");
+    const fs::path recording = root.path() / "run.jsonl";
+    const struct {
+        std::string line;
+        bool kept;
+    } commands[] = {
+        {"frame 2", false},
+        {"call LevelVariables.LevelGenerateData", true},
+        {"size AnswerLettersButtonsLayout 1080 1500", true},
+        {"prefs set BalanceCoins int 500", true},
+        {"prefs get BalanceCoins", false},
+        {"get LevelNumUI", false},
+        {"field LevelVariables.WordLen", false},
+        {"save export " + (root.path() / "export.json").string(), false},
+        {"tap PicBoxSize", false},
+        {"focus true", false},
+    };
+    std::vector<std::string> kept = testing::TutorialsPlayedCommands();
+    std::string script;
+    for (const auto& c : commands) {
+        script += c.line + "\n";
+        if (c.kept) {
+            kept.push_back(c.line);
+        }
+    }
+    const testing::ChildRun run = testing::RunChild(
+        LUMIKA_SIM_BINARY,
+        {"--save", (root.path() / "save").string(), "--record", recording.string()},
+        PastTheTutorials(script + "quit\n"), 60);
+    ASSERT_TRUE(run.Exited(0)) << run.err;
+    EXPECT_EQ(run.out.find(R"("ok":false)"), std::string::npos) << run.out;
+    std::vector<std::string> written;
+    int commits = 0;
+    for (const std::string& line : testing::Lines(ReadAll(recording))) {
+        const json parsed = json::parse(line);
+        if (parsed.contains("driver")) {
+            written.push_back(parsed["driver"]);
+        }
+        commits += parsed.contains("commit") ? 1 : 0;
+    }
+    EXPECT_EQ(written, kept);
+    EXPECT_EQ(commits, 1) << "the export's";
+}
+
 // The desktop game records what its window would take (the script here) and replays it
 // off-screen to the same picture; lumika-sim replays its recording to the same store.
 TEST_F(RecordingFileTest, DesktopRecordingReplaysInBothGames) {

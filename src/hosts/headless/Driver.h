@@ -71,7 +71,7 @@ public:
     void SetSaveCommands(SaveCommands commands) { saveCommands_ = std::move(commands); }
 
     // Told, before it runs, of every command that changes the game where the engine does not
-    // see it (`call`, `prefs set`, `size`, `save export`): the command's name and its whole line.
+    // see it (those the command table marks): the command's name and its whole line.
     void SetCommandListener(std::function<void(std::string_view, std::string_view)> listener) {
         commandListener_ = std::move(listener);
     }
@@ -83,27 +83,38 @@ public:
     nlohmann::json Run(std::string_view line);
 
 private:
+    // A row of the command table (Driver.cpp): the command's name, its handler and whether a
+    // recording writes it down as it stands.
+    struct Command;
+    static const Command* FindCommand(std::string_view name);
+
+    // The handlers, one a command, grouped as the table groups them.
     nlohmann::json RunFrames(std::string_view args);
-    // Runs frames while `more` says so; false when the stop came first.
-    bool FramesWhile(const std::function<bool()>& more);
     nlohmann::json RunWait(std::string_view args);
     nlohmann::json RunTap(std::string_view args);
     nlohmann::json RunTapAt(std::string_view args);
-    nlohmann::json RunCall(std::string_view args);
-    nlohmann::json RunClock(std::string_view args);
-    nlohmann::json RunTimeZone(std::string_view args);
-    nlohmann::json RunPrefs(std::string_view args);
     nlohmann::json RunKey(std::string_view args);
+    nlohmann::json RunPause(std::string_view args);
+    nlohmann::json RunResume(std::string_view args);
+    nlohmann::json RunFocus(std::string_view args);
+    nlohmann::json RunQuit(std::string_view args);
+    nlohmann::json RunCall(std::string_view args);
     nlohmann::json RunGet(std::string_view args);
     nlohmann::json RunSize(std::string_view args);
     nlohmann::json RunField(std::string_view args);
-    nlohmann::json RunAnalytics(std::string_view args);
+    nlohmann::json RunClock(std::string_view args);
+    nlohmann::json RunTimeZone(std::string_view args);
     nlohmann::json RunNet(std::string_view args);
+    nlohmann::json RunPrefs(std::string_view args);
+    nlohmann::json RunSave(std::string_view args);
+    nlohmann::json RunAnalytics(std::string_view args);
     nlohmann::json RunAds(std::string_view args);
     nlohmann::json RunNotifications(std::string_view args);
     nlohmann::json RunShare(std::string_view args);
     nlohmann::json RunReview(std::string_view args);
-    nlohmann::json RunSave(std::string_view args);
+
+    // Runs frames while `more` says so; false when the stop came first.
+    bool FramesWhile(const std::function<bool()>& more);
     // Taps a point through the host's cover, else the scene.
     nlohmann::json TapAt(Vec2 point, std::string_view key = {});
     void PrintCommit();
