@@ -8,16 +8,13 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
-#include "hosts/common/HostOptions.h"
 #include "hosts/common/StopSignals.h"
 #include "hosts/desktop/AdvertStandIn.h"
 #include "hosts/desktop/DesktopLinks.h"
 #include "hosts/desktop/DesktopNotifications.h"
-#include "hosts/desktop/DeviceDescription.h"
 #include "hosts/desktop/KeyboardLayout.h"
 #include "hosts/desktop/ReviewToast.h"
 #include "hosts/desktop/SdlAdvertCard.h"
@@ -41,21 +38,7 @@
 
 namespace lumika {
 
-const char* const kDesktopUsage =
-    "usage: lumika [--save DIR] [--data DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
-    "              [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
-    "              [--size WxH] [--ads auto|fail|manual] [--notifications auto|manual]\n"
-    "              [--review auto|manual] [--net none|mobile|wifi]\n"
-    "              [--set Component.field=JSON]... [--analytics auto|manual] [--level N] [--dev]\n"
-    "              [--screenshot FILE [--frames N] [--script FILE] [--events]]\n"
-    "              [--export FILE | --import FILE] [--record FILE]\n"
-    "       lumika --replay FILE [--check] [--force] [--data DIR] [--levels FILE]\n"
-    "              [--size WxH] [--screenshot FILE]\n";
-
 namespace {
-
-constexpr int kCanvasWidth = 1290;
-constexpr int kCanvasHeight = 2796;
 
 // A desktop advert loads (or fails to) about a second after it was asked for, as over a
 // network, so the game's wait for it can be seen.
@@ -64,45 +47,6 @@ constexpr double kAdvertLoadSeconds = 1.0;
 constexpr double kReachabilitySeconds = 3.0;
 // The game's text font in the resource manifest, for the advert card.
 constexpr const char* kCardFont = "ru_Rubik_Bold";
-
-Reachability ParseNet(const std::string& text) {
-    if (const auto kind = ReachabilityNamed(text)) {
-        return *kind;
-    }
-    throw std::invalid_argument("--net needs none, mobile or wifi, not " + text);
-}
-
-void ParseSize(const std::string& text, int& w, int& h) {
-    constexpr int kMaxSide = 8192;
-    const auto x = text.find('x');
-    const auto width = ParseWholeNumber(std::string_view(text).substr(0, x), 1, kMaxSide);
-    const auto height = x == std::string::npos
-                            ? std::nullopt
-                            : ParseWholeNumber(std::string_view(text).substr(x + 1), 1, kMaxSide);
-    if (!width || !height) {
-        throw std::invalid_argument("--size needs WxH, each from 1 to 8192, not " + text);
-    }
-    w = static_cast<int>(*width);
-    h = static_cast<int>(*height);
-}
-
-int ParseFrames(const std::string& text) {
-    const auto frames = ParseWholeNumber(text, 0, Driver::kMaxFrames);
-    if (!frames) {
-        throw std::invalid_argument("--frames needs a whole number from 0 to " +
-                                    std::to_string(Driver::kMaxFrames) + ", not " + text);
-    }
-    return static_cast<int>(*frames);
-}
-
-// The shape of the output: the screen's, when one is given, else the canvas' own.
-Vec2 OutputShape(const DesktopOptions& options) {
-    if (options.engine.screen) {
-        return {static_cast<float>(options.engine.screen->width),
-                static_cast<float>(options.engine.screen->height)};
-    }
-    return {kCanvasWidth, kCanvasHeight};
-}
 
 std::vector<DisplayBounds> Displays() {
     std::vector<DisplayBounds> out;
@@ -393,54 +337,6 @@ void WaitForNextFrame(Uint64 frameStart) {
 }
 
 }  // namespace
-
-DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
-    DesktopOptions options;
-    bool framesGiven = false;
-    OptionTable table;
-    options.AddTo(table);
-    table.Value("--screenshot", [&options](const std::string& v) { options.screenshot = v; })
-        .Value("--script", [&options](const std::string& v) { options.script = v; })
-        .Switch("--events", [&options] { options.events = true; })
-        .Value("--size",
-               [&options](const std::string& v) { ParseSize(v, options.width, options.height); })
-        .Value("--net", [&options](const std::string& v) { options.net = ParseNet(v); })
-        // The tester's panel (level buttons and coins), which players never see.
-        .Switch("--dev",
-                [&options] {
-                    options.engine.fieldOverrides.emplace_back("LevelCheat.PanelShown", true);
-                })
-        .Value("--frames", [&options, &framesGiven](const std::string& v) {
-            options.frames = ParseFrames(v);
-            framesGiven = true;
-        });
-    table.Parse(args);
-    if (!options.seedGiven) {
-        // Unlike the headless game, a player's game must not repeat: every install and every
-        // play deals its own boards and makes its own custom user id.
-        std::random_device entropy;
-        options.engine.seed = (uint64_t{entropy()} << 32) ^ entropy();
-    }
-    if (!options.saveGiven) {
-        // The platform's own per-user folder for the game (on Linux the same folder as the
-        // headless game's default).
-        if (char* pref = SDL_GetPrefPath("lumika", "Lumika")) {
-            options.engine.saveDir = std::filesystem::path(pref);
-            SDL_free(pref);
-        }
-    }
-    options.Finish();
-    options.engine.operatingSystem = OperatingSystemDescription();
-    options.engine.deviceModel = DeviceModel();
-    if ((options.script || framesGiven || options.events) && !options.screenshot) {
-        throw std::invalid_argument("--script, --frames and --events go with --screenshot");
-    }
-    if (options.replayFile && (options.script || framesGiven || options.events)) {
-        throw std::invalid_argument(
-            "a replay's inputs are its recording's: no --script or --frames");
-    }
-    return options;
-}
 
 int RunScreenshot(DesktopOptions options) {
     // Off-screen: no display, a software renderer drawing into a surface.
