@@ -12,17 +12,12 @@
 #include <stdexcept>
 
 #include "hosts/common/StopSignals.h"
-#include "hosts/desktop/AdvertStandIn.h"
+#include "hosts/desktop/Compositor.h"
 #include "hosts/desktop/DesktopLinks.h"
 #include "hosts/desktop/DesktopNotifications.h"
 #include "hosts/desktop/KeyboardLayout.h"
-#include "hosts/desktop/ReviewToast.h"
-#include "hosts/desktop/SdlAdvertCard.h"
 #include "hosts/desktop/SdlAudio.h"
 #include "hosts/desktop/SdlCapture.h"
-#include "hosts/desktop/SdlSceneRenderer.h"
-#include "hosts/desktop/SdlShareDialog.h"
-#include "hosts/desktop/ShareStandIn.h"
 #include "hosts/desktop/SystemReachability.h"
 #include "hosts/desktop/WindowClock.h"
 #include "hosts/desktop/WindowLifecycle.h"
@@ -31,22 +26,15 @@
 #include "hosts/replay/RecordingSession.h"
 #include "platform/Errors.h"
 #include "platform/JsonFile.h"
-#include "platform/Log.h"
 #include "platform/scene/Layout.h"
-#include "platform/scene/Tween.h"
 #include "services/sim/SimServices.h"
 
 namespace lumika {
 
 namespace {
 
-// A desktop advert loads (or fails to) about a second after it was asked for, as over a
-// network, so the game's wait for it can be seen.
-constexpr double kAdvertLoadSeconds = 1.0;
 // How often the window asks the system for its internet; getifaddrs is cheap, but not free.
 constexpr double kReachabilitySeconds = 3.0;
-// The game's text font in the resource manifest, for the advert card.
-constexpr const char* kCardFont = "ru_Rubik_Bold";
 
 std::vector<DisplayBounds> Displays() {
     std::vector<DisplayBounds> out;
@@ -105,101 +93,6 @@ struct SdlSession {
     }
 };
 
-void CopyToClipboard(const std::string& text) {
-    if (SDL_SetClipboardText(text.c_str()) != 0) {
-        Log::Line(std::string("cannot copy to the clipboard: ") + SDL_GetError());
-    }
-}
-
-// What the output shows: the scene, or over it the advert stand-in's card while the simulated
-// service has an advert on screen, or the share dialog while a share is open.
-class Output {
-public:
-    Output(Engine& engine, SimServices& services, SDL_Renderer* renderer, Uint32 outputFormat)
-        : engine_(engine),
-          scene_(renderer, engine.resources(), outputFormat),
-          standIn_(*services.rewardedAds()),
-          card_(renderer, engine.resources().FontFile(kCardFont)),
-          sheet_(*services.shareSheet()),
-          // The folder opens where the game's links do: with the system's opener in the
-          // window, as a "url" line alone in a screenshot run.
-          share_(sheet_, CopyToClipboard,
-                 [&engine](const std::string& link) { engine.application().OpenURL(link); }),
-          dialog_(renderer, engine.resources().FontFile(kCardFont)) {
-        services.rewardedAds()->SetLoadDelay(kAdvertLoadSeconds,
-                                             [&engine] { return engine.frameClock().Time(); });
-    }
-
-    // True when the frame drew something new to present.
-    bool Render() {
-        const double now = engine_.frameClock().Time();
-        standIn_.Observe(now);
-        // The looks follow their flags behind the card too, so nothing starts late after it.
-        tweens_.Observe(engine_.scene(), now);
-        if (standIn_.Up()) {
-            dialog_.Forget();
-            return card_.Draw(standIn_.SecondsLeft(now));
-        }
-        if (share_.Up()) {
-            card_.Forget();
-            return dialog_.Draw(sheet_, share_);
-        }
-        if (card_.Drawn() || dialog_.Drawn()) {
-            // A card covered all of it; what the scene renderer thinks is shown is not.
-            card_.Forget();
-            dialog_.Forget();
-            scene_.Invalidate();
-        }
-        return scene_.Draw(engine_.scene(), tweens_, now);
-    }
-    // A tap at a layout point: the card's or the dialog's while one is up, else the game's.
-    void Tap(Vec2 point, std::string_view key = {}) {
-        if (!Cover(point)) {
-            engine_.Tap(point, key);
-        }
-    }
-    // The tap of the card or the dialog that is up: what it hit, or nothing.
-    std::optional<std::string> Cover(Vec2 point) {
-        if (auto hit = standIn_.Tap(point, engine_.frameClock().Time())) {
-            return hit;
-        }
-        return share_.Tap(point);
-    }
-    // A key, as the tap it stands for; Escape closes the advert card or the share dialog
-    // while one is up.
-    void Key(const std::string& key) {
-        if (key == "escape" && standIn_.Up()) {
-            standIn_.Close(engine_.frameClock().Time());
-            return;
-        }
-        if (key == "escape" && share_.Up()) {
-            share_.Close();
-            return;
-        }
-        if (const auto tap = KeyTapOf(engine_, key); tap && !tap->target.empty()) {
-            Tap(tap->point, key);
-        }
-    }
-    // The output lost its picture.
-    void Invalidate() {
-        scene_.Invalidate();
-        card_.Forget();
-        dialog_.Forget();
-    }
-    AdvertStandIn& standIn() { return standIn_; }
-    SdlSceneRenderer& scene() { return scene_; }
-
-private:
-    Engine& engine_;
-    TweenPlayer tweens_;
-    SdlSceneRenderer scene_;
-    AdvertStandIn standIn_;
-    SdlAdvertCard card_;
-    SimShareSheet& sheet_;
-    ShareStandIn share_;
-    SdlShareDialog dialog_;
-};
-
 // The desktop's notifications of the game, with the game's notification icons. None for a
 // replay: what the player did with them is in the recording.
 std::unique_ptr<DesktopNotifications> MakeNotifications(Engine& engine, SimServices& services,
@@ -236,7 +129,7 @@ std::vector<std::string> ReadScript(const std::filesystem::path& script) {
 // nothing.
 std::string RunScript(Engine& engine, SimServices& services, RecordingSession& session,
                       const std::filesystem::path& script, const std::vector<std::string>& lines,
-                      Output& output, const std::function<void()>& frameHook, std::ostream& out,
+                      Compositor& output, const std::function<void()>& frameHook, std::ostream& out,
                       const std::function<Driver::SaveCommands(Engine&)>& saveCommands) {
     Driver driver(engine, out, &services);
     session.ListenTo(driver);
@@ -364,13 +257,11 @@ int RunScreenshot(DesktopOptions options) {
     engine.application().internetReachability = options.net.value_or(Reachability::Wifi);
     session.Attach(engine);
     engine.Boot();
-    Output output(engine, services, renderer.get(), surface->format->format);
+    Compositor output(engine, services, renderer.get(), surface->format->format);
     // Off-screen there is no window to bring back; a script resumes the game itself.
     const auto notifications = MakeNotifications(engine, services, session, nullptr);
-    ReviewToast toast(*services.storeReview(), engine.scene());
     const auto frameHook = [&] {
-        toast.Update(engine.frameClock().Time());
-        output.Render();
+        output.DrawFrame();
         if (notifications) {
             notifications->Update();
         }
@@ -400,9 +291,9 @@ int RunScreenshot(DesktopOptions options) {
         return Stopped(engine, session, signal);
     }
     if (options.frames == 0) {
-        output.Render();
+        output.Draw();
     }
-    SDL_RenderPresent(renderer.get());
+    output.Present();
     if (IMG_SavePNG(surface.get(), options.screenshot->c_str()) != 0) {
         throw std::runtime_error("cannot write " + options.screenshot->string() + ": " +
                                  IMG_GetError());
@@ -482,26 +373,25 @@ GameWindow OpenGameWindow(const DesktopOptions& options) {
 }
 
 // A point of the window in layout units, for a mouse button's or a finger's window pixels.
-std::optional<Vec2> LayoutPoint(const GameWindow& win, Output& output, const SDL_Event& e) {
+std::optional<Vec2> LayoutPoint(const GameWindow& win, Compositor& output, const SDL_Event& e) {
     int ow = 0, oh = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(win.renderer.get(), &ow, &oh);
     SDL_GetWindowSize(win.window.get(), &ww, &wh);
     Vec2 point;
     bool inside = false;
     if (e.type == SDL_FINGERDOWN) {
-        inside =
-            output.scene().ToLayout(static_cast<int>(e.tfinger.x * static_cast<float>(ow)),
-                                    static_cast<int>(e.tfinger.y * static_cast<float>(oh)), point);
+        inside = output.ToLayout(static_cast<int>(e.tfinger.x * static_cast<float>(ow)),
+                                 static_cast<int>(e.tfinger.y * static_cast<float>(oh)), point);
     } else {
         // High-DPI windows have more pixels than window units.
-        inside = output.scene().ToLayout(e.button.x * ow / std::max(1, ww),
-                                         e.button.y * oh / std::max(1, wh), point);
+        inside = output.ToLayout(e.button.x * ow / std::max(1, ww),
+                                 e.button.y * oh / std::max(1, wh), point);
     }
     return inside ? std::optional<Vec2>(point) : std::nullopt;
 }
 
 // The player's own input: a click, a touch, a key of the game.
-void PlayerInput(const SDL_Event& e, const GameWindow& win, Output& output) {
+void PlayerInput(const SDL_Event& e, const GameWindow& win, Compositor& output) {
     const bool click = e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
                        e.button.which != SDL_TOUCH_MOUSEID;
     if (click || e.type == SDL_FINGERDOWN) {
@@ -516,7 +406,7 @@ void PlayerInput(const SDL_Event& e, const GameWindow& win, Output& output) {
 }
 
 // What the window itself does whoever plays: closing, full screen, a lost picture, moving.
-void WindowEvent(const SDL_Event& e, GameWindow& win, Output& output, bool& running) {
+void WindowEvent(const SDL_Event& e, GameWindow& win, Compositor& output, bool& running) {
     switch (e.type) {
         case SDL_QUIT:
             running = false;
@@ -587,8 +477,8 @@ int RunWindow(DesktopOptions options) {
     engine.Boot();
     links->SetStorePage(
         [&engine](const std::string& id) { return engine.settings().StorePageUrl(id); });
-    Output output(engine, services, win.renderer.get(), SDL_GetWindowPixelFormat(win.window.get()));
-    ReviewToast toast(*services.storeReview(), engine.scene());
+    Compositor output(engine, services, win.renderer.get(),
+                      SDL_GetWindowPixelFormat(win.window.get()));
     // A notification the player activates brings the window back; the window's own events
     // then resume the game and give it focus.
     const auto notifications = MakeNotifications(engine, services, session, [w = win.window.get()] {
@@ -642,10 +532,7 @@ int RunWindow(DesktopOptions options) {
             reachCheckedAt = engine.frameClock().Time();
         }
         bool drew = false;
-        const auto draw = [&] {
-            toast.Update(engine.frameClock().Time());
-            drew = output.Render();
-        };
+        const auto draw = [&] { drew = output.DrawFrame(); };
         if (!replaying) {
             engine.Frame(steady ? Driver::kFrameSeconds : dt, draw);
         } else if (!playedOut && !session.Step(draw)) {
@@ -654,13 +541,13 @@ int RunWindow(DesktopOptions options) {
             SDL_SetWindowTitle(win.window.get(), "Лумика — повтор окончен");
             ReportReplay(session, options);
         } else if (playedOut) {
-            drew = output.Render();
+            drew = output.Draw();
         }
         if (notifications) {
             notifications->Update();
         }
         if (drew) {
-            SDL_RenderPresent(win.renderer.get());
+            output.Present();
         }
         if (!drew || !win.vsync) {
             WaitForNextFrame(now);
