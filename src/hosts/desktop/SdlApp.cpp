@@ -5,27 +5,23 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include "hosts/common/StopSignals.h"
 #include "hosts/desktop/Compositor.h"
 #include "hosts/desktop/DesktopLinks.h"
-#include "hosts/desktop/DesktopNotifications.h"
+#include "hosts/desktop/DesktopRun.h"
 #include "hosts/desktop/KeyboardLayout.h"
+#include "hosts/desktop/ScreenshotRun.h"
 #include "hosts/desktop/SdlAudio.h"
-#include "hosts/desktop/SdlCapture.h"
 #include "hosts/desktop/SystemReachability.h"
 #include "hosts/desktop/WindowClock.h"
 #include "hosts/desktop/WindowLifecycle.h"
 #include "hosts/desktop/WindowPlacement.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/replay/RecordingSession.h"
-#include "platform/Errors.h"
-#include "platform/JsonFile.h"
 #include "platform/scene/Layout.h"
 #include "services/sim/SimServices.h"
 
@@ -93,89 +89,6 @@ struct SdlSession {
     }
 };
 
-// The desktop's notifications of the game, with the game's notification icons. None for a
-// replay: what the player did with them is in the recording.
-std::unique_ptr<DesktopNotifications> MakeNotifications(Engine& engine, SimServices& services,
-                                                        const RecordingSession& session,
-                                                        std::function<void()> bringBack) {
-    if (session.IsReplaying()) {
-        return nullptr;
-    }
-    const auto icon = [&engine](const char* name) {
-        return engine.resources().SpriteFile(name).value_or(std::filesystem::path());
-    };
-    return std::make_unique<DesktopNotifications>(*services.notifications(), icon("icon_0"),
-                                                  icon("icon_1"), std::move(bringBack));
-}
-
-// The script's lines, read before the game starts, so a script that cannot be read touches
-// no save.
-std::vector<std::string> ReadScript(const std::filesystem::path& script) {
-    std::string text;
-    try {
-        text = ReadDataFile(script);
-    } catch (const DataError& e) {
-        throw DataError(std::string("--script ") + e.what());
-    }
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// Stops at the first command that fails, or at a stop signal; returns what failed, or
-// nothing.
-std::string RunScript(Engine& engine, SimServices& services, RecordingSession& session,
-                      const std::filesystem::path& script, const std::vector<std::string>& lines,
-                      Compositor& output, const std::function<void()>& frameHook, std::ostream& out,
-                      const std::function<Driver::SaveCommands(Engine&)>& saveCommands) {
-    Driver driver(engine, out, &services);
-    session.ListenTo(driver);
-    if (saveCommands) {
-        driver.SetSaveCommands(saveCommands(engine));
-    }
-    driver.SetDrawHook(frameHook);
-    driver.SetTapCover([&output](Vec2 point) { return output.Cover(point); });
-    driver.StopWhen([] { return StopSignal() != 0; });
-    driver.FlushEvents();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        const bool goOn = driver.Execute(line);
-        const bool ok = driver.LastReply().value("ok", false) == true;
-        // A stop after a command that finished lets the next one answer that it was not run:
-        // the output then always ends on the command the stop cut.
-        if (StopSignal() != 0 && !ok) {
-            return {};
-        }
-        if (!ok) {
-            return "--script " + script.string() + ":" + std::to_string(i + 1) + ": \"" + line +
-                   "\" failed: " + driver.LastReply().value("error", "");
-        }
-        if (!goOn) {
-            break;
-        }
-    }
-    return {};
-}
-
-// Closes a game that a stop signal ended, as on quit (a replay's game is the recording's).
-int Stopped(Engine& engine, RecordingSession& session, int signal) {
-    if (session.IsReplaying()) {
-        std::cerr << "lumika: the replay was stopped by " << StopSignalName(signal) << "\n";
-        return StopStatus(signal);
-    }
-    engine.Quit();
-    session.Finish();
-    std::cerr << "lumika: stopped by " << StopSignalName(signal)
-              << "; the game closed as on quit\n";
-    return StopStatus(signal);
-}
-
 // The window's changes the game's pause and focus follow; others are none of theirs.
 std::optional<WindowChange> ChangeOf(const SDL_Event& e) {
     if (e.type == SDL_APP_WILLENTERBACKGROUND) {
@@ -207,17 +120,6 @@ std::optional<WindowChange> ChangeOf(const SDL_Event& e) {
     }
 }
 
-// What a replay printed, and its exit status: 1 when --check finds it ended elsewhere.
-int ReportReplay(const RecordingSession& session, const DesktopOptions& options) {
-    const ReplayResult result = session.Result();
-    std::cout << result.ToJson().dump() << std::endl;
-    if (options.check && !result.Matches()) {
-        std::cerr << "lumika: " << ReplayMismatch(*options.replayFile, result) << "\n";
-        return 1;
-    }
-    return 0;
-}
-
 // Without a present waiting for the display, the loop would spin as fast as it can; it waits
 // out the rest of a 60 Hz frame instead, so a screen where nothing moves costs no CPU.
 void WaitForNextFrame(Uint64 frameStart) {
@@ -234,85 +136,8 @@ void WaitForNextFrame(Uint64 frameStart) {
 int RunScreenshot(DesktopOptions options) {
     // Off-screen: no display, a software renderer drawing into a surface.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SdlSession sdl(SDL_INIT_VIDEO);
-    const Vec2 shape = OutputShape(options);
-    const int h = options.height > 0 ? options.height : kCanvasHeight / 2;
-    const int w = options.width > 0 ? options.width : static_cast<int>(h * shape.x / shape.y);
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
-    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(
-        SDL_CreateSoftwareRenderer(surface.get()), SDL_DestroyRenderer);
-    if (!surface || !renderer) {
-        throw std::runtime_error(SDL_GetError());
-    }
-    const std::vector<std::string> script =
-        options.script ? ReadScript(*options.script) : std::vector<std::string>{};
-    SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
-    services.SetReviewMode(options.reviewMode);
-    services.UseCapture(std::make_shared<SdlCapture>());
-    RecordingSession session(options, services);
-    services.Provide(options.engine);
-    Engine engine(std::move(options.engine));
-    // A screenshot must not depend on the machine's network.
-    engine.application().internetReachability = options.net.value_or(Reachability::Wifi);
-    session.Attach(engine);
-    engine.Boot();
-    Compositor output(engine, services, renderer.get(), surface->format->format);
-    // Off-screen there is no window to bring back; a script resumes the game itself.
-    const auto notifications = MakeNotifications(engine, services, session, nullptr);
-    const auto frameHook = [&] {
-        output.DrawFrame();
-        if (notifications) {
-            notifications->Update();
-        }
-    };
-    if (session.IsReplaying()) {
-        // Every frame of the run, drawn as it was, and the picture of the last.
-        while (StopSignal() == 0 && session.Step(frameHook)) {
-        }
-        options.frames = 0;
-    }
-    if (options.script) {
-        // Every scripted frame is drawn, so the animations are where they would be on screen.
-        // The script's replies and events only when asked: a screenshot run says what it wrote.
-        std::ostream discard(nullptr);
-        const std::string failed =
-            RunScript(engine, services, session, *options.script, script, output, frameHook,
-                      options.events ? std::cout : discard, options.saveCommands);
-        if (!failed.empty()) {
-            engine.Quit();
-            throw DataError(failed);
-        }
-    }
-    for (int i = 0; i < options.frames && StopSignal() == 0; ++i) {
-        engine.Frame(Driver::kFrameSeconds, frameHook);
-    }
-    if (const int signal = StopSignal(); signal != 0) {
-        return Stopped(engine, session, signal);
-    }
-    if (options.frames == 0) {
-        output.Draw();
-    }
-    output.Present();
-    if (IMG_SavePNG(surface.get(), options.screenshot->c_str()) != 0) {
-        throw std::runtime_error("cannot write " + options.screenshot->string() + ": " +
-                                 IMG_GetError());
-    }
-    if (session.IsReplaying()) {
-        std::cout << "wrote " << options.screenshot->string() << "\n";
-        return ReportReplay(session, options);
-    }
-    engine.Quit();
-    session.Finish();
-    // With the event stream, as one more of its lines.
-    if (options.events) {
-        std::cout << nlohmann::json{{"event", "screenshot"}, {"file", options.screenshot->string()}}
-                         .dump()
-                  << "\n";
-    } else {
-        std::cout << "wrote " << options.screenshot->string() << "\n";
-    }
-    return 0;
+    const SdlSession sdl(SDL_INIT_VIDEO);
+    return PlayOffscreen(std::move(options));
 }
 
 namespace {
@@ -443,9 +268,7 @@ int RunWindow(DesktopOptions options) {
     auto audio = std::make_shared<SdlAudio>();
     options.engine.audioBackend = audio;
     // Analytics stay simulated on the desktop; links open with the system's opener.
-    SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
-    services.SetReviewMode(options.reviewMode);
-    services.UseCapture(std::make_shared<SdlCapture>());
+    SimServices services = MakeDesktopServices(options);
     // A replay's screen is its recording's, so it comes before the window's shape.
     RecordingSession session(options, services);
     const bool replaying = session.IsReplaying();
@@ -479,9 +302,10 @@ int RunWindow(DesktopOptions options) {
         [&engine](const std::string& id) { return engine.settings().StorePageUrl(id); });
     Compositor output(engine, services, win.renderer.get(),
                       SDL_GetWindowPixelFormat(win.window.get()));
+    const DesktopRun run{options, services, session, engine};
     // A notification the player activates brings the window back; the window's own events
     // then resume the game and give it focus.
-    const auto notifications = MakeNotifications(engine, services, session, [w = win.window.get()] {
+    const auto notifications = MakeNotifications(run, [w = win.window.get()] {
         SDL_RestoreWindow(w);
         SDL_RaiseWindow(w);
     });
@@ -539,7 +363,7 @@ int RunWindow(DesktopOptions options) {
             // The last frame stays on screen until the window is closed.
             playedOut = true;
             SDL_SetWindowTitle(win.window.get(), "Лумика — повтор окончен");
-            ReportReplay(session, options);
+            ReportReplay(run);
         } else if (playedOut) {
             drew = output.Draw();
         }
@@ -556,11 +380,11 @@ int RunWindow(DesktopOptions options) {
     win.windowed.fullscreen = IsFullscreen(win.window.get());
     SaveWindowPlacement(win.placementFile, win.windowed);
     if (const int signal = StopSignal(); signal != 0) {
-        return Stopped(engine, session, signal);
+        return EndStopped(run, signal);
     }
     if (replaying) {
         return playedOut ? (options.check && !session.Result().Matches() ? 1 : 0)
-                         : ReportReplay(session, options);
+                         : ReportReplay(run);
     }
     engine.Quit();
     session.Finish();
