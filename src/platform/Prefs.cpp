@@ -11,26 +11,25 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <limits>
 #include <optional>
 #include <system_error>
 
 #include "platform/Errors.h"
 #include "platform/Log.h"
 #include "platform/PrefsLogBuffer.h"
+#include "platform/PrefsSchema.h"
 
 namespace lumika {
 
 namespace fs = std::filesystem;
+using prefs_schema::CreateSchema;
+using prefs_schema::Damage;
+using prefs_schema::Exec;
+using prefs_schema::kTypeInt;
+using prefs_schema::kTypeText;
 
 namespace {
 
-// "LMKA": tells our store apart from any other SQLite file.
-constexpr int32_t kApplicationId = 0x4C4D4B41;
-constexpr int32_t kFormatVersion = 1;
-// On-disk codes of the `type` column.
-constexpr int kTypeText = 1;
-constexpr int kTypeInt = 2;
 // Open may wait for another process that holds the file; a frame's commit never waits and
 // simply tries again next frame.
 constexpr int kOpenBusyTimeoutMs = 2000;
@@ -40,78 +39,7 @@ constexpr mode_t kOwnerOnly = 0600;
 // 4 KiB ones). Stores made with SQLite's default of 4096 keep it.
 constexpr int kPageSize = 1024;
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-    "text_value TEXT, int_value INTEGER) WITHOUT ROWID";
-constexpr const char* kColumns[] = {"key", "type", "text_value", "int_value"};
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
-
-// The file is not a store of ours; `what` says why, for the log.
-struct Damage {
-    std::string what;
-};
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-        if (rc != SQLITE_OK) {
-            Raise(rc);
-        }
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    // True while a row is available.
-    bool Step() {
-        const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) {
-            return true;
-        }
-        if (rc != SQLITE_DONE) {
-            Raise(rc);
-        }
-        return false;
-    }
-    sqlite3_stmt* Get() const { return stmt_; }
-    std::string_view Text(int column) const {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return text == nullptr
-                   ? std::string_view{}
-                   : std::string_view(text,
-                                      static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
-    }
-
-private:
-    // Data that SQLite calls malformed is damage; anything else (I/O, permissions, locks) is
-    // the machine's fault and must not cost the player the file.
-    [[noreturn]] void Raise(int rc) const {
-        const int primary = rc & 0xff;
-        std::string message = sqlite3_errmsg(db_);
-        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT) {
-            throw Damage{message};
-        }
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-            throw StoreBusyError(message);
-        }
-        throw StartupError(message);
-    }
-
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-void Exec(sqlite3* db, const char* sql) {
-    Statement statement(db, sql);
-    while (statement.Step()) {
-    }
-}
-
-int64_t QueryInt(sqlite3* db, const char* sql) {
-    Statement statement(db, sql);
-    return statement.Step() ? sqlite3_column_int64(statement.Get(), 0) : 0;
-}
 
 std::string Quoted(const fs::path& path) {
     return "\"" + path.string() + "\"";
@@ -200,73 +128,6 @@ sqlite3* OpenConnection(const char* name, int flags, const char* vfs) {
     }
     sqlite3_extended_result_codes(db, 1);
     return db;
-}
-
-void CreateSchema(sqlite3* db) {
-    Exec(db, "BEGIN IMMEDIATE");
-    Exec(db, kCreateTable);
-    Exec(db, ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
-    Exec(db, ("PRAGMA user_version = " + std::to_string(kFormatVersion)).c_str());
-    Exec(db, "COMMIT");
-}
-
-// False for an empty database that is ours to fill, true for a store of ours; throws Damage
-// for anything else.
-bool CheckSchema(sqlite3* db) {
-    // The first read parses the header: a file that is not SQLite fails here.
-    const int64_t objects = QueryInt(db, "SELECT count(*) FROM sqlite_schema");
-    {
-        Statement check(db, "PRAGMA quick_check");
-        if (check.Step() && check.Text(0) != "ok") {
-            throw Damage{"integrity check failed: " + std::string(check.Text(0))};
-        }
-    }
-    const int64_t appId = QueryInt(db, "PRAGMA application_id");
-    const int64_t version = QueryInt(db, "PRAGMA user_version");
-    if (appId == 0 && version == 0 && objects == 0) {
-        return false;
-    }
-    if (appId != kApplicationId) {
-        throw Damage{appId == 0 ? "another program's database"
-                                : "another program's database (application_id " +
-                                      std::to_string(appId) + ")"};
-    }
-    if (version != kFormatVersion) {
-        throw Damage{"unknown format version " + std::to_string(version)};
-    }
-    Statement tables(db, "SELECT type, name FROM sqlite_schema");
-    while (tables.Step()) {
-        if (tables.Text(0) != "table" || tables.Text(1) != "prefs") {
-            throw Damage{"unexpected schema object " + std::string(tables.Text(1))};
-        }
-    }
-    Statement columns(db, "PRAGMA table_info(prefs)");
-    size_t count = 0;
-    while (columns.Step()) {
-        if (count >= std::size(kColumns) || columns.Text(1) != kColumns[count]) {
-            throw Damage{"unexpected column " + std::string(columns.Text(1))};
-        }
-        ++count;
-    }
-    if (count != std::size(kColumns)) {
-        throw Damage{"the prefs table lacks columns"};
-    }
-    return true;
-}
-
-const char* ColumnKind(int kind) {
-    switch (kind) {
-        case SQLITE_NULL:
-            return "null";
-        case SQLITE_INTEGER:
-            return "integer";
-        case SQLITE_FLOAT:
-            return "fraction";
-        case SQLITE_TEXT:
-            return "text";
-        default:
-            return "blob";
-    }
 }
 
 std::string TimeStamp() {
@@ -440,7 +301,7 @@ std::unique_ptr<Prefs> Prefs::OpenLocked(const fs::path& file) {
             // its whole life, and the WAL index lives in its memory instead of a -shm file,
             // which spares every commit the shared-memory locking.
             Exec(db, "PRAGMA locking_mode = EXCLUSIVE");
-            const bool existing = CheckSchema(db);
+            const bool existing = prefs_schema::CheckSchema(db);
             if (!existing) {
                 // Set before the first write, so only new stores get it; see kPageSize.
                 Exec(db, ("PRAGMA page_size = " + std::to_string(kPageSize)).c_str());
@@ -549,46 +410,16 @@ void Prefs::Prepare() {
 }
 
 std::vector<std::string> Prefs::Load() {
-    std::vector<std::string> dropped;
-    Statement rows(db_, "SELECT key, type, text_value, int_value FROM prefs");
-    sqlite3_stmt* row = rows.Get();
-    while (rows.Step()) {
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-            dropped.push_back("a row whose key is not text but a " +
-                              std::string(ColumnKind(sqlite3_column_type(row, 0))));
-            continue;
-        }
-        const std::string_view key = rows.Text(0);
-        const int64_t type = sqlite3_column_int64(row, 1);
-        const int textKind = sqlite3_column_type(row, 2);
-        const int intKind = sqlite3_column_type(row, 3);
-        const int64_t number = sqlite3_column_int64(row, 3);
-        Value value;
-        std::string problem;
-        if (type == kTypeText && textKind == SQLITE_TEXT) {
-            value.type = ValueType::Text;
-            value.text = rows.Text(2);
-        } else if (type == kTypeInt && intKind == SQLITE_INTEGER &&
-                   number >= std::numeric_limits<int32_t>::min() &&
-                   number <= std::numeric_limits<int32_t>::max()) {
-            value.type = ValueType::Int;
-            value.number = static_cast<int32_t>(number);
-        } else if (type == kTypeText) {
-            problem = "a text key holding a " + std::string(ColumnKind(textKind));
-        } else if (type == kTypeInt) {
-            problem = intKind == SQLITE_INTEGER
-                          ? "an int key holding " + std::to_string(number) + ", beyond 32 bits"
-                          : "an int key holding a " + std::string(ColumnKind(intKind));
-        } else {
-            problem = "unknown type " + std::string(rows.Text(1));
-        }
-        if (!problem.empty()) {
-            dropped.push_back("key \"" + std::string(key) + "\" (" + problem + ")");
-            continue;
-        }
-        values_.emplace(std::string(key), std::move(value));
+    prefs_schema::Rows rows = prefs_schema::ReadRows(db_);
+    Hold(std::move(rows.good));
+    return std::move(rows.dropped);
+}
+
+void Prefs::Hold(std::vector<Row> rows) {
+    for (Row& row : rows) {
+        values_.emplace(std::move(row.key),
+                        Value{row.type, row.number, false, std::move(row.text)});
     }
-    return dropped;
 }
 
 const Prefs::Value* Prefs::Find(std::string_view key) const {

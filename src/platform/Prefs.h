@@ -117,6 +117,8 @@ private:
     std::filesystem::path CopyInto(const std::filesystem::path& copy);
     // Loads every row that reads well; returns the others, each described for the log.
     std::vector<std::string> Load();
+    // Keeps the rows in memory, the first of a key that comes twice.
+    void Hold(std::vector<Row> rows);
     // Empty on success, else SQLite's message.
     std::string WritePending();
 
