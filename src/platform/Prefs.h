@@ -107,16 +107,13 @@ private:
     };
     using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
+    // Takes the connection over.
     explicit Prefs(sqlite3* db);
-    static std::unique_ptr<Prefs> OpenLocked(const std::filesystem::path& file);
 
     const Value* Find(std::string_view key) const;
     Map::value_type& Entry(std::string_view key);
     void MarkPending(Map::value_type& entry);
     void Prepare();
-    std::filesystem::path CopyInto(const std::filesystem::path& copy);
-    // Loads every row that reads well; returns the others, each described for the log.
-    std::vector<std::string> Load();
     // Keeps the rows in memory, the first of a key that comes twice.
     void Hold(std::vector<Row> rows);
     // Empty on success, else SQLite's message.
