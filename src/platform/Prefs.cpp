@@ -1,7 +1,6 @@
 #include "platform/Prefs.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,25 +20,20 @@ using prefs_schema::kTypeText;
 std::unique_ptr<Prefs> Prefs::Open(const fs::path& file) {
     prefs_file::CreateFolder(file);
     // Taken before anything in the folder is touched: a second game changes nothing there.
-    const int lock = prefs_file::LockStore(file);
-    try {
-        prefs_file::OpenedStore store = prefs_file::Open(file);
-        std::unique_ptr<Prefs> prefs(new Prefs(store.db.release()));
-        prefs->Prepare();
-        prefs->Hold(std::move(store.rows));
-        if (store.salvaged) {
-            // The file they were read from went aside: the new one gets them at once.
-            for (auto& entry : prefs->values_) {
-                prefs->MarkPending(entry);
-            }
-            prefs->Commit();
+    SaveFolderLock lock(file);
+    prefs_file::OpenedStore store = prefs_file::Open(file);
+    std::unique_ptr<Prefs> prefs(new Prefs(store.db.release()));
+    prefs->Prepare();
+    prefs->Hold(std::move(store.rows));
+    if (store.salvaged) {
+        // The file they were read from went aside: the new one gets them at once.
+        for (auto& entry : prefs->values_) {
+            prefs->MarkPending(entry);
         }
-        prefs->lockFd_ = lock;
-        return prefs;
-    } catch (...) {
-        ::close(lock);
-        throw;
+        prefs->Commit();
     }
+    prefs->folderLock_ = std::move(lock);
+    return prefs;
 }
 
 std::unique_ptr<Prefs> Prefs::InMemory() {
@@ -62,9 +56,6 @@ Prefs::~Prefs() {
         sqlite3_finalize(statement);
     }
     sqlite3_close(db_);
-    if (lockFd_ >= 0) {
-        ::close(lockFd_);
-    }
 }
 
 void Prefs::Prepare() {

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/SaveFolderLock.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -120,8 +122,6 @@ private:
     std::string WritePending();
 
     sqlite3* db_ = nullptr;
-    // The folder's lock (see Open); -1 for an in-memory store.
-    int lockFd_ = -1;
     sqlite3_stmt* begin_ = nullptr;
     static constexpr size_t kRowsPerStatement = 8;
     // upserts_[n - 1] writes n rows.
@@ -135,6 +135,9 @@ private:
     bool frozen_ = false;
     std::function<void()> commitListener_;
     std::function<void()> replaceListener_;
+    // Holds nothing for an in-memory store. Last, so the folder is let go as soon as the
+    // connection has closed.
+    SaveFolderLock folderLock_;
 };
 
 }  // namespace lumika

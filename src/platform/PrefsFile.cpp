@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -343,29 +342,6 @@ void CreateFolder(const fs::path& file) {
                                " for the store " + Quoted(file) + ": " + ec.message());
         }
     }
-}
-
-int LockStore(const fs::path& file) {
-    const fs::path lockFile = WithSuffix(file, ".lock");
-    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kOwnerOnly);
-    if (fd < 0) {
-        throw StartupError("cannot create the lock " + Quoted(lockFile) + " of the store " +
-                           Quoted(file) + ": " + std::strerror(errno));
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        return fd;
-    }
-    const int error = errno;
-    if (error == EWOULDBLOCK) {
-        ::close(fd);
-        throw StoreBusyError("the save folder " + Quoted(fs::absolute(file).parent_path()) +
-                             " is in use by another running game (it holds " + Quoted(lockFile) +
-                             "); close that game first");
-    }
-    // A file system without these locks: SQLite's exclusive lock on the store still keeps a
-    // second game out, only with a plainer message.
-    Log::Line("Prefs: cannot lock " + Quoted(lockFile) + ": " + std::strerror(error));
-    return fd;
 }
 
 OpenedStore Open(const fs::path& file) {

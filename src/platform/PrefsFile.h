@@ -37,12 +37,6 @@ struct OpenedStore {
 // Creates the folders on the way to `file`; throws StartupError naming them when it cannot.
 void CreateFolder(const std::filesystem::path& file);
 
-// One game per save folder: a lock on `<store>.lock`, held until the store closes. The
-// kernel drops it with the process, so a killed game never leaves its folder locked. A file
-// of its own, not the store: the store may be renamed aside while the lock is held, and
-// closing any other descriptor of the store would drop SQLite's own locks on it.
-int LockStore(const std::filesystem::path& file);
-
 // Opens `file` as a store of ours with the rows that read well, for a caller that holds its
 // folder. A damaged file or log is set aside (logged) and the store starts afresh. Throws
 // StoreBusyError while another program holds the file, StartupError when no store can be made.
