@@ -17,6 +17,33 @@ namespace fs = std::filesystem;
 using prefs_schema::kTypeInt;
 using prefs_schema::kTypeText;
 
+namespace {
+
+// Steps a statement of the store's own to its end and readies it for the next time.
+bool Run(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE;
+}
+
+// Binds one row to the four parameters after `at`; the strings must outlive the step.
+void BindRow(sqlite3_stmt* statement, int at, std::string_view key, Prefs::ValueType type,
+             std::string_view text, int32_t number) {
+    sqlite3_bind_text64(statement, at + 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (type == Prefs::ValueType::Text) {
+        sqlite3_bind_int(statement, at + 2, kTypeText);
+        sqlite3_bind_text64(statement, at + 3, text.data(), text.size(), SQLITE_STATIC,
+                            SQLITE_UTF8);
+        sqlite3_bind_null(statement, at + 4);
+    } else {
+        sqlite3_bind_int(statement, at + 2, kTypeInt);
+        sqlite3_bind_null(statement, at + 3);
+        sqlite3_bind_int(statement, at + 4, number);
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<Prefs> Prefs::Open(const fs::path& file) {
     prefs_file::CreateFolder(file);
     // Taken before anything in the folder is touched: a second game changes nothing there.
@@ -159,47 +186,40 @@ void Prefs::SetInt(std::string_view key, int32_t value) {
 }
 
 std::string Prefs::WritePending() {
-    auto run = [this](sqlite3_stmt* statement) {
-        const int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        return rc == SQLITE_DONE;
-    };
-    bool ok = run(begin_);
+    bool ok = Run(begin_);
     for (size_t first = 0; ok && first < pending_.size();) {
         const size_t rows = std::min(kRowsPerStatement, pending_.size() - first);
-        sqlite3_stmt* statement = upserts_[rows - 1];
-        for (size_t row = 0; row < rows; ++row) {
-            const auto& [key, value] = *pending_[first + row];
-            const int at = static_cast<int>(row) * 4;
-            sqlite3_bind_text64(statement, at + 1, key.data(), key.size(), SQLITE_STATIC,
-                                SQLITE_UTF8);
-            if (value.type == ValueType::Text) {
-                sqlite3_bind_int(statement, at + 2, kTypeText);
-                sqlite3_bind_text64(statement, at + 3, value.text.data(), value.text.size(),
-                                    SQLITE_STATIC, SQLITE_UTF8);
-                sqlite3_bind_null(statement, at + 4);
-            } else {
-                sqlite3_bind_int(statement, at + 2, kTypeInt);
-                sqlite3_bind_null(statement, at + 3);
-                sqlite3_bind_int(statement, at + 4, value.number);
-            }
-        }
-        ok = run(statement);
-        sqlite3_clear_bindings(statement);
+        ok = UpsertPending(first, rows);
         first += rows;
     }
-    ok = ok && run(commit_);
+    ok = ok && Run(commit_);
     if (ok) {
         const int flushed = prefs_log::Flush(db_);
         return flushed == SQLITE_OK
                    ? std::string{}
                    : std::string("the log cannot be written: ") + sqlite3_errstr(flushed);
     }
+    const std::string error = Abandon();
+    return error.empty() ? "unknown error" : error;
+}
+
+bool Prefs::UpsertPending(size_t first, size_t rows) {
+    sqlite3_stmt* statement = upserts_[rows - 1];
+    for (size_t row = 0; row < rows; ++row) {
+        const auto& [key, value] = *pending_[first + row];
+        BindRow(statement, static_cast<int>(row) * 4, key, value.type, value.text, value.number);
+    }
+    const bool ok = Run(statement);
+    sqlite3_clear_bindings(statement);
+    return ok;
+}
+
+std::string Prefs::Abandon() {
     std::string error = sqlite3_errmsg(db_);
     if (sqlite3_get_autocommit(db_) == 0) {
-        run(rollback_);
+        Run(rollback_);
     }
-    return error.empty() ? "unknown error" : error;
+    return error;
 }
 
 void Prefs::Commit() {
@@ -308,43 +328,25 @@ fs::path Prefs::ReplaceAll(const std::vector<Row>& rows, std::string_view asideL
         throw StartupError("the store's last changes cannot be written, so it is left as it is");
     }
     const fs::path aside = prefs_file::CopyAside(db_, asideLabel);
-    auto run = [this](sqlite3_stmt* statement) {
-        const int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        return rc == SQLITE_DONE;
-    };
-    bool ok = run(begin_) &&
+    if (!WriteAll(rows)) {
+        throw StartupError("the store cannot be replaced, it is left as it was: " + Abandon());
+    }
+    values_.clear();
+    Hold(rows);
+    return aside;
+}
+
+bool Prefs::WriteAll(const std::vector<Row>& rows) {
+    bool ok = Run(begin_) &&
               sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* insert = upserts_[0];
     for (size_t i = 0; ok && i < rows.size(); ++i) {
         const Row& row = rows[i];
-        sqlite3_bind_text64(insert, 1, row.key.data(), row.key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (row.type == ValueType::Text) {
-            sqlite3_bind_int(insert, 2, kTypeText);
-            sqlite3_bind_text64(insert, 3, row.text.data(), row.text.size(), SQLITE_STATIC,
-                                SQLITE_UTF8);
-            sqlite3_bind_null(insert, 4);
-        } else {
-            sqlite3_bind_int(insert, 2, kTypeInt);
-            sqlite3_bind_null(insert, 3);
-            sqlite3_bind_int(insert, 4, row.number);
-        }
-        ok = row.type != ValueType::Missing && run(insert);
+        BindRow(insert, 0, row.key, row.type, row.text, row.number);
+        ok = row.type != ValueType::Missing && Run(insert);
         sqlite3_clear_bindings(insert);
     }
-    ok = ok && run(commit_) && prefs_log::Flush(db_) == SQLITE_OK;
-    if (!ok) {
-        const std::string error = sqlite3_errmsg(db_);
-        if (sqlite3_get_autocommit(db_) == 0) {
-            run(rollback_);
-        }
-        throw StartupError("the store cannot be replaced, it is left as it was: " + error);
-    }
-    values_.clear();
-    for (const Row& row : rows) {
-        values_.emplace(row.key, Value{row.type, row.number, false, row.text});
-    }
-    return aside;
+    return ok && Run(commit_) && prefs_log::Flush(db_) == SQLITE_OK;
 }
 
 }  // namespace lumika

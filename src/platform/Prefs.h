@@ -120,6 +120,12 @@ private:
     void Hold(std::vector<Row> rows);
     // Empty on success, else SQLite's message.
     std::string WritePending();
+    // Writes pending_[first, first + rows) with one statement.
+    bool UpsertPending(size_t first, size_t rows);
+    // Puts `rows` in place of every key, in one transaction; false when that failed.
+    bool WriteAll(const std::vector<Row>& rows);
+    // SQLite's message of the failure; rolls back what is still open.
+    std::string Abandon();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
