@@ -1,507 +1,70 @@
 #include "platform/Prefs.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <limits>
-#include <optional>
-#include <system_error>
 
 #include "platform/Errors.h"
 #include "platform/Log.h"
+#include "platform/PrefsFile.h"
 #include "platform/PrefsLogBuffer.h"
+#include "platform/PrefsSchema.h"
 
 namespace lumika {
 
 namespace fs = std::filesystem;
+using prefs_schema::kTypeInt;
+using prefs_schema::kTypeText;
 
 namespace {
 
-// "LMKA": tells our store apart from any other SQLite file.
-constexpr int32_t kApplicationId = 0x4C4D4B41;
-constexpr int32_t kFormatVersion = 1;
-// On-disk codes of the `type` column.
-constexpr int kTypeText = 1;
-constexpr int kTypeInt = 2;
-// Open may wait for another process that holds the file; a frame's commit never waits and
-// simply tries again next frame.
-constexpr int kOpenBusyTimeoutMs = 2000;
-constexpr mode_t kOwnerOnly = 0600;
-// A tap changes a few short rows; each page it touches is one WAL frame, so small pages make
-// a frame's commit write less (a tap of the measured store: three 1 KiB frames instead of two
-// 4 KiB ones). Stores made with SQLite's default of 4096 keep it.
-constexpr int kPageSize = 1024;
-
-constexpr const char* kCreateTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-    "text_value TEXT, int_value INTEGER) WITHOUT ROWID";
-constexpr const char* kColumns[] = {"key", "type", "text_value", "int_value"};
-constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
-
-// The file is not a store of ours; `what` says why, for the log.
-struct Damage {
-    std::string what;
-};
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-        if (rc != SQLITE_OK) {
-            Raise(rc);
-        }
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    // True while a row is available.
-    bool Step() {
-        const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) {
-            return true;
-        }
-        if (rc != SQLITE_DONE) {
-            Raise(rc);
-        }
-        return false;
-    }
-    sqlite3_stmt* Get() const { return stmt_; }
-    std::string_view Text(int column) const {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return text == nullptr
-                   ? std::string_view{}
-                   : std::string_view(text,
-                                      static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
-    }
-
-private:
-    // Data that SQLite calls malformed is damage; anything else (I/O, permissions, locks) is
-    // the machine's fault and must not cost the player the file.
-    [[noreturn]] void Raise(int rc) const {
-        const int primary = rc & 0xff;
-        std::string message = sqlite3_errmsg(db_);
-        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT) {
-            throw Damage{message};
-        }
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-            throw StoreBusyError(message);
-        }
-        throw StartupError(message);
-    }
-
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-void Exec(sqlite3* db, const char* sql) {
-    Statement statement(db, sql);
-    while (statement.Step()) {
-    }
+// Steps a statement of the store's own to its end and readies it for the next time.
+bool Run(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE;
 }
 
-int64_t QueryInt(sqlite3* db, const char* sql) {
-    Statement statement(db, sql);
-    return statement.Step() ? sqlite3_column_int64(statement.Get(), 0) : 0;
-}
-
-std::string Quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
-}
-
-fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
-    fs::path out = path;
-    out += suffix;
-    return out;
-}
-
-// The store and its SQLite side files hold the player's data: owner only.
-void RestrictToOwner(const fs::path& file) {
-    for (std::string_view suffix :
-         {std::string_view{}, std::string_view{"-wal"}, std::string_view{"-shm"}}) {
-        const fs::path path = WithSuffix(file, suffix);
-        struct stat info {};
-        if (::stat(path.c_str(), &info) == 0 && (info.st_mode & 0777) != kOwnerOnly &&
-            ::chmod(path.c_str(), kOwnerOnly) != 0) {
-            Log::Line("Prefs: cannot make " + Quoted(path) + " private: " + std::strerror(errno));
-        }
+// Binds one row to the four parameters after `at`; the strings must outlive the step.
+void BindRow(sqlite3_stmt* statement, int at, std::string_view key, Prefs::ValueType type,
+             std::string_view text, int32_t number) {
+    sqlite3_bind_text64(statement, at + 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (type == Prefs::ValueType::Text) {
+        sqlite3_bind_int(statement, at + 2, kTypeText);
+        sqlite3_bind_text64(statement, at + 3, text.data(), text.size(), SQLITE_STATIC,
+                            SQLITE_UTF8);
+        sqlite3_bind_null(statement, at + 4);
+    } else {
+        sqlite3_bind_int(statement, at + 2, kTypeInt);
+        sqlite3_bind_null(statement, at + 3);
+        sqlite3_bind_int(statement, at + 4, number);
     }
-}
-
-void CreateFolder(const fs::path& file) {
-    std::error_code ec;
-    if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), ec);
-        if (ec) {
-            throw StartupError("cannot create the save folder " + Quoted(file.parent_path()) +
-                               " for the store " + Quoted(file) + ": " + ec.message());
-        }
-    }
-}
-
-// Creates the file with owner-only mode before SQLite sees it, so SQLite's side files copy
-// that mode instead of the umask's.
-void EnsureFile(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kOwnerOnly);
-    if (fd < 0) {
-        throw StartupError("cannot create the store " + Quoted(file) + ": " + std::strerror(errno));
-    }
-    struct stat info {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(fd);
-    if (!regular) {
-        throw StartupError("the store " + Quoted(file) + " is not a regular file");
-    }
-    RestrictToOwner(file);
-}
-
-// One game per save folder: a lock on `<store>.lock`, held until the store closes. The
-// kernel drops it with the process, so a killed game never leaves its folder locked. A file
-// of its own, not the store: the store may be renamed aside while the lock is held, and
-// closing any other descriptor of the store would drop SQLite's own locks on it.
-int LockStore(const fs::path& file) {
-    const fs::path lockFile = WithSuffix(file, ".lock");
-    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kOwnerOnly);
-    if (fd < 0) {
-        throw StartupError("cannot create the lock " + Quoted(lockFile) + " of the store " +
-                           Quoted(file) + ": " + std::strerror(errno));
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        return fd;
-    }
-    const int error = errno;
-    if (error == EWOULDBLOCK) {
-        ::close(fd);
-        throw StoreBusyError("the save folder " + Quoted(fs::absolute(file).parent_path()) +
-                             " is in use by another running game (it holds " + Quoted(lockFile) +
-                             "); close that game first");
-    }
-    // A file system without these locks: SQLite's exclusive lock on the store still keeps a
-    // second game out, only with a plainer message.
-    Log::Line("Prefs: cannot lock " + Quoted(lockFile) + ": " + std::strerror(error));
-    return fd;
-}
-
-sqlite3* OpenConnection(const char* name, int flags, const char* vfs) {
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(name, &db, flags, vfs);
-    if (rc != SQLITE_OK) {
-        std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close(db);
-        throw StartupError("cannot open the store \"" + std::string(name) + "\": " + message);
-    }
-    sqlite3_extended_result_codes(db, 1);
-    return db;
-}
-
-void CreateSchema(sqlite3* db) {
-    Exec(db, "BEGIN IMMEDIATE");
-    Exec(db, kCreateTable);
-    Exec(db, ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
-    Exec(db, ("PRAGMA user_version = " + std::to_string(kFormatVersion)).c_str());
-    Exec(db, "COMMIT");
-}
-
-// False for an empty database that is ours to fill, true for a store of ours; throws Damage
-// for anything else.
-bool CheckSchema(sqlite3* db) {
-    // The first read parses the header: a file that is not SQLite fails here.
-    const int64_t objects = QueryInt(db, "SELECT count(*) FROM sqlite_schema");
-    {
-        Statement check(db, "PRAGMA quick_check");
-        if (check.Step() && check.Text(0) != "ok") {
-            throw Damage{"integrity check failed: " + std::string(check.Text(0))};
-        }
-    }
-    const int64_t appId = QueryInt(db, "PRAGMA application_id");
-    const int64_t version = QueryInt(db, "PRAGMA user_version");
-    if (appId == 0 && version == 0 && objects == 0) {
-        return false;
-    }
-    if (appId != kApplicationId) {
-        throw Damage{appId == 0 ? "another program's database"
-                                : "another program's database (application_id " +
-                                      std::to_string(appId) + ")"};
-    }
-    if (version != kFormatVersion) {
-        throw Damage{"unknown format version " + std::to_string(version)};
-    }
-    Statement tables(db, "SELECT type, name FROM sqlite_schema");
-    while (tables.Step()) {
-        if (tables.Text(0) != "table" || tables.Text(1) != "prefs") {
-            throw Damage{"unexpected schema object " + std::string(tables.Text(1))};
-        }
-    }
-    Statement columns(db, "PRAGMA table_info(prefs)");
-    size_t count = 0;
-    while (columns.Step()) {
-        if (count >= std::size(kColumns) || columns.Text(1) != kColumns[count]) {
-            throw Damage{"unexpected column " + std::string(columns.Text(1))};
-        }
-        ++count;
-    }
-    if (count != std::size(kColumns)) {
-        throw Damage{"the prefs table lacks columns"};
-    }
-    return true;
-}
-
-const char* ColumnKind(int kind) {
-    switch (kind) {
-        case SQLITE_NULL:
-            return "null";
-        case SQLITE_INTEGER:
-            return "integer";
-        case SQLITE_FLOAT:
-            return "fraction";
-        case SQLITE_TEXT:
-            return "text";
-        default:
-            return "blob";
-    }
-}
-
-std::string TimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-    return buffer;
-}
-
-bool AnyExists(const fs::path& base) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(base, ec))) {
-        return true;
-    }
-    for (const char* suffix : kSideFiles) {
-        if (fs::exists(fs::symlink_status(WithSuffix(base, suffix), ec))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// A dated name next to the file that no file has yet: "<file><label>YYYYMMDD-HHMMSS[-n]".
-fs::path AsideName(const fs::path& file, std::string_view label = ".damaged-") {
-    const fs::path base = WithSuffix(file, std::string(label) + TimeStamp());
-    fs::path aside = base;
-    for (int counter = 1; AnyExists(aside); ++counter) {
-        aside = WithSuffix(base, "-" + std::to_string(counter));
-    }
-    return aside;
-}
-
-fs::path MoveAside(const fs::path& file) {
-    const fs::path aside = AsideName(file);
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-        throw StartupError("the store " + Quoted(file) + " is damaged and cannot be moved to " +
-                           Quoted(aside) + ": " + ec.message());
-    }
-    for (const char* suffix : kSideFiles) {
-        const fs::path side = WithSuffix(file, suffix);
-        if (fs::exists(fs::symlink_status(side, ec))) {
-            fs::rename(side, WithSuffix(aside, suffix), ec);
-            if (ec) {
-                Log::Line("Prefs: cannot move " + Quoted(side) + " aside: " + ec.message());
-            }
-        }
-    }
-    return aside;
-}
-
-// SQLite's WAL header (32 bytes, big-endian): magic, format version, page size, checkpoint
-// sequence, two salts, and two checksums over the first 24 bytes.
-constexpr uint32_t kWalMagic = 0x377f0682;  // | 1: checksums over big-endian words
-constexpr uint32_t kWalFormatVersion = 3007000;
-constexpr size_t kWalHeaderBytes = 32;
-
-uint32_t BigEndian32(const unsigned char* bytes) {
-    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 |
-           uint32_t{bytes[3]};
-}
-
-// Empty when the log holds no frames or its header is one SQLite reads; else what is wrong.
-// SQLite takes a log with a bad header for an empty one and writes over it, frames and all,
-// without a word.
-std::string WalHeaderProblem(const fs::path& wal) {
-    const int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return {};
-    }
-    unsigned char header[kWalHeaderBytes];
-    struct stat info {};
-    const bool holdsFrames = ::fstat(fd, &info) == 0 &&
-                             static_cast<uintmax_t>(info.st_size) > kWalHeaderBytes &&
-                             ::pread(fd, header, sizeof header, 0) == sizeof header;
-    ::close(fd);
-    if (!holdsFrames) {
-        return {};
-    }
-    const uint32_t magic = BigEndian32(header);
-    if ((magic & ~1u) != kWalMagic) {
-        return "no WAL magic number";
-    }
-    if (const uint32_t version = BigEndian32(header + 4); version != kWalFormatVersion) {
-        return "WAL format version " + std::to_string(version);
-    }
-    const uint32_t pageSize = BigEndian32(header + 8);
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
-        return "page size " + std::to_string(pageSize);
-    }
-    uint32_t s1 = 0;
-    uint32_t s2 = 0;
-    for (size_t i = 0; i < 24; i += 8) {
-        const unsigned char* a = header + i;
-        const unsigned char* b = header + i + 4;
-        const auto word = [&magic](const unsigned char* w) {
-            return (magic & 1) != 0 ? BigEndian32(w)
-                                    : uint32_t{w[3]} << 24 | uint32_t{w[2]} << 16 |
-                                          uint32_t{w[1]} << 8 | uint32_t{w[0]};
-        };
-        s1 += word(a) + s2;
-        s2 += word(b) + s1;
-    }
-    if (s1 != BigEndian32(header + 24) || s2 != BigEndian32(header + 28)) {
-        return "header checksum does not match";
-    }
-    return {};
-}
-
-// Copies the store and its log to an aside name, then empties the log: SQLite refuses some
-// bad headers outright (another format version), which would stop every start.
-fs::path CopyAsideAndEmptyLog(const fs::path& file) {
-    const fs::path aside = AsideName(file);
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal"}) {
-        fs::copy_file(WithSuffix(file, suffix), WithSuffix(aside, suffix), ec);
-        if (ec) {
-            throw StartupError("the log of the store " + Quoted(file) +
-                               " is damaged and cannot be copied to " + Quoted(aside) + ": " +
-                               ec.message());
-        }
-    }
-    fs::resize_file(WithSuffix(file, "-wal"), 0, ec);
-    if (ec) {
-        throw StartupError("the damaged log of the store " + Quoted(file) +
-                           " cannot be emptied: " + ec.message());
-    }
-    return aside;
 }
 
 }  // namespace
 
 std::unique_ptr<Prefs> Prefs::Open(const fs::path& file) {
-    CreateFolder(file);
+    prefs_file::CreateFolder(file);
     // Taken before anything in the folder is touched: a second game changes nothing there.
-    const int lock = LockStore(file);
-    try {
-        auto prefs = OpenLocked(file);
-        prefs->lockFd_ = lock;
-        return prefs;
-    } catch (...) {
-        ::close(lock);
-        throw;
+    SaveFolderLock lock(file);
+    prefs_file::OpenedStore store = prefs_file::Open(file);
+    std::unique_ptr<Prefs> prefs(new Prefs(store.db.release()));
+    prefs->Prepare();
+    prefs->Hold(std::move(store.rows));
+    if (store.salvaged) {
+        // The file they were read from went aside: the new one gets them at once.
+        for (auto& entry : prefs->values_) {
+            prefs->MarkPending(entry);
+        }
+        prefs->Commit();
     }
-}
-
-std::unique_ptr<Prefs> Prefs::OpenLocked(const fs::path& file) {
-    // The rows that read well from a store set aside for rows that did not.
-    std::optional<Map> salvaged;
-    for (int attempt = 0;; ++attempt) {
-        EnsureFile(file);
-        const fs::path wal = WithSuffix(file, "-wal");
-        if (const std::string problem = WalHeaderProblem(wal); !problem.empty()) {
-            const fs::path aside = CopyAsideAndEmptyLog(file);
-            Log::Line("Prefs: the log " + Quoted(wal) + " of the store has a damaged header (" +
-                      problem +
-                      "), so its frames cannot be read; copied the store and its log to " +
-                      Quoted(aside) + " and opened the store as it was at its last checkpoint");
-        }
-        sqlite3* db = OpenConnection(file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                     prefs_log::VfsName());
-        // A damaged file must reach its aside name byte for byte: no checkpoint on close.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
-        std::unique_ptr<Prefs> prefs(new Prefs(db));
-        try {
-            // Before the first read: the connection then holds the file's exclusive lock for
-            // its whole life, and the WAL index lives in its memory instead of a -shm file,
-            // which spares every commit the shared-memory locking.
-            Exec(db, "PRAGMA locking_mode = EXCLUSIVE");
-            const bool existing = CheckSchema(db);
-            if (!existing) {
-                // Set before the first write, so only new stores get it; see kPageSize.
-                Exec(db, ("PRAGMA page_size = " + std::to_string(kPageSize)).c_str());
-            }
-            Exec(db, "PRAGMA journal_mode = WAL");
-            Exec(db, "PRAGMA synchronous = NORMAL");
-            if (!existing) {
-                CreateSchema(db);
-            }
-            const std::vector<std::string> dropped = prefs->Load();
-            if (!dropped.empty()) {
-                Map good = std::move(prefs->values_);
-                prefs.reset();
-                for (const std::string& row : dropped) {
-                    Log::Line("Prefs: " + Quoted(file) + ": dropped " + row);
-                }
-                const fs::path aside = MoveAside(file);
-                Log::Line("Prefs: " + Quoted(file) + " had rows that cannot be read; moved it to " +
-                          Quoted(aside) + " and started a new one with the " +
-                          std::to_string(good.size()) + " rows that read well");
-                salvaged = std::move(good);
-                continue;
-            }
-        } catch (const Damage& damage) {
-            prefs.reset();
-            if (attempt > 0) {
-                throw StartupError("the store " + Quoted(file) +
-                                   " is unusable even when new: " + damage.what);
-            }
-            const fs::path aside = MoveAside(file);
-            Log::Line("Prefs: " + Quoted(file) + " is not a usable store (" + damage.what +
-                      "); moved it to " + Quoted(aside) + " and started a new one");
-            continue;
-        } catch (const StoreBusyError& error) {
-            throw StoreBusyError("the store " + Quoted(file) +
-                                 " is held by another program: " + error.what());
-        } catch (const StartupError& error) {
-            throw StartupError("cannot open the store " + Quoted(file) + ": " + error.what());
-        }
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        sqlite3_busy_timeout(db, 0);
-        prefs->Prepare();
-        if (salvaged) {
-            prefs->values_ = std::move(*salvaged);
-            for (auto& entry : prefs->values_) {
-                prefs->MarkPending(entry);
-            }
-            prefs->Commit();
-        }
-        return prefs;
-    }
+    prefs->folderLock_ = std::move(lock);
+    return prefs;
 }
 
 std::unique_ptr<Prefs> Prefs::InMemory() {
-    sqlite3* db = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    std::unique_ptr<Prefs> prefs(new Prefs(db));
-    try {
-        CreateSchema(db);
-    } catch (const Damage& damage) {
-        throw StartupError("cannot create an in-memory store: " + damage.what);
-    }
+    std::unique_ptr<Prefs> prefs(new Prefs(prefs_file::OpenInMemory().release()));
     prefs->Prepare();
     return prefs;
 }
@@ -520,9 +83,6 @@ Prefs::~Prefs() {
         sqlite3_finalize(statement);
     }
     sqlite3_close(db_);
-    if (lockFd_ >= 0) {
-        ::close(lockFd_);
-    }
 }
 
 void Prefs::Prepare() {
@@ -548,47 +108,11 @@ void Prefs::Prepare() {
     }
 }
 
-std::vector<std::string> Prefs::Load() {
-    std::vector<std::string> dropped;
-    Statement rows(db_, "SELECT key, type, text_value, int_value FROM prefs");
-    sqlite3_stmt* row = rows.Get();
-    while (rows.Step()) {
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-            dropped.push_back("a row whose key is not text but a " +
-                              std::string(ColumnKind(sqlite3_column_type(row, 0))));
-            continue;
-        }
-        const std::string_view key = rows.Text(0);
-        const int64_t type = sqlite3_column_int64(row, 1);
-        const int textKind = sqlite3_column_type(row, 2);
-        const int intKind = sqlite3_column_type(row, 3);
-        const int64_t number = sqlite3_column_int64(row, 3);
-        Value value;
-        std::string problem;
-        if (type == kTypeText && textKind == SQLITE_TEXT) {
-            value.type = ValueType::Text;
-            value.text = rows.Text(2);
-        } else if (type == kTypeInt && intKind == SQLITE_INTEGER &&
-                   number >= std::numeric_limits<int32_t>::min() &&
-                   number <= std::numeric_limits<int32_t>::max()) {
-            value.type = ValueType::Int;
-            value.number = static_cast<int32_t>(number);
-        } else if (type == kTypeText) {
-            problem = "a text key holding a " + std::string(ColumnKind(textKind));
-        } else if (type == kTypeInt) {
-            problem = intKind == SQLITE_INTEGER
-                          ? "an int key holding " + std::to_string(number) + ", beyond 32 bits"
-                          : "an int key holding a " + std::string(ColumnKind(intKind));
-        } else {
-            problem = "unknown type " + std::string(rows.Text(1));
-        }
-        if (!problem.empty()) {
-            dropped.push_back("key \"" + std::string(key) + "\" (" + problem + ")");
-            continue;
-        }
-        values_.emplace(std::string(key), std::move(value));
+void Prefs::Hold(std::vector<Row> rows) {
+    for (Row& row : rows) {
+        values_.emplace(std::move(row.key),
+                        Value{row.type, row.number, false, std::move(row.text)});
     }
-    return dropped;
 }
 
 const Prefs::Value* Prefs::Find(std::string_view key) const {
@@ -662,47 +186,40 @@ void Prefs::SetInt(std::string_view key, int32_t value) {
 }
 
 std::string Prefs::WritePending() {
-    auto run = [this](sqlite3_stmt* statement) {
-        const int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        return rc == SQLITE_DONE;
-    };
-    bool ok = run(begin_);
+    bool ok = Run(begin_);
     for (size_t first = 0; ok && first < pending_.size();) {
         const size_t rows = std::min(kRowsPerStatement, pending_.size() - first);
-        sqlite3_stmt* statement = upserts_[rows - 1];
-        for (size_t row = 0; row < rows; ++row) {
-            const auto& [key, value] = *pending_[first + row];
-            const int at = static_cast<int>(row) * 4;
-            sqlite3_bind_text64(statement, at + 1, key.data(), key.size(), SQLITE_STATIC,
-                                SQLITE_UTF8);
-            if (value.type == ValueType::Text) {
-                sqlite3_bind_int(statement, at + 2, kTypeText);
-                sqlite3_bind_text64(statement, at + 3, value.text.data(), value.text.size(),
-                                    SQLITE_STATIC, SQLITE_UTF8);
-                sqlite3_bind_null(statement, at + 4);
-            } else {
-                sqlite3_bind_int(statement, at + 2, kTypeInt);
-                sqlite3_bind_null(statement, at + 3);
-                sqlite3_bind_int(statement, at + 4, value.number);
-            }
-        }
-        ok = run(statement);
-        sqlite3_clear_bindings(statement);
+        ok = UpsertPending(first, rows);
         first += rows;
     }
-    ok = ok && run(commit_);
+    ok = ok && Run(commit_);
     if (ok) {
         const int flushed = prefs_log::Flush(db_);
         return flushed == SQLITE_OK
                    ? std::string{}
                    : std::string("the log cannot be written: ") + sqlite3_errstr(flushed);
     }
+    const std::string error = Abandon();
+    return error.empty() ? "unknown error" : error;
+}
+
+bool Prefs::UpsertPending(size_t first, size_t rows) {
+    sqlite3_stmt* statement = upserts_[rows - 1];
+    for (size_t row = 0; row < rows; ++row) {
+        const auto& [key, value] = *pending_[first + row];
+        BindRow(statement, static_cast<int>(row) * 4, key, value.type, value.text, value.number);
+    }
+    const bool ok = Run(statement);
+    sqlite3_clear_bindings(statement);
+    return ok;
+}
+
+std::string Prefs::Abandon() {
     std::string error = sqlite3_errmsg(db_);
     if (sqlite3_get_autocommit(db_) == 0) {
-        run(rollback_);
+        Run(rollback_);
     }
-    return error.empty() ? "unknown error" : error;
+    return error;
 }
 
 void Prefs::Commit() {
@@ -810,72 +327,26 @@ fs::path Prefs::ReplaceAll(const std::vector<Row>& rows, std::string_view asideL
     if (!pending_.empty()) {
         throw StartupError("the store's last changes cannot be written, so it is left as it is");
     }
-    fs::path aside;
-    if (const char* name = sqlite3_db_filename(db_, "main"); name != nullptr && *name != '\0') {
-        aside = CopyInto(AsideName(name, asideLabel));
+    const fs::path aside = prefs_file::CopyAside(db_, asideLabel);
+    if (!WriteAll(rows)) {
+        throw StartupError("the store cannot be replaced, it is left as it was: " + Abandon());
     }
-    auto run = [this](sqlite3_stmt* statement) {
-        const int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        return rc == SQLITE_DONE;
-    };
-    bool ok = run(begin_) &&
+    values_.clear();
+    Hold(rows);
+    return aside;
+}
+
+bool Prefs::WriteAll(const std::vector<Row>& rows) {
+    bool ok = Run(begin_) &&
               sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* insert = upserts_[0];
     for (size_t i = 0; ok && i < rows.size(); ++i) {
         const Row& row = rows[i];
-        sqlite3_bind_text64(insert, 1, row.key.data(), row.key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (row.type == ValueType::Text) {
-            sqlite3_bind_int(insert, 2, kTypeText);
-            sqlite3_bind_text64(insert, 3, row.text.data(), row.text.size(), SQLITE_STATIC,
-                                SQLITE_UTF8);
-            sqlite3_bind_null(insert, 4);
-        } else {
-            sqlite3_bind_int(insert, 2, kTypeInt);
-            sqlite3_bind_null(insert, 3);
-            sqlite3_bind_int(insert, 4, row.number);
-        }
-        ok = row.type != ValueType::Missing && run(insert);
+        BindRow(insert, 0, row.key, row.type, row.text, row.number);
+        ok = row.type != ValueType::Missing && Run(insert);
         sqlite3_clear_bindings(insert);
     }
-    ok = ok && run(commit_) && prefs_log::Flush(db_) == SQLITE_OK;
-    if (!ok) {
-        const std::string error = sqlite3_errmsg(db_);
-        if (sqlite3_get_autocommit(db_) == 0) {
-            run(rollback_);
-        }
-        throw StartupError("the store cannot be replaced, it is left as it was: " + error);
-    }
-    values_.clear();
-    for (const Row& row : rows) {
-        values_.emplace(row.key, Value{row.type, row.number, false, row.text});
-    }
-    return aside;
-}
-
-fs::path Prefs::CopyInto(const fs::path& copy) {
-    // VACUUM INTO writes one consistent file, log included, and wants it empty or missing;
-    // made first so it is the owner's alone like the store.
-    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
-    if (fd < 0) {
-        throw StartupError("the store cannot be copied to " + Quoted(copy) + ": " +
-                           std::strerror(errno));
-    }
-    ::close(fd);
-    sqlite3_stmt* vacuum = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?", -1, &vacuum, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_bind_text(vacuum, 1, copy.c_str(), -1, SQLITE_TRANSIENT);
-        rc = sqlite3_step(vacuum);
-    }
-    sqlite3_finalize(vacuum);
-    if (rc != SQLITE_DONE) {
-        std::error_code ec;
-        fs::remove(copy, ec);
-        throw StartupError("the store cannot be copied to " + Quoted(copy) + ": " +
-                           sqlite3_errmsg(db_));
-    }
-    return copy;
+    return ok && Run(commit_) && prefs_log::Flush(db_) == SQLITE_OK;
 }
 
 }  // namespace lumika

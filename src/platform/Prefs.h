@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/SaveFolderLock.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -107,22 +109,25 @@ private:
     };
     using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
+    // Takes the connection over.
     explicit Prefs(sqlite3* db);
-    static std::unique_ptr<Prefs> OpenLocked(const std::filesystem::path& file);
 
     const Value* Find(std::string_view key) const;
     Map::value_type& Entry(std::string_view key);
     void MarkPending(Map::value_type& entry);
     void Prepare();
-    std::filesystem::path CopyInto(const std::filesystem::path& copy);
-    // Loads every row that reads well; returns the others, each described for the log.
-    std::vector<std::string> Load();
+    // Keeps the rows in memory, the first of a key that comes twice.
+    void Hold(std::vector<Row> rows);
     // Empty on success, else SQLite's message.
     std::string WritePending();
+    // Writes pending_[first, first + rows) with one statement.
+    bool UpsertPending(size_t first, size_t rows);
+    // Puts `rows` in place of every key, in one transaction; false when that failed.
+    bool WriteAll(const std::vector<Row>& rows);
+    // SQLite's message of the failure; rolls back what is still open.
+    std::string Abandon();
 
     sqlite3* db_ = nullptr;
-    // The folder's lock (see Open); -1 for an in-memory store.
-    int lockFd_ = -1;
     sqlite3_stmt* begin_ = nullptr;
     static constexpr size_t kRowsPerStatement = 8;
     // upserts_[n - 1] writes n rows.
@@ -136,6 +141,9 @@ private:
     bool frozen_ = false;
     std::function<void()> commitListener_;
     std::function<void()> replaceListener_;
+    // Holds nothing for an in-memory store. Last, so the folder is let go as soon as the
+    // connection has closed.
+    SaveFolderLock folderLock_;
 };
 
 }  // namespace lumika
