@@ -99,6 +99,11 @@ void LevelVariables::Bind(SceneBinder& binder) {
     revealTutorial.Bind(binder);
     removeBoosterTutorial.Bind(binder);
     wrongLetterTutorial.Bind(binder);
+    ConnectNeighbours();
+}
+
+// What the components beside the controller call back into, or read, once they are found.
+void LevelVariables::ConnectNeighbours() {
     if (peers.ads != nullptr) {
         peers.ads->Connect(adverts);
     }

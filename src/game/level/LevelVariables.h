@@ -75,6 +75,9 @@ public:
     RevealTutorial revealTutorial;
     RemoveBoosterTutorial removeBoosterTutorial;
     WrongLetterTutorial wrongLetterTutorial;
+
+private:
+    void ConnectNeighbours();
 };
 
 }  // namespace lumika
