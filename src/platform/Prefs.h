@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/PrefsRow.h"
 #include "platform/SaveFolderLock.h"
 
-struct sqlite3;
 struct sqlite3_stmt;
 
 namespace lumika {
@@ -25,7 +25,7 @@ namespace lumika {
 // process loses at most the frame that was not committed yet.
 class Prefs {
 public:
-    enum class ValueType { Missing, Text, Int };
+    using ValueType = PrefsValueType;
 
     // Opens or creates the store and holds it, and its folder, for this object's life. A file
     // that is not a usable store of ours is renamed aside (logged) and a fresh store starts;
@@ -61,13 +61,8 @@ public:
                                           std::string_view text, int32_t value)>& visit) const;
     size_t KeyCount() const { return values_.size(); }
 
-    // One key as Digest sees it: `text` is used for Text keys, `number` for Int keys.
-    struct Row {
-        std::string key;
-        ValueType type = ValueType::Missing;
-        std::string text;
-        int32_t number = 0;
-    };
+    // One key as Digest sees it.
+    using Row = PrefsRow;
     // A stable 64-bit hash (FNV-1a) of the whole content: every key in byte order with its
     // type and value. The same content gives the same digest on every machine and in every run.
     uint64_t Digest() const;

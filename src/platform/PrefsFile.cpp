@@ -260,16 +260,16 @@ void Configure(sqlite3* db) {
 }
 
 // As many as the store will hold: a damaged file may list a key twice, and the first counts.
-size_t DistinctKeys(const std::vector<Prefs::Row>& rows) {
+size_t DistinctKeys(const std::vector<PrefsRow>& rows) {
     std::unordered_set<std::string_view> keys;
-    for (const Prefs::Row& row : rows) {
+    for (const PrefsRow& row : rows) {
         keys.insert(row.key);
     }
     return keys.size();
 }
 
 // Sets aside a file with rows that do not read, naming each in the log; returns the others.
-std::vector<Prefs::Row> SetAsideForRows(const fs::path& file, prefs_schema::Rows rows) {
+std::vector<PrefsRow> SetAsideForRows(const fs::path& file, prefs_schema::Rows rows) {
     for (const std::string& row : rows.dropped) {
         Log::Line("Prefs: " + Quoted(file) + ": dropped " + row);
     }
@@ -346,7 +346,7 @@ void CreateFolder(const fs::path& file) {
 
 OpenedStore Open(const fs::path& file) {
     // The rows that read well from a store set aside for rows that did not.
-    std::optional<std::vector<Prefs::Row>> salvaged;
+    std::optional<std::vector<PrefsRow>> salvaged;
     for (int attempt = 0;; ++attempt) {
         Connection db = Connect(file);
         prefs_schema::Rows rows;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Prefs.h"
+#include "platform/PrefsRow.h"
 
 // The store's file on disk (docs/save-format.md, "Checks at open and damaged files"): made
 // owner-only, checked before it is read, and set aside rather than overwritten when it is
@@ -29,7 +29,7 @@ using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 
 struct OpenedStore {
     Connection db;
-    std::vector<Prefs::Row> rows;
+    std::vector<PrefsRow> rows;
     // The rows came from a file set aside for rows that did not read: the new file lacks them.
     bool salvaged = false;
 };

@@ -142,21 +142,21 @@ const char* ColumnKind(int kind) {
 
 // Reads the value of the current row into `row`, or says why it does not read. Each kind is
 // asked before its column is read as a number: SQLite may convert a value in place.
-std::string ReadValue(const Statement& rows, Prefs::Row& row) {
+std::string ReadValue(const Statement& rows, PrefsRow& row) {
     sqlite3_stmt* statement = rows.Get();
     const int64_t type = sqlite3_column_int64(statement, 1);
     const int textKind = sqlite3_column_type(statement, 2);
     const int intKind = sqlite3_column_type(statement, 3);
     const int64_t number = sqlite3_column_int64(statement, 3);
     if (type == kTypeText && textKind == SQLITE_TEXT) {
-        row.type = Prefs::ValueType::Text;
+        row.type = PrefsValueType::Text;
         row.text = rows.Text(2);
         return {};
     }
     if (type == kTypeInt && intKind == SQLITE_INTEGER &&
         number >= std::numeric_limits<int32_t>::min() &&
         number <= std::numeric_limits<int32_t>::max()) {
-        row.type = Prefs::ValueType::Int;
+        row.type = PrefsValueType::Int;
         row.number = static_cast<int32_t>(number);
         return {};
     }
@@ -172,7 +172,7 @@ std::string ReadValue(const Statement& rows, Prefs::Row& row) {
 }
 
 // Reads the current row into `row`; empty when it reads well, else the row described.
-std::string ReadRow(const Statement& rows, Prefs::Row& row) {
+std::string ReadRow(const Statement& rows, PrefsRow& row) {
     const int keyKind = sqlite3_column_type(rows.Get(), 0);
     if (keyKind != SQLITE_TEXT) {
         return "a row whose key is not text but a " + std::string(ColumnKind(keyKind));
@@ -210,7 +210,7 @@ Rows ReadRows(sqlite3* db) {
     Rows out;
     Statement rows(db, "SELECT key, type, text_value, int_value FROM prefs");
     while (rows.Step()) {
-        Prefs::Row row;
+        PrefsRow row;
         if (std::string problem = ReadRow(rows, row); !problem.empty()) {
             out.dropped.push_back(std::move(problem));
         } else {

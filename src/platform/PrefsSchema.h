@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Prefs.h"
+#include "platform/PrefsRow.h"
 
 // What a store file of ours holds (docs/save-format.md, "The store"): the prefs table, the
 // checks that a file holds that table and nothing else, and its rows.
@@ -31,7 +31,7 @@ bool CheckSchema(sqlite3* db);
 
 struct Rows {
     // In the table's order; Text rows hold no number, Int rows no text.
-    std::vector<Prefs::Row> good;
+    std::vector<PrefsRow> good;
     // Each row that does not read, described for the log.
     std::vector<std::string> dropped;
 };
