@@ -33,9 +33,6 @@ sim() {
     > "$out/$name.out" 2>&1 || echo "exit $?" >> "$out/$name.out"
 }
 
-past='prefs set IsTutorInputCompleted text true\n'
-all="$past"'prefs set IsTutorRevealCompleted text true\nprefs set IsTutorRemoveBoosterCompleted text true\n'
-
 sed "s#EXPORT#$work/export.json#" "$here/play-22-levels.txt" > "$work/play.txt"
 sim play "$work/play.txt" --seed 7 --now 2025-01-01T10:00:00 --record "$work/play.jsonl"
 cp "$work/export.json" "$out/play-export.json"
@@ -51,11 +48,11 @@ gift gift-first-play 'frame 3\nwait 1\npause\nquit\n' 2025-01-01T10:00:00
 gift gift-four-days 'frame 3\nwait 1\ntap WelcomeBackCollectButton\nwait 4\nfield WelcomeBack.DaysDifferenceInt\nprefs get BalanceCoins\npause\nquit\n' 2025-01-05T10:00:00
 gift gift-seven-days 'frame 3\nwait 1\nkey enter\nwait 4\nprefs get BalanceCoins\nquit\n' 2025-01-12T10:00:00
 
-printf "${all}prefs set IsTutorRemoveLetterCompleted text true\nprefs set BalanceCoins int 100\nframe 2\npause\nclock +108000\nresume\nwait 1.5\nnotifications\ntap ButtonRemove\nframe 3\ntap ButtonReveal\nframe 3\ntap ButtonReveal\nframe 2\nkey backspace\nkey escape\nquit\n" \
+printf "prefs set IsTutorInputCompleted text true\nprefs set IsTutorRevealCompleted text true\nprefs set IsTutorRemoveBoosterCompleted text true\nprefs set IsTutorRemoveLetterCompleted text true\nprefs set BalanceCoins int 100\nframe 2\npause\nclock +108000\nresume\nwait 1.5\nnotifications\ntap ButtonRemove\nframe 3\ntap ButtonReveal\nframe 3\ntap ButtonReveal\nframe 2\nkey backspace\nkey escape\nquit\n" \
   > "$work/free-letters.txt"
 sim free-letters "$work/free-letters.txt" --seed 5 --level 86 --now 2025-02-01T08:00:00
-for spec in "4 1080x2400@420" "9 720x1280@320" "4 1620x2160@264"; do
-  set -- $spec
+for level_and_screen in "4 1080x2400@420" "9 720x1280@320" "4 1620x2160@264"; do
+  set -- $level_and_screen
   sim "tutorial-$1-$2" "$here/tutorial-layout.txt" --seed 2 --now 2025-03-01T09:00:00 \
     --level "$1" --screen "$2"
 done
@@ -83,21 +80,7 @@ shot() {
   "$game" --save "$(mktemp -d "$work/save-XXXX")" "${options[@]}" \
     --screenshot "$work/unused.png" --events > "$out/shot-$name.out" 2>&1
 }
-shot board "${past}frame 2\n"
-shot tutorial 'frame 30\n'
-shot shop "${past}frame 2\nwait 1.2\ntap CoinCounter\nframe 30\n"
-shot win "${all}frame 2\nwait 1.2\nkey Ж\nkey И\nkey Р\nkey А\nkey Ф\nframe 90\n" --level 123
-shot boosters "${all}frame 2\ntap ButtonReveal\nframe 30\n" --level 10
-shot free-letters "${all}prefs set BalanceCoins int 100\nframe 2\npause\nclock +108000\nresume\nwait 1.5\n" --level 86
-shot dev "${past}frame 2\ntap DevPlus10\ntap DevPlus1\nframe 2\n" --level 12 --dev
-settings="${all}frame 2\nwait 1.2\ntap SettingsIcon\n"
-shot settings-on "${settings}frame 30\n" --level 5
-shot settings-off "${settings}frame 10\ntap SoundToggle\nwait 0.6\n" --level 5
-rateus="${all}frame 2\nwait 1.2\ncall RateUsManager.RateUsObject\nframe 30\n"
-shot rateus "$rateus" --level 20
-shot rateus-yes "${rateus}tap RateUsYesButton\nframe 6\n" --level 20
-shot rateus-no "${rateus}tap RateUsNoButton\nframe 20\n" --level 20
-shot share "${all}frame 2\ntap Letter2Saved\ntap ButtonAskFriends\nframe 3\n" --level 12
+. "$here/../readme-shots.sh"
 shot tablet "${all}frame 2\nwait 1\nkey Т\n" --level 17 --screen 1620x2160@264
 shot tutorial-reveal "frame 2\nwait 1\n" --level 4 --screen 1080x2400@420
 shot tutorial-remove "frame 2\nwait 1\n" --level 9 --screen 720x1280@320
