@@ -212,7 +212,8 @@ TEST_F(DesktopTest, AdvertCardRewardsOnlyAWatchedAdvert) {
          "wait 5.5\n",
          {"rewarded", "dismissed", "destroyed", "request"},
          350},
-        {"closed early", "wait 3\n", {"dismissed", "destroyed", "request"}, 300},
+        // Kept, not destroyed: a reward that comes late still pays.
+        {"closed early", "wait 3\n", {"dismissed", "request"}, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

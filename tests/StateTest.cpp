@@ -12,6 +12,7 @@
 #include "platform/Sequence.h"
 #include "platform/Time.h"
 #include "state/SavedKeys.h"
+#include "state/CoinPayout.h"
 #include "state/Wallet.h"
 
 namespace lumika {
@@ -77,10 +78,10 @@ protected:
         Note(steps);
         SequenceRunner runner(scheduler_);
         bool done = false;
-        runner.StartSequence([](Wallet wallet, CountUpPlan p, bool& finished) -> Sequence {
-            co_await CountUpCoins(wallet, p);
+        runner.StartSequence([](CoinPayout payout, bool& finished) -> Sequence {
+            co_await CountUp(payout);
             finished = true;
-        }(Wallet(*prefs_), plan, done));
+        }(CoinPayout::Owe(*prefs_, plan), done));
         Note(steps);
         for (int i = 0; i < frames && !done; ++i) {
             clock_.Advance(1.0 / 60);
@@ -145,7 +146,7 @@ TEST_F(CountUpTest, PaysEqualPartsThenTheRemainderWithTheGivenWaits) {
 TEST_F(CountUpTest, EachStepReadsTheBalanceAgain) {
     prefs_->SetInt("BalanceCoins", 100);
     SequenceRunner runner(scheduler_);
-    runner.StartSequence(CountUpCoins(Wallet(*prefs_), {8, 4, 0.1, true, std::nullopt}));
+    runner.StartSequence(CountUp(CoinPayout::Owe(*prefs_, {8, 4, 0.1, true, std::nullopt})));
     EXPECT_EQ(Wallet(*prefs_).Balance(), 102);
     ASSERT_TRUE(Wallet(*prefs_).Spend(50));
     for (int i = 0; i < 60; ++i) {

@@ -64,6 +64,8 @@ std::vector<SavedKeyRule> Build() {
                                Flag(Event_rewarded_ad_timer),
                                Int(NumWelcomeBack.name, 0),
                                Text(sysString.name),
+                               Int(CoinsOwed.name, 0),
+                               Int(LevelBeingLeft.name, 0),
                                Flag(Sounds),
                                Text(DoYouLoveTheGame.name, {"yes", "no"}),
                                Text(Custom_user_id.name),

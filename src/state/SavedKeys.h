@@ -120,6 +120,10 @@ inline constexpr TextKey ShopRewordTimeBlockFinish{"ShopRewordTimeBlockFinish", 
 inline constexpr FlagKey Event_rewarded_ad_timer{"Event_rewarded_ad_timer"};
 inline constexpr IntKey NumWelcomeBack{"NumWelcomeBack"};
 inline constexpr TextKey sysString{"sysString"};  // the last-seen moment (GameDates.h)
+// Coins a decided payout has not yet counted into the balance (CoinPayout.h).
+inline constexpr IntKey CoinsOwed{"CoinsOwed"};
+// The won level whose win screen has chosen its payout; 0 when none (CoinPayout.h).
+inline constexpr IntKey LevelBeingLeft{"LevelBeingLeft"};
 
 // Settings, identity and analytics.
 inline constexpr FlagKey Sounds{"Sounds"};

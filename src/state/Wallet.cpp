@@ -33,18 +33,4 @@ bool Wallet::Spend(int32_t price) {
     return true;
 }
 
-Sequence CountUpCoins(Wallet wallet, CountUpPlan plan) {
-    const int32_t part = plan.parts > 0 ? plan.amount / plan.parts : 0;
-    for (int step = 0; step < plan.parts; ++step) {
-        wallet.Add(part);
-        co_await WaitSeconds(plan.waitAfterPart);
-    }
-    if (plan.payRemainder) {
-        wallet.Add(plan.amount - part * plan.parts);
-        if (plan.waitAfterRemainder) {
-            co_await WaitSeconds(*plan.waitAfterRemainder);
-        }
-    }
-}
-
 }  // namespace lumika

@@ -1,9 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-
-#include "platform/Sequence.h"
 
 namespace lumika {
 
@@ -25,19 +22,5 @@ public:
 private:
     Prefs* prefs_;
 };
-
-// How a count-up pays an amount: `parts` equal integer parts, each followed by a wait, then
-// (when `payRemainder`) the rest of the division, followed by `waitAfterRemainder` if any.
-struct CountUpPlan {
-    int32_t amount = 0;
-    int parts = 4;
-    double waitAfterPart = 0.1;
-    bool payRemainder = true;
-    std::optional<double> waitAfterRemainder;
-};
-
-// Pays the plan into the wallet step by step on the frame loop. Each step re-reads the
-// balance, so coins added or spent in between stay counted.
-Sequence CountUpCoins(Wallet wallet, CountUpPlan plan);
 
 }  // namespace lumika

@@ -9,6 +9,7 @@ namespace lumika {
 AdsReward::~AdsReward() {
     // The service may outlive the scene; nothing of it may call back into a component gone.
     DestroyRewardedAd();
+    DropClosed();
     if (rewardedAdLoader) {
         rewardedAdLoader->SetHandlers(nullptr, nullptr);
     }
@@ -41,31 +42,58 @@ void AdsReward::RequestRewardedAd() {
     }
 }
 
+struct AdsReward::Advert {
+    std::shared_ptr<RewardedAd> ad;
+    AdvertTicket ticket;
+    bool rewarded = false;
+};
+
 void AdsReward::ShowRewaededAd() {
-    if (rewardedAd) {
-        rewardedAd->Show();
+    if (!rewardedAd || !held_) {
+        return;
     }
+    held_->ticket = controller_ != nullptr ? controller_->TicketNow() : AdvertTicket{};
+    DropClosed();
+    rewardedAd->Show();
 }
 
 void AdsReward::DestroyRewardedAd() {
+    held_.reset();
     if (rewardedAd) {
         std::exchange(rewardedAd, nullptr)->Destroy();
     }
 }
 
+void AdsReward::DropClosed() {
+    if (closed_) {
+        std::exchange(closed_, nullptr)->ad->Destroy();
+    }
+}
+
 void AdsReward::HandleAdLoaded(std::shared_ptr<RewardedAd> ad) {
     rewardedAd = std::move(ad);
+    held_ = std::make_shared<Advert>();
+    held_->ad = rewardedAd;
     if (controller_ != nullptr) {
         controller_->RewardAdLoaded();
     }
+    // Each handler knows its own advert: a reward reported twice, or after the advert was
+    // closed, is told apart from the next advert's.
+    const std::weak_ptr<Advert> advert = held_;
+    const auto with = [this, advert](auto handle) {
+        return [this, advert, handle](auto&&... args) {
+            if (const auto alive = advert.lock()) {
+                (this->*handle)(alive, args...);
+            }
+        };
+    };
     // Shown, clicked and impression events carry nothing the game acts on.
-    rewardedAd->SetHandlers(
-        {.clicked = {},
-         .shown = {},
-         .failedToShow = [this](const std::string& e) { HandleAdFailedToShow(e); },
-         .impression = {},
-         .dismissed = [this] { HandleAdDismissed(); },
-         .rewarded = [this] { HandleRewarded(); }});
+    rewardedAd->SetHandlers({.clicked = {},
+                             .shown = {},
+                             .failedToShow = with(&AdsReward::HandleAdFailedToShow),
+                             .impression = {},
+                             .dismissed = with(&AdsReward::HandleAdDismissed),
+                             .rewarded = with(&AdsReward::HandleRewarded)});
 }
 
 void AdsReward::HandleAdFailedToLoad(const std::string& error) {
@@ -75,21 +103,43 @@ void AdsReward::HandleAdFailedToLoad(const std::string& error) {
     }
 }
 
-void AdsReward::HandleAdFailedToShow(const std::string& error) {
+void AdsReward::HandleAdFailedToShow(const std::shared_ptr<Advert>& advert,
+                                     const std::string& error) {
     Log::Line("AdsReward: the advert could not be shown: " + error);
-    DestroyRewardedAd();
+    if (advert == held_) {
+        DestroyRewardedAd();
+        RequestRewardedAd();
+    }
+}
+
+// Kept until the next advert is shown when it has not paid yet, in case its reward comes late.
+void AdsReward::HandleAdDismissed(const std::shared_ptr<Advert>& advert) {
+    if (advert != held_) {
+        return;
+    }
+    if (advert->rewarded) {
+        DestroyRewardedAd();
+    } else {
+        DropClosed();
+        closed_ = std::exchange(held_, nullptr);
+        rewardedAd.reset();
+    }
     RequestRewardedAd();
 }
 
-void AdsReward::HandleAdDismissed() {
-    DestroyRewardedAd();
-    RequestRewardedAd();
-}
-
-void AdsReward::HandleRewarded() {
+void AdsReward::HandleRewarded(const std::shared_ptr<Advert>& advert) {
+    if (advert->rewarded) {
+        Log::Line("AdsReward: the advert reported its reward again; it pays once");
+        return;
+    }
+    advert->rewarded = true;
+    const bool late = advert == closed_;
     if (controller_ != nullptr) {
         controller_->RewardClosed();
-        controller_->RewardFinished();
+        controller_->RewardFinished(advert->ticket, late);
+    }
+    if (late) {
+        DropClosed();
     }
 }
 

@@ -10,6 +10,7 @@
 namespace lumika {
 
 class RewardedAdverts;
+struct AdvertTicket;
 
 // The only code that talks to the rewarded-advert service: it keeps one advert loaded,
 // shows it on request, and hands the service's events to the level controller's advert unit.
@@ -34,15 +35,24 @@ public:
 
     void HandleAdLoaded(std::shared_ptr<RewardedAd> ad);
     void HandleAdFailedToLoad(const std::string& error);
-    void HandleAdFailedToShow(const std::string& error);
-    void HandleAdDismissed();
-    void HandleRewarded();
 
     std::unique_ptr<RewardedAdLoader> rewardedAdLoader;
     std::shared_ptr<RewardedAd> rewardedAd;
 
 private:
+    // One advert from its load to its end: what it was shown for, and whether it has paid.
+    struct Advert;
+
+    void HandleAdFailedToShow(const std::shared_ptr<Advert>& advert, const std::string& error);
+    void HandleAdDismissed(const std::shared_ptr<Advert>& advert);
+    void HandleRewarded(const std::shared_ptr<Advert>& advert);
+    void DropClosed();
+
     RewardedAdverts* controller_ = nullptr;
+    std::shared_ptr<Advert> held_;
+    // The last advert closed before it reported a reward: some services report it late, and it
+    // still pays. Dropped when the next advert is shown.
+    std::shared_ptr<Advert> closed_;
 };
 
 }  // namespace lumika

@@ -63,21 +63,31 @@ void RewardedAdverts::RewardClosed() {
 }
 
 void RewardedAdverts::RewardFinished() {
-    isRewardLoaded = false;
-    StartSequence(PayOut());
+    RewardFinished(TicketNow(), false);
 }
 
-Sequence RewardedAdverts::PayOut() {
+void RewardedAdverts::RewardFinished(const AdvertTicket& ticket, bool late) {
+    if (!late) {
+        isRewardLoaded = false;
+    }
+    StartSequence(PayOut(ticket));
+}
+
+AdvertTicket RewardedAdverts::TicketNow() const {
+    return {keys::ad_rewarded_viewed_placement.Get(prefs()), keys::LevelNumberSaved.Get(prefs())};
+}
+
+Sequence RewardedAdverts::PayOut(AdvertTicket ticket) {
     co_await WaitUntil([this] { return isRewardClosed; });
     CountViewed();
-    const bool shop = keys::ad_rewarded_viewed_placement.Is(prefs(), "Shop");
-    if (shop) {
-        peers_.Play(&SoundsManager::Play_PlusCoinsNoDealy);
-    }
     // The shop counts its coins in and cools down; the win screen runs its reward sequence.
-    const std::function<void()>& pay = shop ? payShop_ : payWinScreen_;
-    if (pay) {
-        pay();
+    if (ticket.placement == "Shop") {
+        peers_.Play(&SoundsManager::Play_PlusCoinsNoDealy);
+        if (payShop_) {
+            payShop_();
+        }
+    } else if (payWinScreen_) {
+        payWinScreen_(ticket.level);
     }
     isRewardClosed = false;
 }

@@ -15,6 +15,9 @@
 #include "game/winscreen/LevelDifficulty.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "game/winscreen/WinScreenLogic.h"
+#include "state/BoardResets.h"
+#include "state/CoinPayout.h"
 #include "state/SavedKeys.h"
 
 namespace lumika {
@@ -59,6 +62,11 @@ void LevelDecision::DecideLevel() {
         level = 1;
         keys::LevelNumberSaved.Set(prefs, level);
     }
+    const bool leaving = LevelIsBeingLeft(prefs, level);
+    ClearLevelBeingLeft(prefs);
+    if (leaving) {
+        level = GoPastWonLevel(level);
+    }
     const std::string saved = keys::RightWord.Get(prefs);
     const bool otherWord = catalogue.LevelsList.WordOfLevel(level) != saved;
     if (catalogue.LevelCount() < level) {
@@ -71,11 +79,25 @@ void LevelDecision::DecideLevel() {
         }
         catalogue.ClearPrefsLevelData();
         generation_.LevelGenerateData();
+        if (leaving) {
+            peers_.winScreenLogic->WinScreenClassicLevelReward();
+            peers_.rateUs->RateUsObject();
+        }
     } else {
         RestoreSavedLevel();
     }
     startup_.StartFlowFinishedLevelDic = true;
     peers_.grid->ResizeCells();
+}
+
+int32_t LevelDecision::GoPastWonLevel(int32_t level) {
+    Prefs& prefs = this->prefs();
+    Log::Line("LevelsDic: level " + std::to_string(level) +
+              " was being left when the game stopped; going on to the next");
+    keys::LevelNumberSaved.Set(prefs, level + 1);
+    ResetBoardForNextLevel(prefs);
+    keys::LevelVariablesSet.Set(prefs, false);
+    return level + 1;
 }
 
 void LevelDecision::ShowNoNewLevels() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/level/LevelGeneration.h"
 #include "game/level/LevelPeers.h"
 #include "platform/scene/FeatureUnit.h"
@@ -45,6 +47,9 @@ public:
     GameObject* PopUpComingSoon = nullptr;
 
 private:
+    // A win screen that chose its payout before the game stopped: the level it was leaving is
+    // left now, as the finished sequence would have (its coins were paid at creation).
+    int32_t GoPastWonLevel(int32_t level);
     void RestoreSavedLevel();
     void ShowNoNewLevels();
 

@@ -7,7 +7,9 @@
 #include "game/welcomeback/WelcomeBack.h"
 #include "game/winscreen/WinScreenLogic.h"
 #include "platform/Engine.h"
+#include "state/CoinPayout.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace lumika {
 
@@ -46,7 +48,8 @@ LevelVariables::LevelVariables()
       revealTutorial(*this, peers, tutorialOverlay, reveal),
       removeBoosterTutorial(*this, peers, tutorialOverlay, remove),
       wrongLetterTutorial(*this, peers, tutorialOverlay, boardMoves) {
-    adverts.OnPayout([this] { shop.PayAdvertReward(); }, [this] { winReward.RewardClosedUpdUI(); });
+    adverts.OnPayout([this] { shop.PayAdvertReward(); },
+                     [this](int32_t level) { winReward.RewardWatchedOnLevel(level); });
 }
 
 ComponentType LevelVariables::Describe() {
@@ -127,6 +130,13 @@ void LevelVariables::ConnectNeighbours() {
 
 void LevelVariables::Awake() {
     migration.MigrateLegacyData();
+    // Coins a count-up owed when the game last stopped are paid before anything reads them;
+    // the counter counts them in.
+    Prefs& prefs = engine().prefs();
+    const int32_t before = Wallet(prefs).Balance();
+    if (SettleOwedCoins(prefs) > 0) {
+        coinBalance.CountFrom(before);
+    }
     peers.Report(&EventsAnalytics::Event_launch);
 }
 

@@ -12,6 +12,7 @@
 #include "game/winscreen/WinScreenLogic.h"
 #include "platform/Engine.h"
 #include "state/BoardResets.h"
+#include "state/CoinPayout.h"
 #include "state/SavedKeys.h"
 
 namespace lumika {
@@ -42,6 +43,7 @@ void NextLevel::Bind(SceneBinder& b) {
 
 void NextLevel::RaiseLevelAndShowNext() {
     keys::LevelNumberSaved.Set(prefs(), keys::LevelNumberSaved.Get(prefs()) + 1);
+    ClearLevelBeingLeft(prefs());
     NextLevelEnableDiableObjects();
     NextLevelClearPreviousData();
     CheckDoesNextLevelExist();

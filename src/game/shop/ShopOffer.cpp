@@ -12,7 +12,7 @@
 #include "platform/Utf8.h"
 #include "state/GameDates.h"
 #include "state/SavedKeys.h"
-#include "state/Wallet.h"
+#include "state/CoinPayout.h"
 
 namespace lumika {
 
@@ -108,17 +108,19 @@ void ShopOffer::ShopRewardBlock() {
     StartSequence(CoolDownTimer(++timerRuns_));
 }
 
+// The coins are owed in the frame that saves the cool-down, so a quit during the count-up
+// still pays them.
 void ShopOffer::PayAdvertReward() {
-    StartSequence(RewardClosedFromShop());
+    StartSequence(RewardClosedFromShop(CoinPayout::Owe(prefs(), {.amount = ShopAddCoinsFromReword,
+                                                                 .parts = 4,
+                                                                 .waitAfterPart = 0.1,
+                                                                 .payRemainder = true,
+                                                                 .waitAfterRemainder = std::nullopt})));
     ShopRewardBlock();
 }
 
-Sequence ShopOffer::RewardClosedFromShop() {
-    co_await CountUpCoins(Wallet(prefs()), {.amount = ShopAddCoinsFromReword,
-                                            .parts = 4,
-                                            .waitAfterPart = 0.1,
-                                            .payRemainder = true,
-                                            .waitAfterRemainder = std::nullopt});
+Sequence ShopOffer::RewardClosedFromShop(CoinPayout payout) {
+    co_await CountUp(payout);
 }
 
 // One tick a second until the time left runs out or the clock passes the end, whichever comes

@@ -6,6 +6,7 @@
 #include "game/adverts/AdvertPeers.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FeatureUnit.h"
+#include "state/CoinPayout.h"
 
 namespace lumika {
 
@@ -50,7 +51,7 @@ public:
 private:
     bool CoolingDown() const;
     Sequence CoolDownTimer(uint64_t run);
-    Sequence RewardClosedFromShop();
+    Sequence RewardClosedFromShop(CoinPayout payout);
     // "   MM:SS   " of the time left until `finish` (local ticks).
     void ShowRemaining(int64_t finish);
     void EndCoolDown();

@@ -10,7 +10,7 @@
 #include "platform/Log.h"
 #include "state/GameDates.h"
 #include "state/SavedKeys.h"
-#include "state/Wallet.h"
+#include "state/CoinPayout.h"
 
 namespace lumika {
 
@@ -202,10 +202,18 @@ void WelcomeBack::WelcomeBackTapCollectButton() {
     keys::NumWelcomeBack.Set(prefs, Saturated(int64_t{keys::NumWelcomeBack.Get(prefs)} + 1));
     eventsAnalytics->Event_welcome_back_popup_collect_tap();
     animator->SetBool("Disappear", true);
-    StartSequence(addwelcomebackcoins());
+    // Owed in the frame that counts the gift as collected: a quit before the coins arrive
+    // still pays them, and the next absence offers the next gift.
+    // Five equal parts 0.1 s apart; what they leave over comes as the fifth part's wait ends,
+    // so the balance grows by the whole gift the popup showed.
+    StartSequence(addwelcomebackcoins(CoinPayout::Owe(prefs, {.amount = PopUpCoinsFinal,
+                                                              .parts = 5,
+                                                              .waitAfterPart = 0.1,
+                                                              .payRemainder = true,
+                                                              .waitAfterRemainder = std::nullopt})));
 }
 
-Sequence WelcomeBack::addwelcomebackcoins() {
+Sequence WelcomeBack::addwelcomebackcoins(CoinPayout payout) {
     co_await WaitSeconds(0.833);
     Background->SetActive(false);
     WelcomeBackObject->image->enabled = false;
@@ -214,13 +222,7 @@ Sequence WelcomeBack::addwelcomebackcoins() {
     soundsManager->Play_PlusCoinsNoDealy();
     co_await WaitSeconds(0.1438);
 
-    // Five equal parts 0.1 s apart; what they leave over comes as the fifth part's wait ends,
-    // so the balance grows by the whole gift the popup showed.
-    co_await CountUpCoins(Wallet(engine().prefs()), {.amount = PopUpCoinsFinal,
-                                                     .parts = 5,
-                                                     .waitAfterPart = 0.1,
-                                                     .payRemainder = true,
-                                                     .waitAfterRemainder = std::nullopt});
+    co_await CountUp(payout);
     co_await WaitSeconds(0.5);
 
     BlockAfterButtonClick->SetActive(false);

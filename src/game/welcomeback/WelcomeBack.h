@@ -6,6 +6,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "state/CoinPayout.h"
 
 namespace lumika {
 
@@ -82,7 +83,7 @@ public:
 private:
     void ShowPopUp(int32_t coins);
     Sequence DrawOverTheWinScreen();
-    Sequence addwelcomebackcoins();
+    Sequence addwelcomebackcoins(CoinPayout payout);
     Sequence UpdateDatesOnPause();
 };
 

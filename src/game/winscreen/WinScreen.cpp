@@ -13,7 +13,6 @@
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
-#include "state/Wallet.h"
 
 namespace lumika {
 
@@ -106,8 +105,29 @@ void WinScreen::WinScreenActivate() {
     keys::IsLevelCompleted.Set(store, true);
 }
 
+bool WinScreen::LevelCanChoosePayout() const {
+    return !LevelIsBeingLeft(prefs(), keys::LevelNumberSaved.Get(prefs()));
+}
+
+CoinPayout WinScreen::ChoosePayout(CountUpPlan plan, int32_t rewardWorth) {
+    const int32_t level = keys::LevelNumberSaved.Get(prefs());
+    MarkLevelBeingLeft(prefs(), level);
+    CoinPayout payout = CoinPayout::Owe(prefs(), plan);
+    chosen_ = {.level = level, .paid = payout.Total(), .rewardWorth = rewardWorth};
+    return payout;
+}
+
+CountUpPlan WinScreen::ContinuePlan(double waitAfterPart,
+                                    std::optional<double> waitAfterRest) const {
+    return {.amount = difficulty_.ClassicLevelPlusCoins,
+            .parts = 4,
+            .waitAfterPart = waitAfterPart,
+            .payRemainder = true,
+            .waitAfterRemainder = waitAfterRest};
+}
+
 void WinScreen::YellowBtnWinScreenClick() {
-    if (!press_.TryStartPress()) {
+    if (!LevelCanChoosePayout() || !press_.TryStartPress()) {
         return;
     }
     BlockButtonsWinScreen->SetActive(true);
@@ -116,15 +136,18 @@ void WinScreen::YellowBtnWinScreenClick() {
     panel.SetBool("WinScreenAppearAppOpen", false);
     panel.SetBool("WinScreenAppear", false);
     WinSettingsHeader->image->enabled = false;
-    StartSequence(YellowContinueSequence());
+    const std::string difficulty = keys::EventLevelDifficulty.Get(prefs());
+    const bool hard = difficulty == "Hard" || difficulty == "SuperHard";
+    const double step = hard ? 0.18 : 0.1;
+    StartSequence(YellowContinueSequence(
+        ChoosePayout(ContinuePlan(step, step), difficulty_.ClussicLevelAndRewardPlusCoins),
+        hard));
     peers_.Report(&EventsAnalytics::Event_win_screen_continue_yellow_tap);
     press_.ReleaseAtNextPass();
 }
 
-Sequence WinScreen::YellowContinueSequence() {
+Sequence WinScreen::YellowContinueSequence(CoinPayout payout, bool hard) {
     peers_.Play(&SoundsManager::Play_CoinsAppeared_little);
-    const std::string difficulty = keys::EventLevelDifficulty.Get(prefs());
-    const bool hard = difficulty == "Hard" || difficulty == "SuperHard";
     WinScreenCoinsAttractorPoint->delayRate = 0.3f;
     WinScreenCoinsAttractorPoint->maxSpeed = hard ? 0.8f : 1.0f;
     (hard ? WinNoRewardCoinsEffect_TimeRate : WinNoRewardCoinsEffect4)->SetActive(true);
@@ -133,12 +156,7 @@ Sequence WinScreen::YellowContinueSequence() {
     BlockScreenAfterAnimationFull->SetActive(true);
     co_await WaitSeconds(1.2);
 
-    const double step = hard ? 0.18 : 0.1;
-    co_await CountUpCoins(Wallet(prefs()), {.amount = difficulty_.ClassicLevelPlusCoins,
-                                            .parts = 4,
-                                            .waitAfterPart = step,
-                                            .payRemainder = true,
-                                            .waitAfterRemainder = step});
+    co_await CountUp(payout);
 
     WinScreenFlashEffect->SetActive(false);
     Animator& blocker = *BlockScreenAfterAnimationFull->animator;
@@ -163,14 +181,20 @@ Sequence WinScreen::YellowContinueSequence() {
 }
 
 void WinScreen::WhiteBtnWinScreenClick() {
+    // The blocker stops a second tap; a second call finds the level chosen already.
+    if (!LevelCanChoosePayout()) {
+        return;
+    }
     peers_.Report(&EventsAnalytics::Event_win_screen_continue_white_tap);
     BlockButtonsWinScreen->SetActive(true);
     peers_.Play(&SoundsManager::Play_OdinaryClick);
     WinButtonReward->animator->SetBool("isWinTxtContinueClicked", true);
-    StartSequence(WhiteContinueSequence());
+    // The remainder step is followed at once by the end look.
+    StartSequence(WhiteContinueSequence(ChoosePayout(ContinuePlan(0.1, std::nullopt),
+                                                     difficulty_.ClussicLevelAndRewardPlusCoins)));
 }
 
-Sequence WinScreen::WhiteContinueSequence() {
+Sequence WinScreen::WhiteContinueSequence(CoinPayout payout) {
     co_await WaitSeconds(0.5);
 
     for (size_t i = 0; i < 5; ++i) {
@@ -180,12 +204,7 @@ Sequence WinScreen::WhiteContinueSequence() {
     BlockScreenAfterAnimationFull->SetActive(true);
     co_await WaitSeconds(1.2);
 
-    // The remainder step is followed at once by the end look.
-    co_await CountUpCoins(Wallet(prefs()), {.amount = difficulty_.ClassicLevelPlusCoins,
-                                            .parts = 4,
-                                            .waitAfterPart = 0.1,
-                                            .payRemainder = true,
-                                            .waitAfterRemainder = std::nullopt});
+    co_await CountUp(payout);
     Animator& panel = *WinscreenBack->animator;
     Animator& blocker = *BlockScreenAfterAnimationFull->animator;
     panel.SetBool("isWinScreenCompleted", true);

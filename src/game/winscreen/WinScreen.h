@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "game/board/AnswerBox.h"
 #include "game/winscreen/WinScreenPeers.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FeatureUnit.h"
+#include "state/CoinPayout.h"
 
 namespace lumika {
 
@@ -38,6 +40,21 @@ public:
     // Every frame while the level is won: the ray wheel turns clockwise at 30 degrees a second.
     void RotateWinscreenCarusel();
 
+    // The one way a press or a watched advert chooses how the level on screen pays. The frame
+    // that chooses saves the coins as owed and the level as being left (CoinPayout.h), so a
+    // quit from then on still pays them once and goes on to the next level. False, and nothing
+    // saved, when the level has chosen already: a word is won once.
+    bool LevelCanChoosePayout() const;
+    CoinPayout ChoosePayout(CountUpPlan plan, int32_t rewardWorth);
+
+    // What the last level to choose was paid, and what a watched advert makes it worth.
+    struct ChosenPayout {
+        int32_t level = 0;
+        int32_t paid = 0;
+        int32_t rewardWorth = 0;
+    };
+    ChosenPayout& chosen() { return chosen_; }
+
     GameObject* WinscreenBack = nullptr;
     GameObject* WinScreenBackground = nullptr;
     GameObject* WinCarusel = nullptr;
@@ -63,13 +80,16 @@ public:
     GameObject* ExpandedPicBox = nullptr;
 
 private:
-    Sequence YellowContinueSequence();
-    Sequence WhiteContinueSequence();
+    Sequence YellowContinueSequence(CoinPayout payout, bool hard);
+    Sequence WhiteContinueSequence(CoinPayout payout);
+    // The continue buttons' count-up: four equal parts, then the rest.
+    CountUpPlan ContinuePlan(double waitAfterPart, std::optional<double> waitAfterRest) const;
 
     const WinScreenPeers& peers_;
     PressGuard& press_;
     const LevelDifficulty& difficulty_;
     LevelAdvance& nextLevel_;
+    ChosenPayout chosen_;
 };
 
 }  // namespace lumika

@@ -13,8 +13,8 @@
 #include "game/winscreen/WinScreen.h"
 #include "game/winscreen/WinScreenLogic.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "state/SavedKeys.h"
-#include "state/Wallet.h"
 
 namespace lumika {
 
@@ -55,15 +55,55 @@ void WinScreenReward::ShowProblem(bool offline) {
                  true);
 }
 
+void WinScreenReward::RewardWatchedOnLevel(int32_t level) {
+    if (level == keys::LevelNumberSaved.Get(prefs()) && winScreen_.LevelCanChoosePayout()) {
+        RewardClosedUpdUI();
+    } else {
+        TopUp(level);
+    }
+}
+
 void WinScreenReward::RewardClosedUpdUI() {
+    if (!winScreen_.LevelCanChoosePayout()) {
+        TopUp(keys::LevelNumberSaved.Get(prefs()));
+        return;
+    }
+    const CoinPayout payout = winScreen_.ChoosePayout(
+        {.amount = difficulty_.ClussicLevelAndRewardPlusCoins,
+         .parts = 6,
+         .waitAfterPart = 0.2,
+         .payRemainder = true,
+         .waitAfterRemainder = 0.1},
+        difficulty_.ClussicLevelAndRewardPlusCoins);
     winScreen_.BlockScreenAfterAnimationFull->SetActive(true);
     winScreen_.BlockButtonsWinScreen->SetActive(true);
     winScreen_.WinSettingsHeader->image->enabled = false;
     winScreen_.WinscreenBack->animator->SetBool("WinScreenAppearRW", true);
-    StartSequence(RewardBtnWinScreenClickSequence());
+    StartSequence(RewardBtnWinScreenClickSequence(payout));
 }
 
-Sequence WinScreenReward::RewardBtnWinScreenClickSequence() {
+// The level was paid its base coins, or this reward, already; a late reward makes up the rest.
+void WinScreenReward::TopUp(int32_t level) {
+    WinScreen::ChosenPayout& chosen = winScreen_.chosen();
+    if (chosen.level != level) {
+        Log::Line("WinScreenReward: an advert watched on level " + std::to_string(level) +
+                  " reported its reward after that level's win screen was gone; nothing to add");
+        return;
+    }
+    const int32_t more = chosen.rewardWorth - chosen.paid;
+    if (more <= 0) {
+        return;
+    }
+    chosen.paid = chosen.rewardWorth;
+    peers_.Play(&SoundsManager::Play_CoinsAppeared_little);
+    StartSequence(CountUp(CoinPayout::Owe(prefs(), {.amount = more,
+                                                    .parts = 4,
+                                                    .waitAfterPart = 0.1,
+                                                    .payRemainder = true,
+                                                    .waitAfterRemainder = std::nullopt})));
+}
+
+Sequence WinScreenReward::RewardBtnWinScreenClickSequence(CoinPayout payout) {
     WinScreen& w = winScreen_;
     w.WinScreenCoinsAttractorPoint->delayRate = 0.3f;
     w.WinScreenCoinsAttractorPoint->maxSpeed = 1.0f;
@@ -71,11 +111,7 @@ Sequence WinScreenReward::RewardBtnWinScreenClickSequence() {
     peers_.Play(&SoundsManager::Play_CoinsAppeared_little);
     co_await WaitSeconds(1.4999999f);  // the 32-bit float just below 1.5
 
-    co_await CountUpCoins(Wallet(prefs()), {.amount = difficulty_.ClussicLevelAndRewardPlusCoins,
-                                            .parts = 6,
-                                            .waitAfterPart = 0.2,
-                                            .payRemainder = true,
-                                            .waitAfterRemainder = 0.1});
+    co_await CountUp(payout);
 
     Animator& panel = *w.WinscreenBack->animator;
     Animator& blocker = *w.BlockScreenAfterAnimationFull->animator;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/winscreen/WinScreenPeers.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FeatureUnit.h"
+#include "state/CoinPayout.h"
 
 namespace lumika {
 
@@ -38,12 +41,17 @@ public:
     void RewardBtnCkickWinScreen();
     // After a watched advert started here: the buttons blocked and the reward sequence.
     void RewardClosedUpdUI();
+    // A watched advert that was shown on the win screen of `level`. While that win screen
+    // waits for its choice, the reward sequence; when a continue chose first (the reward came
+    // late), the level is topped up to the reward's amount instead.
+    void RewardWatchedOnLevel(int32_t level);
 
     GameObject* WinRewardCoinsEffect_TimeRate = nullptr;
     GameObject* WinButtonRewardUIParticle = nullptr;
 
 private:
-    Sequence RewardBtnWinScreenClickSequence();
+    Sequence RewardBtnWinScreenClickSequence(CoinPayout payout);
+    void TopUp(int32_t level);
     // The popup in front of a quieted win screen.
     void ShowProblem(bool offline);
 
