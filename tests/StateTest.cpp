@@ -11,8 +11,8 @@
 #include "platform/Prefs.h"
 #include "platform/Sequence.h"
 #include "platform/Time.h"
-#include "state/SavedKeys.h"
 #include "state/CoinPayout.h"
+#include "state/SavedKeys.h"
 #include "state/Wallet.h"
 
 namespace lumika {

@@ -85,6 +85,7 @@ int Run(const std::vector<std::string>& args) {
         commandLine.engine.keyTarget = KeyTarget;
         SimServices services(commandLine.analyticsMode, commandLine.adsMode,
                              commandLine.notificationsMode);
+        services.SetRewardReport(commandLine.adReward);
         services.SetReviewMode(commandLine.reviewMode);
         UseCapture(services);
         RecordingSession session(commandLine, services);

@@ -10,9 +10,9 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
+#include "state/CoinPayout.h"
 #include "state/GameDates.h"
 #include "state/SavedKeys.h"
-#include "state/CoinPayout.h"
 
 namespace lumika {
 
@@ -111,11 +111,12 @@ void ShopOffer::ShopRewardBlock() {
 // The coins are owed in the frame that saves the cool-down, so a quit during the count-up
 // still pays them.
 void ShopOffer::PayAdvertReward() {
-    StartSequence(RewardClosedFromShop(CoinPayout::Owe(prefs(), {.amount = ShopAddCoinsFromReword,
-                                                                 .parts = 4,
-                                                                 .waitAfterPart = 0.1,
-                                                                 .payRemainder = true,
-                                                                 .waitAfterRemainder = std::nullopt})));
+    StartSequence(
+        RewardClosedFromShop(CoinPayout::Owe(prefs(), {.amount = ShopAddCoinsFromReword,
+                                                       .parts = 4,
+                                                       .waitAfterPart = 0.1,
+                                                       .payRemainder = true,
+                                                       .waitAfterRemainder = std::nullopt})));
     ShopRewardBlock();
 }
 

@@ -8,9 +8,9 @@
 #include "game/sound/SoundsManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "state/CoinPayout.h"
 #include "state/GameDates.h"
 #include "state/SavedKeys.h"
-#include "state/CoinPayout.h"
 
 namespace lumika {
 
@@ -206,11 +206,12 @@ void WelcomeBack::WelcomeBackTapCollectButton() {
     // still pays them, and the next absence offers the next gift.
     // Five equal parts 0.1 s apart; what they leave over comes as the fifth part's wait ends,
     // so the balance grows by the whole gift the popup showed.
-    StartSequence(addwelcomebackcoins(CoinPayout::Owe(prefs, {.amount = PopUpCoinsFinal,
-                                                              .parts = 5,
-                                                              .waitAfterPart = 0.1,
-                                                              .payRemainder = true,
-                                                              .waitAfterRemainder = std::nullopt})));
+    StartSequence(
+        addwelcomebackcoins(CoinPayout::Owe(prefs, {.amount = PopUpCoinsFinal,
+                                                    .parts = 5,
+                                                    .waitAfterPart = 0.1,
+                                                    .payRemainder = true,
+                                                    .waitAfterRemainder = std::nullopt})));
 }
 
 Sequence WelcomeBack::addwelcomebackcoins(CoinPayout payout) {

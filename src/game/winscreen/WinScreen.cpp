@@ -140,8 +140,7 @@ void WinScreen::YellowBtnWinScreenClick() {
     const bool hard = difficulty == "Hard" || difficulty == "SuperHard";
     const double step = hard ? 0.18 : 0.1;
     StartSequence(YellowContinueSequence(
-        ChoosePayout(ContinuePlan(step, step), difficulty_.ClussicLevelAndRewardPlusCoins),
-        hard));
+        ChoosePayout(ContinuePlan(step, step), difficulty_.ClussicLevelAndRewardPlusCoins), hard));
     peers_.Report(&EventsAnalytics::Event_win_screen_continue_yellow_tap);
     press_.ReleaseAtNextPass();
 }
@@ -190,8 +189,8 @@ void WinScreen::WhiteBtnWinScreenClick() {
     peers_.Play(&SoundsManager::Play_OdinaryClick);
     WinButtonReward->animator->SetBool("isWinTxtContinueClicked", true);
     // The remainder step is followed at once by the end look.
-    StartSequence(WhiteContinueSequence(ChoosePayout(ContinuePlan(0.1, std::nullopt),
-                                                     difficulty_.ClussicLevelAndRewardPlusCoins)));
+    StartSequence(WhiteContinueSequence(
+        ChoosePayout(ContinuePlan(0.1, std::nullopt), difficulty_.ClussicLevelAndRewardPlusCoins)));
 }
 
 Sequence WinScreen::WhiteContinueSequence(CoinPayout payout) {

@@ -68,13 +68,13 @@ void WinScreenReward::RewardClosedUpdUI() {
         TopUp(keys::LevelNumberSaved.Get(prefs()));
         return;
     }
-    const CoinPayout payout = winScreen_.ChoosePayout(
-        {.amount = difficulty_.ClussicLevelAndRewardPlusCoins,
-         .parts = 6,
-         .waitAfterPart = 0.2,
-         .payRemainder = true,
-         .waitAfterRemainder = 0.1},
-        difficulty_.ClussicLevelAndRewardPlusCoins);
+    const CoinPayout payout =
+        winScreen_.ChoosePayout({.amount = difficulty_.ClussicLevelAndRewardPlusCoins,
+                                 .parts = 6,
+                                 .waitAfterPart = 0.2,
+                                 .payRemainder = true,
+                                 .waitAfterRemainder = 0.1},
+                                difficulty_.ClussicLevelAndRewardPlusCoins);
     winScreen_.BlockScreenAfterAnimationFull->SetActive(true);
     winScreen_.BlockButtonsWinScreen->SetActive(true);
     winScreen_.WinSettingsHeader->image->enabled = false;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 #include "platform/Time.h"
 
@@ -14,7 +15,7 @@ const char* const kSimUsage =
     "usage: lumika-sim [--data DIR] [--save DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
     "                  [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
     "                  [--level N] [--set Component.field=JSON]... [--analytics auto|manual]\n"
-    "                  [--ads auto|fail|manual] [--notifications auto|manual]\n"
+    "                  [--ads auto|fail|manual|twice|late] [--notifications auto|manual]\n"
     "                  [--review auto|manual]\n"
     "                  [--commit-events] [--export FILE | --import FILE] [--record FILE]\n"
     "       lumika-sim --replay FILE [--check] [--force] [--data DIR] [--levels FILE]\n"
@@ -117,19 +118,25 @@ void HostOptions::AddTo(OptionTable& table) {
                    }
                    analyticsMode = v == "auto" ? AnalyticsMode::Auto : AnalyticsMode::Manual;
                })
-        .Value(
-            "--ads",
-            [this](const std::string& v) {
-                static constexpr std::pair<std::string_view, AdsMode> kModes[] = {
-                    {"auto", AdsMode::Auto}, {"fail", AdsMode::Fail}, {"manual", AdsMode::Manual}};
-                for (const auto& [name, mode] : kModes) {
-                    if (v == name) {
-                        adsMode = mode;
-                        return;
-                    }
-                }
-                throw std::invalid_argument("--ads needs auto, fail or manual, not " + v);
-            })
+        .Value("--ads",
+               [this](const std::string& v) {
+                   // twice and late load as auto does; they change how a reward is reported.
+                   static constexpr std::tuple<std::string_view, AdsMode, RewardReport> kModes[] = {
+                       {"auto", AdsMode::Auto, RewardReport::Once},
+                       {"fail", AdsMode::Fail, RewardReport::Once},
+                       {"manual", AdsMode::Manual, RewardReport::Once},
+                       {"twice", AdsMode::Auto, RewardReport::Twice},
+                       {"late", AdsMode::Auto, RewardReport::Late}};
+                   for (const auto& [name, mode, report] : kModes) {
+                       if (v == name) {
+                           adsMode = mode;
+                           adReward = report;
+                           return;
+                       }
+                   }
+                   throw std::invalid_argument(
+                       "--ads needs auto, fail, manual, twice or late, not " + v);
+               })
         .Value(
             "--notifications",
             [this](const std::string& v) {

@@ -22,6 +22,7 @@ struct HostOptions {
     EngineOptions engine;
     AnalyticsMode analyticsMode = AnalyticsMode::Auto;              // --analytics auto|manual
     AdsMode adsMode = AdsMode::Auto;                                // --ads auto|fail|manual
+    RewardReport adReward = RewardReport::Once;                     // --ads twice|late
     NotificationsMode notificationsMode = NotificationsMode::Auto;  // --notifications auto|manual
     ReviewMode reviewMode = ReviewMode::Auto;                       // --review auto|manual
     bool seedGiven = false;

@@ -13,7 +13,8 @@ namespace lumika {
 const char* const kDesktopUsage =
     "usage: lumika [--save DIR] [--data DIR] [--levels FILE] [--legacy FILE] [--seed N]\n"
     "              [--now YYYY-MM-DDTHH:MM:SS] [--utc-offset +HH:MM] [--screen WxH@DPI]\n"
-    "              [--size WxH] [--ads auto|fail|manual] [--notifications auto|manual]\n"
+    "              [--size WxH] [--ads auto|fail|manual|twice|late]\n"
+    "              [--notifications auto|manual]\n"
     "              [--review auto|manual] [--net none|mobile|wifi]\n"
     "              [--set Component.field=JSON]... [--analytics auto|manual] [--level N] [--dev]\n"
     "              [--screenshot FILE [--frames N] [--script FILE] [--events]]\n"

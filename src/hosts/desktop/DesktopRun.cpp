@@ -10,6 +10,7 @@ namespace lumika {
 
 SimServices MakeDesktopServices(const DesktopOptions& options) {
     SimServices services(options.analyticsMode, options.adsMode, options.notificationsMode);
+    services.SetRewardReport(options.adReward);
     services.SetReviewMode(options.reviewMode);
     services.UseCapture(std::make_shared<SdlCapture>());
     return services;

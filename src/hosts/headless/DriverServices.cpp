@@ -3,6 +3,7 @@
 
 #include "hosts/headless/Driver.h"
 
+#include <functional>
 #include <utility>
 
 #include "hosts/headless/DriverText.h"
@@ -72,16 +73,23 @@ json Driver::RunAds(std::string_view args) {
         }
         return ads->CompleteLoad(args == "load ok") ? Ok() : Fail("no advert load is pending");
     }
-    static constexpr std::pair<std::string_view, bool (SimRewardedAds::*)()> kEnds[] = {
-        {"watch", &SimRewardedAds::Watch},
+    if (args == "reward") {
+        return ads->DeliverLateReward() ? Ok() : Fail("no late reward is waiting");
+    }
+    using End = std::function<bool(SimRewardedAds&)>;
+    static const std::pair<std::string_view, End> kEnds[] = {
+        {"watch", [](SimRewardedAds& a) { return a.Watch(); }},
+        {"watch once", [](SimRewardedAds& a) { return a.Watch(RewardReport::Once); }},
+        {"watch twice", [](SimRewardedAds& a) { return a.Watch(RewardReport::Twice); }},
+        {"watch late", [](SimRewardedAds& a) { return a.Watch(RewardReport::Late); }},
         {"close", &SimRewardedAds::Close},
         {"fail-show", &SimRewardedAds::FailShow}};
     for (const auto& [name, end] : kEnds) {
         if (args == name) {
-            return (ads->*end)() ? Ok() : Fail("no advert is on screen");
+            return end(*ads) ? Ok() : Fail("no advert is on screen");
         }
     }
-    return Fail("usage: ads load ok|load fail|watch|close|fail-show");
+    return Fail("usage: ads load ok|load fail|watch [once|twice|late]|reward|close|fail-show");
 }
 
 json Driver::RunReview(std::string_view args) {

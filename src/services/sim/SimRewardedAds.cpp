@@ -16,6 +16,10 @@ struct SimRewardedAds::State {
     std::function<double()> clock;
     double pendingSinceTime = 0;
     Ad* showing = nullptr;
+    RewardReport report = RewardReport::Once;
+    // An advert watched and closed whose reward is still to come, and the frame count then.
+    std::shared_ptr<Ad> lateReward;
+    uint64_t lateSince = 0;
     OutcomeListener outcomes;
 
     void Record(nlohmann::json fields) { effects->Record({"ad", std::move(fields)}); }
@@ -61,12 +65,16 @@ public:
     }
 
     // The advert on screen ends; the handlers may destroy it while they run.
-    void Watched() {
+    void Watched(int rewards) {
         state_->showing = nullptr;
         const auto dismissed = handlers_.dismissed;
-        Notify("rewarded", handlers_.rewarded);
+        for (int i = 0; i < rewards; ++i) {
+            Rewarded();
+        }
         Notify("dismissed", destroyed_ ? std::function<void()>() : dismissed);
     }
+    // A destroyed advert calls nothing, but the service's report is still recorded.
+    void Rewarded() { Notify("rewarded", handlers_.rewarded); }
     void Closed() {
         state_->showing = nullptr;
         Notify("dismissed", handlers_.dismissed);
@@ -141,10 +149,11 @@ private:
     Failed failed_;
 };
 
-SimRewardedAds::SimRewardedAds(EffectRecorder& effects, AdsMode mode)
+SimRewardedAds::SimRewardedAds(EffectRecorder& effects, AdsMode mode, RewardReport report)
     : state_(std::make_shared<State>()) {
     state_->effects = &effects;
     state_->mode = mode;
+    state_->report = report;
 }
 
 SimRewardedAds::~SimRewardedAds() = default;
@@ -155,6 +164,10 @@ std::unique_ptr<RewardedAdLoader> SimRewardedAds::CreateLoader() {
 
 void SimRewardedAds::FrameEnded() {
     ++state_->framesEnded;
+    if (state_->lateReward && state_->mode != AdsMode::Manual &&
+        state_->framesEnded >= state_->lateSince + 2) {
+        DeliverLateReward();
+    }
     if (state_->mode == AdsMode::Manual || state_->pending == nullptr ||
         state_->framesEnded < state_->pendingSince + 2) {
         return;
@@ -184,12 +197,39 @@ bool SimRewardedAds::CompleteLoad(bool ok) {
 
 // The game may drop the advert from inside its own handlers; it lives until they are done.
 bool SimRewardedAds::Watch() {
+    return Watch(state_->report);
+}
+
+bool SimRewardedAds::Watch(RewardReport report) {
     if (state_->showing == nullptr) {
         return false;
     }
-    state_->Tell("watched");
     const auto keep = state_->showing->shared_from_this();
-    keep->Watched();
+    switch (report) {
+        case RewardReport::Once:
+            state_->Tell("watched");
+            keep->Watched(1);
+            break;
+        case RewardReport::Twice:
+            state_->Tell("watched-twice");
+            keep->Watched(2);
+            break;
+        case RewardReport::Late:
+            state_->Tell("watched-late");
+            keep->Watched(0);
+            state_->lateReward = keep;
+            state_->lateSince = state_->framesEnded;
+            break;
+    }
+    return true;
+}
+
+bool SimRewardedAds::DeliverLateReward() {
+    if (!state_->lateReward) {
+        return false;
+    }
+    state_->Tell("late-reward");
+    std::exchange(state_->lateReward, nullptr)->Rewarded();
     return true;
 }
 

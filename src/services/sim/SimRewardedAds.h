@@ -16,6 +16,12 @@ class EffectRecorder;
 // `ads load ok|fail`).
 enum class AdsMode { Auto, Fail, Manual };
 
+// How an advert watched to the end reports its reward, as real services do. Once: rewarded,
+// then dismissed. Twice: rewarded twice, then dismissed. Late: dismissed first, the reward at
+// the end of the frame after (by the host's `ads reward` alone in manual mode), as services
+// that confirm it from their server do.
+enum class RewardReport { Once, Twice, Late };
+
 // The rewarded-advert service of the simulator. Every call and every callback is an "ad"
 // effect ({"step": "request", "adUnitId": …}, "loaded", "load-failed", "show", "shown",
 // "impression", "rewarded", "dismissed", "failed-to-show", "destroyed"). One load waits at a
@@ -23,12 +29,13 @@ enum class AdsMode { Auto, Fail, Manual };
 // then dismissed), closed early (dismissed) or failing to show.
 class SimRewardedAds final : public RewardedAds {
 public:
-    SimRewardedAds(EffectRecorder& effects, AdsMode mode);
+    SimRewardedAds(EffectRecorder& effects, AdsMode mode, RewardReport report = RewardReport::Once);
     ~SimRewardedAds() override;
 
     std::unique_ptr<RewardedAdLoader> CreateLoader() override;
 
-    // The end of a frame: a load asked for in an earlier frame completes in auto mode.
+    // The end of a frame: a load asked for in an earlier frame completes in auto mode, and so
+    // does a late reward.
     void FrameEnded();
     // From now on a load also waits until `clock` (seconds) has moved `seconds` past the moment
     // it was asked for: the desktop's adverts take about a second to load, as a network's do,
@@ -37,7 +44,10 @@ public:
 
     // What the host can do. Each returns false when there is nothing to do it to.
     bool CompleteLoad(bool ok);
-    bool Watch();
+    bool Watch();  // as the service's RewardReport says
+    bool Watch(RewardReport report);
+    // The late reward of an advert watched and closed, now. False when none waits.
+    bool DeliverLateReward();
     bool Close();
     bool FailShow();
     bool LoadPending() const;

@@ -23,6 +23,7 @@ private:
 struct SimServices::State {
     AnalyticsMode mode = AnalyticsMode::Auto;
     AdsMode adsMode = AdsMode::Auto;
+    RewardReport rewardReport = RewardReport::Once;
     std::shared_ptr<SimParamAnalytics> paramAnalytics;
     std::shared_ptr<SimRewardedAds> rewardedAds;
     NotificationsMode notificationsMode = NotificationsMode::Auto;
@@ -63,7 +64,8 @@ void SimServices::Provide(EngineOptions& options) {
         services.jsonAnalytics = std::make_shared<SimJsonAnalytics>(outbox);
         services.paramAnalytics = state->paramAnalytics;
         services.urls = std::make_shared<SimUrlOpener>(effects);
-        state->rewardedAds = std::make_shared<SimRewardedAds>(effects, state->adsMode);
+        state->rewardedAds =
+            std::make_shared<SimRewardedAds>(effects, state->adsMode, state->rewardReport);
         services.rewardedAds = state->rewardedAds;
         state->notifications =
             std::make_shared<SimNotifications>(effects, clock, state->notificationsMode);
@@ -115,7 +117,10 @@ bool SimServices::ApplyOutcome(const nlohmann::json& outcome) const {
         if (ads == "loaded" || ads == "load-failed") {
             return s.rewardedAds->CompleteLoad(ads == "loaded");
         }
-        return ads == "watched"          ? s.rewardedAds->Watch()
+        return ads == "watched"          ? s.rewardedAds->Watch(RewardReport::Once)
+               : ads == "watched-twice"  ? s.rewardedAds->Watch(RewardReport::Twice)
+               : ads == "watched-late"   ? s.rewardedAds->Watch(RewardReport::Late)
+               : ads == "late-reward"    ? s.rewardedAds->DeliverLateReward()
                : ads == "closed"         ? s.rewardedAds->Close()
                : ads == "failed-to-show" ? s.rewardedAds->FailShow()
                                          : false;
@@ -148,6 +153,10 @@ bool SimServices::ApplyOutcome(const nlohmann::json& outcome) const {
 
 void SimServices::UseCapture(std::shared_ptr<OffscreenCapture> capture) {
     state_->capture = std::move(capture);
+}
+
+void SimServices::SetRewardReport(RewardReport report) {
+    state_->rewardReport = report;
 }
 
 void SimServices::SetReviewMode(ReviewMode mode) {

@@ -32,6 +32,9 @@ public:
     // Has the engine about to start with `options` make its services here.
     void Provide(EngineOptions& options);
 
+    // How adverts watched to the end report their reward in the engines started from now on.
+    void SetRewardReport(RewardReport report);
+
     // How the store review answers in the engines started from now on (auto by default).
     void SetReviewMode(ReviewMode mode);
 
