@@ -65,7 +65,11 @@ ChildExit RunningSim::Quit() {
 }
 
 ChildExit RunningSim::Kill() {
-    ::kill(pid_, SIGKILL);
+    return Signal(SIGKILL);
+}
+
+ChildExit RunningSim::Signal(int signal) {
+    ::kill(pid_, signal);
     const ChildExit ended = WaitChild(pid_);
     pid_ = -1;
     return ended;

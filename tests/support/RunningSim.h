@@ -24,6 +24,8 @@ public:
     ChildExit Quit();
     // SIGKILL, as a phone's system or a crash ends an app: nothing runs after it.
     ChildExit Kill();
+    // Any other signal, SIGTERM say, and the wait for the game to end.
+    ChildExit Signal(int signal);
 
 private:
     pid_t pid_ = -1;
