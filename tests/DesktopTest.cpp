@@ -233,6 +233,43 @@ TEST_F(DesktopTest, AdvertCardRewardsOnlyAWatchedAdvert) {
     }
 }
 
+// Closing the game ends it as a quit does (Engine::Quit, the window's close included): a shop
+// advert's coins cut short by it come in full at the next start, and the offer cools down.
+TEST_F(DesktopTest, CoinsCountingInWhenTheGameClosesArePaidAtTheNextStart) {
+    const fs::path save = root_ / "closing-save";
+    const auto run = [&](const std::string& name, const std::string& script) {
+        std::ofstream(root_ / name) << script;
+        const testing::ChildRun child = testing::RunChild(
+            LUMIKA_DESKTOP_BINARY,
+            {"--save", save.string(), "--events", "--script", (root_ / name).string(),
+             "--screenshot", (root_ / "closing.png").string()},
+            {}, 120);
+        EXPECT_TRUE(child.Exited(0)) << child.Describe() << "\n" << child.err;
+        std::vector<nlohmann::json> replies;
+        for (const std::string& line : testing::Lines(child.out)) {
+            auto json = nlohmann::json::parse(line, nullptr, false);
+            if (json.is_object() && !json.contains("event")) {
+                replies.push_back(std::move(json));
+            }
+        }
+        return replies;
+    };
+    const auto first = run("closing.txt",
+                           "prefs set IsTutorInputCompleted text true\nframe 2\n"
+                           "wait 1.2\ntap CoinCounter\ntap ShopRewardSquareButton\n"
+                           "frame 2\ntap ShopCloseButton\nwait 5.5\n" +
+                               TapCloseControl() + "frame 3\nprefs get CoinsOwed\nquit\n");
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_GT(first[first.size() - 2].value("value", 0), 0);  // the quit came mid-count
+    const auto again = run("again.txt",
+                           "frame 3\nprefs get BalanceCoins\nprefs get CoinsOwed\n"
+                           "prefs get Event_rewarded_ad_timer\n");
+    ASSERT_EQ(again.size(), 4u);
+    EXPECT_EQ(again[1].value("value", 0), 350);
+    EXPECT_EQ(again[2].value("value", -1), 0);
+    EXPECT_EQ(again[3].value("value", ""), "true");
+}
+
 // The share dialog of a scripted run takes the taps while it is up: the folder button opens the
 // cache folder's link as the game's links are opened, and closing ends the share through what
 // was used; the game is tappable again after.
