@@ -206,23 +206,34 @@ TEST_F(DesktopTest, AdvertCardRewardsOnlyAWatchedAdvert) {
         const char* watch;  // what runs with the card up, before the close control
         std::vector<std::string> steps;
         int balance;
+        std::vector<std::string> options;
     };
     const Case cases[] = {
         {"closed after the countdown",
          "wait 5.5\n",
          {"rewarded", "dismissed", "destroyed", "request"},
-         350},
+         350,
+         {}},
         // Kept, not destroyed: a reward that comes late still pays.
-        {"closed early", "wait 3\n", {"dismissed", "request"}, 300},
+        {"closed early", "wait 3\n", {"dismissed", "request"}, 300, {}},
+        // The answers of services that report the reward twice, or after the close: once.
+        {"reported twice",
+         "wait 5.5\n",
+         {"rewarded", "rewarded", "dismissed", "destroyed", "request"},
+         350,
+         {"--ads", "twice"}},
+        {"reported late", "wait 5.5\n", {"dismissed", "request"}, 350, {"--ads", "late"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         // Past the first tutorial, whose overlay would take the tap on the counter.
         const auto answers = RunDesktop(
-            root_, std::string("prefs set IsTutorInputCompleted text true\nframe 2\nwait 1.2\n") +
-                       "tap CoinCounter\ntap ShopRewardSquareButton\n" +
-                       "frame 2\ntap ShopCloseButton\nget ShopFullScreenBox\n" + c.watch +
-                       TapCloseControl() + "wait 2\nprefs get BalanceCoins\n");
+            root_,
+            std::string("prefs set IsTutorInputCompleted text true\nframe 2\nwait 1.2\n") +
+                "tap CoinCounter\ntap ShopRewardSquareButton\n" +
+                "frame 2\ntap ShopCloseButton\nget ShopFullScreenBox\n" + c.watch +
+                TapCloseControl() + "wait 2\nprefs get BalanceCoins\n",
+            c.options);
         ASSERT_EQ(answers.size(), 12u);
         EXPECT_EQ(answers[4].AdSteps(), (std::vector<std::string>{"show", "shown", "impression"}));
         EXPECT_EQ(answers[6].reply.value("hit", ""), "AdvertCard");
