@@ -397,6 +397,61 @@ TEST_F(PrefsFileTest, FailedCommitIsRetriedNextFrame) {
     EXPECT_EQ(Snapshot(*Prefs::Open(file_)), committed);
 }
 
+// Text of `size` letters, different for each seed.
+std::string RandomLetters(unsigned seed, size_t size) {
+    std::mt19937 engine(seed);
+    std::string text(size, 'a');
+    for (char& c : text) {
+        c = static_cast<char>('a' + engine() % 26);
+    }
+    return text;
+}
+
+// Commits far larger than a tap's, in one long text or spread over many keys: the log's file
+// layer writes them in parts, since SQLite's own cannot write 128 KiB at once.
+struct LongCommit {
+    size_t bytes;
+    int keys;
+};
+
+class PrefsLongCommitTest : public PrefsFileTest,
+                            public ::testing::WithParamInterface<LongCommit> {};
+
+TEST_P(PrefsLongCommitTest, LandsAndReadsBackAfterReopening) {
+    const auto [bytes, keys] = GetParam();
+    uint64_t digest = 0;
+    {
+        auto prefs = Prefs::Open(file_);
+        for (int k = 0; k < keys; ++k) {
+            prefs->SetString("Big" + std::to_string(k), RandomLetters(k, bytes / keys));
+        }
+        prefs->Commit();
+        EXPECT_EQ(prefs->PendingCount(), 0u);
+        // And the run's later commits land too.
+        prefs->SetInt("BalanceCoins", 4242);
+        prefs->Commit();
+        EXPECT_EQ(prefs->PendingCount(), 0u);
+        digest = prefs->Digest();
+    }
+    EXPECT_TRUE(LogLines().empty()) << ::testing::PrintToString(LogLines());
+    auto reopened = Prefs::Open(file_);
+    EXPECT_EQ(reopened->KeyCount(), static_cast<size_t>(keys) + 1);
+    EXPECT_EQ(reopened->GetString("Big0").size(), bytes / keys);
+    EXPECT_EQ(reopened->GetInt("BalanceCoins"), 4242);
+    EXPECT_EQ(reopened->Digest(), digest);
+}
+
+const LongCommit kLongCommits[] = {
+    {64 * 1024, 1},   {128 * 1024, 1},      {130000, 1},          {300000, 100},
+    {1024 * 1024, 1}, {4 * 1024 * 1024, 8}, {4 * 1024 * 1024, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PrefsLongCommitTest, ::testing::ValuesIn(kLongCommits),
+                         [](const auto& param) {
+                             return std::to_string(param.param.bytes) + "BytesIn" +
+                                    std::to_string(param.param.keys) + "Keys";
+                         });
+
 TEST_F(PrefsFileTest, StoreFilesAreOwnerOnly) {
     const mode_t saved = ::umask(0);  // SQLite alone would create 0644 under this
     {

@@ -10,9 +10,17 @@ namespace {
 // A WAL frame header is 24 bytes; bytes 4-7 hold the database size in pages on a commit frame
 // and 0 on every other frame.
 constexpr int kFrameHeaderBytes = 24;
-// Past this the log is written at once: a transaction of many pages (the first fill of a
-// store) need not be held whole.
-constexpr size_t kMaxHeld = 256 * 1024;
+// SQLite's unix layer cannot write 128 KiB or more in one call: it cuts the length to its
+// low 17 bits and takes the shortfall for a full disk.
+constexpr size_t kMaxWrite = 128 * 1024 - 1;
+// Past this what is held is written and holding goes on, so a transaction of many pages (the
+// first fill of a store, a long text) lands in several writes, each of which SQLite can make;
+// a tap's commit (about 3 KiB) is still one.
+constexpr size_t kMaxHeld = 64 * 1024;
+static_assert(kMaxHeld <= kMaxWrite);
+// SQLite's own writes are one page (at most 64 KiB) or a frame header, so one passed straight
+// through fits too.
+static_assert(65536 <= kMaxWrite);
 
 struct LogFile {
     sqlite3_file base;  // pMethods: kLogMethods

@@ -9,9 +9,10 @@
 // When the log reaches the kernel: the writes of a transaction are held until the page of its
 // commit frame (the frame whose header names the database size) has been added, and are then
 // written before SQLite's commit returns; any read, sync, truncation, size query or close of
-// the log, and any write that does not follow on, writes what is held first. A write that
-// fails fails SQLite's commit, so a failed commit is rolled back as before. A kill while
-// writes are held loses only the transaction in progress, as with SQLite alone.
+// the log, and any write that does not follow on, writes what is held first; so does a
+// transaction that outgrows the buffer, which goes on being held after. A write that fails
+// fails SQLite's commit, so a failed commit is rolled back as before. A kill while writes are
+// held loses only the transaction in progress, as with SQLite alone.
 #include <sqlite3.h>
 
 namespace lumika::prefs_log {
