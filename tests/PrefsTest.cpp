@@ -26,6 +26,7 @@
 #include "platform/Errors.h"
 #include "platform/Log.h"
 #include "support/ChildProcess.h"
+#include "support/LogRoom.h"
 
 namespace lumika {
 namespace {
@@ -451,6 +452,64 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PrefsLongCommitTest, ::testing::ValuesIn(kLongCo
                              return std::to_string(param.param.bytes) + "BytesIn" +
                                     std::to_string(param.param.keys) + "Keys";
                          });
+
+// The disk fills up during a commit: the commit fails whole and later ones wait for it. Once
+// there is room the next commit lands all of it and all written since, and later ones land.
+struct FullDisk {
+    const char* name;
+    int64_t room;  // what the log still takes when the commit begins
+    size_t wordBytes;
+};
+
+class PrefsFullDiskTest : public PrefsFileTest, public ::testing::WithParamInterface<FullDisk> {};
+
+TEST_P(PrefsFullDiskTest, CommitsLandAgainOnceThereIsRoom) {
+    const FullDisk& c = GetParam();
+    const std::string word = RandomLetters(7, c.wordBytes);
+    auto prefs = Prefs::Open(file_);
+    prefs->SetInt("BalanceCoins", 1);
+    prefs->Commit();
+    {
+        testing::LogRoom full(c.room);
+        prefs->SetString("RightWord", word);
+        prefs->SetInt("BalanceCoins", 2);
+        prefs->Commit();
+        EXPECT_EQ(prefs->PendingCount(), 2u);
+        prefs->SetInt("LevelNumberSaved", 3);
+        prefs->Commit();
+        EXPECT_EQ(prefs->PendingCount(), 3u);
+    }
+    prefs->Commit();
+    EXPECT_EQ(prefs->PendingCount(), 0u);
+    prefs->SetInt("BalanceCoins", 4);
+    prefs->Commit();
+    EXPECT_EQ(prefs->PendingCount(), 0u);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "Prefs: commit failed, will retry every frame: database or disk "
+                              "is full",
+                              "Prefs: commit works again"}));
+
+    // Landed at those commits, not at the close: the files as they stand, as a killed game
+    // would leave them, hold it all.
+    const fs::path killed = folder_ / "killed" / "prefs.db";
+    fs::create_directories(killed.parent_path());
+    fs::copy_file(file_, killed);
+    fs::copy_file(WithSuffix(file_, "-wal"), WithSuffix(killed, "-wal"));
+    auto reopened = Prefs::Open(killed);
+    EXPECT_TRUE(reopened->GetString("RightWord") == word) << "the word is lost or changed";
+    EXPECT_EQ(reopened->GetInt("LevelNumberSaved"), 3);
+    EXPECT_EQ(reopened->GetInt("BalanceCoins"), 4);
+}
+
+const FullDisk kFullDisks[] = {
+    {"NoRoomAtAll", 0, 10},
+    {"RoomForPartOfAWrite", 100, 10},
+    {"NoRoomForALongCommit", 0, 300000},
+    {"RoomForPartOfALongCommit", 100 * 1024, 300000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outages, PrefsFullDiskTest, ::testing::ValuesIn(kFullDisks),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrefsFileTest, StoreFilesAreOwnerOnly) {
     const mode_t saved = ::umask(0);  // SQLite alone would create 0644 under this
