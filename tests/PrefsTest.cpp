@@ -26,6 +26,7 @@
 #include "platform/Errors.h"
 #include "platform/Log.h"
 #include "support/ChildProcess.h"
+#include "support/LogRoom.h"
 
 namespace lumika {
 namespace {
@@ -396,6 +397,119 @@ TEST_F(PrefsFileTest, FailedCommitIsRetriedNextFrame) {
                                                           {"word", "text:КОТ"}};
     EXPECT_EQ(Snapshot(*Prefs::Open(file_)), committed);
 }
+
+// Text of `size` letters, different for each seed.
+std::string RandomLetters(unsigned seed, size_t size) {
+    std::mt19937 engine(seed);
+    std::string text(size, 'a');
+    for (char& c : text) {
+        c = static_cast<char>('a' + engine() % 26);
+    }
+    return text;
+}
+
+// Commits far larger than a tap's, in one long text or spread over many keys: the log's file
+// layer writes them in parts, since SQLite's own cannot write 128 KiB at once.
+struct LongCommit {
+    size_t bytes;
+    int keys;
+};
+
+class PrefsLongCommitTest : public PrefsFileTest,
+                            public ::testing::WithParamInterface<LongCommit> {};
+
+TEST_P(PrefsLongCommitTest, LandsAndReadsBackAfterReopening) {
+    const auto [bytes, keys] = GetParam();
+    uint64_t digest = 0;
+    {
+        auto prefs = Prefs::Open(file_);
+        for (int k = 0; k < keys; ++k) {
+            prefs->SetString("Big" + std::to_string(k), RandomLetters(k, bytes / keys));
+        }
+        prefs->Commit();
+        EXPECT_EQ(prefs->PendingCount(), 0u);
+        // And the run's later commits land too.
+        prefs->SetInt("BalanceCoins", 4242);
+        prefs->Commit();
+        EXPECT_EQ(prefs->PendingCount(), 0u);
+        digest = prefs->Digest();
+    }
+    EXPECT_TRUE(LogLines().empty()) << ::testing::PrintToString(LogLines());
+    auto reopened = Prefs::Open(file_);
+    EXPECT_EQ(reopened->KeyCount(), static_cast<size_t>(keys) + 1);
+    EXPECT_EQ(reopened->GetString("Big0").size(), bytes / keys);
+    EXPECT_EQ(reopened->GetInt("BalanceCoins"), 4242);
+    EXPECT_EQ(reopened->Digest(), digest);
+}
+
+const LongCommit kLongCommits[] = {
+    {64 * 1024, 1},   {128 * 1024, 1},      {130000, 1},          {300000, 100},
+    {1024 * 1024, 1}, {4 * 1024 * 1024, 8}, {4 * 1024 * 1024, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PrefsLongCommitTest, ::testing::ValuesIn(kLongCommits),
+                         [](const auto& param) {
+                             return std::to_string(param.param.bytes) + "BytesIn" +
+                                    std::to_string(param.param.keys) + "Keys";
+                         });
+
+// The disk fills up during a commit: the commit fails whole and later ones wait for it. Once
+// there is room the next commit lands all of it and all written since, and later ones land.
+struct FullDisk {
+    const char* name;
+    int64_t room;  // what the log still takes when the commit begins
+    size_t wordBytes;
+};
+
+class PrefsFullDiskTest : public PrefsFileTest, public ::testing::WithParamInterface<FullDisk> {};
+
+TEST_P(PrefsFullDiskTest, CommitsLandAgainOnceThereIsRoom) {
+    const FullDisk& c = GetParam();
+    const std::string word = RandomLetters(7, c.wordBytes);
+    auto prefs = Prefs::Open(file_);
+    prefs->SetInt("BalanceCoins", 1);
+    prefs->Commit();
+    {
+        testing::LogRoom full(c.room);
+        prefs->SetString("RightWord", word);
+        prefs->SetInt("BalanceCoins", 2);
+        prefs->Commit();
+        EXPECT_EQ(prefs->PendingCount(), 2u);
+        prefs->SetInt("LevelNumberSaved", 3);
+        prefs->Commit();
+        EXPECT_EQ(prefs->PendingCount(), 3u);
+    }
+    prefs->Commit();
+    EXPECT_EQ(prefs->PendingCount(), 0u);
+    prefs->SetInt("BalanceCoins", 4);
+    prefs->Commit();
+    EXPECT_EQ(prefs->PendingCount(), 0u);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "Prefs: commit failed, will retry every frame: database or disk "
+                              "is full",
+                              "Prefs: commit works again"}));
+
+    // Landed at those commits, not at the close: the files as they stand, as a killed game
+    // would leave them, hold it all.
+    const fs::path killed = folder_ / "killed" / "prefs.db";
+    fs::create_directories(killed.parent_path());
+    fs::copy_file(file_, killed);
+    fs::copy_file(WithSuffix(file_, "-wal"), WithSuffix(killed, "-wal"));
+    auto reopened = Prefs::Open(killed);
+    EXPECT_TRUE(reopened->GetString("RightWord") == word) << "the word is lost or changed";
+    EXPECT_EQ(reopened->GetInt("LevelNumberSaved"), 3);
+    EXPECT_EQ(reopened->GetInt("BalanceCoins"), 4);
+}
+
+const FullDisk kFullDisks[] = {
+    {"NoRoomAtAll", 0, 10},
+    {"RoomForPartOfAWrite", 100, 10},
+    {"NoRoomForALongCommit", 0, 300000},
+    {"RoomForPartOfALongCommit", 100 * 1024, 300000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outages, PrefsFullDiskTest, ::testing::ValuesIn(kFullDisks),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrefsFileTest, StoreFilesAreOwnerOnly) {
     const mode_t saved = ::umask(0);  // SQLite alone would create 0644 under this

@@ -15,6 +15,7 @@
 #include "state/SaveTransfer.h"
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
+#include "support/LogRoom.h"
 #include "support/TempFolder.h"
 
 namespace lumika {
@@ -192,6 +193,71 @@ TEST(SaveTransferTest, PanelButtonsExportAndImportThroughTheSaveFolder) {
         << "the game ends with the tap: " << imported.out;
     EXPECT_EQ(DigestOf(to), Prefs::DigestOf(rows));
     EXPECT_EQ(Prefs::Open(to / "prefs.db")->GetInt("BalanceCoins"), 4321);
+}
+
+std::vector<std::string> CopiesAside(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("prefs.db.before-import-", 0) == 0) {
+            out.push_back(entry.path().filename().string());
+        }
+    }
+    return out;
+}
+
+// A save too long for one write of the log imports whole. An import that cannot land (a full
+// disk) keeps the folder's own save as it was, with no copy of it left behind, and the store
+// keeps working: from the command line, and in a running game, which plays on.
+TEST(SaveTransferTest, FailedImportKeepsTheSaveAndLeavesNoCopy) {
+    testing::TempFolder root("lumika-transfer");
+    const fs::path donor = root.path() / "donor";
+    {
+        auto prefs = Prefs::Open(donor / "prefs.db");
+        prefs->SetInt("BalanceCoins", 900);
+        prefs->SetString("Custom_user_id", std::string(300000, 'u'));
+    }
+    const fs::path file = root.path() / "long.json";
+    std::ostringstream ignored;
+    ASSERT_EQ(ExportSaveFolder(donor, file, "test", ignored, ignored), 0);
+
+    const fs::path save = root.path() / "save";
+    {
+        auto prefs = Prefs::Open(save / "prefs.db");
+        prefs->SetInt("BalanceCoins", 5);
+        prefs->SetString("RightWord", "КОТ");
+    }
+    const uint64_t own = DigestOf(save);
+    {
+        testing::LogRoom full(0);
+        std::ostringstream out, err;
+        EXPECT_EQ(ImportSaveFolder(save, file, "test", out, err), 2);
+        EXPECT_NE(err.str().find("test: refused: "), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    EXPECT_EQ(CopiesAside(save), std::vector<std::string>{});
+    EXPECT_EQ(DigestOf(save), own);
+
+    {
+        auto prefs = Prefs::Open(save / "prefs.db");
+        {
+            testing::LogRoom full(0);
+            EXPECT_THROW(ImportRunning(*prefs, file), SaveTransferError);
+        }
+        EXPECT_EQ(CopiesAside(save), std::vector<std::string>{});
+        EXPECT_EQ(prefs->GetInt("BalanceCoins"), 5);
+        prefs->SetInt("BalanceCoins", 6);
+        prefs->Commit();
+        EXPECT_EQ(prefs->PendingCount(), 0u) << "the game plays on, its commits landing";
+    }
+    auto kept = Prefs::Open(save / "prefs.db");
+    EXPECT_EQ(kept->GetInt("BalanceCoins"), 6);
+    EXPECT_EQ(kept->GetString("RightWord"), "КОТ");
+    kept.reset();
+
+    std::ostringstream out, err;
+    ASSERT_EQ(ImportSaveFolder(save, file, "test", out, err), 0) << err.str();
+    EXPECT_EQ(CopiesAside(save).size(), 1u);
+    EXPECT_EQ(DigestOf(save), DigestOf(donor));
 }
 
 std::string Crc(const json& keys) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 
 #include "platform/Errors.h"
 #include "platform/Log.h"
@@ -329,7 +330,13 @@ fs::path Prefs::ReplaceAll(const std::vector<Row>& rows, std::string_view asideL
     }
     const fs::path aside = prefs_file::CopyAside(db_, asideLabel);
     if (!WriteAll(rows)) {
-        throw StartupError("the store cannot be replaced, it is left as it was: " + Abandon());
+        const std::string error = Abandon();
+        // The store is as it was, so a copy of it would only be left lying there.
+        if (!aside.empty()) {
+            std::error_code ec;
+            fs::remove(aside, ec);
+        }
+        throw StartupError("the store cannot be replaced, it is left as it was: " + error);
     }
     values_.clear();
     Hold(rows);

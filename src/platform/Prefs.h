@@ -74,7 +74,7 @@ public:
     // Commits, copies the store to "<file><asideLabel>YYYYMMDD-HHMMSS" (one file, mode 0600)
     // and then puts `rows` (each key once, none Missing) in place of every key in one
     // transaction. Returns the copy's name, empty for an in-memory store. Throws StartupError
-    // with the store as it was when the copy or the transaction fails.
+    // with the store as it was, and no copy left, when the copy or the transaction fails.
     std::filesystem::path ReplaceAll(const std::vector<Row>& rows, std::string_view asideLabel);
 
     // From now on writes change nothing: the store keeps what it holds (a save just put in)

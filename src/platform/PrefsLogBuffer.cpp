@@ -1,6 +1,9 @@
 #include "platform/PrefsLogBuffer.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace lumika::prefs_log {
@@ -10,9 +13,20 @@ namespace {
 // A WAL frame header is 24 bytes; bytes 4-7 hold the database size in pages on a commit frame
 // and 0 on every other frame.
 constexpr int kFrameHeaderBytes = 24;
-// Past this the log is written at once: a transaction of many pages (the first fill of a
-// store) need not be held whole.
-constexpr size_t kMaxHeld = 256 * 1024;
+// SQLite's unix layer cannot write 128 KiB or more in one call: it cuts the length to its
+// low 17 bits and takes the shortfall for a full disk.
+constexpr size_t kMaxWrite = 128 * 1024 - 1;
+// Past this what is held is written and holding goes on, so a transaction of many pages (the
+// first fill of a store, a long text) lands in several writes, each of which SQLite can make;
+// a tap's commit (about 3 KiB) is still one.
+constexpr size_t kMaxHeld = 64 * 1024;
+static_assert(kMaxHeld <= kMaxWrite);
+// SQLite's own writes are one page (at most 64 KiB) or a frame header, so one passed straight
+// through fits too.
+static_assert(65536 <= kMaxWrite);
+
+// Bytes the log may still take before writes fail as on a full disk; below 0, no limit.
+std::atomic<int64_t> roomForTests{-1};
 
 struct LogFile {
     sqlite3_file base;  // pMethods: kLogMethods
@@ -32,15 +46,35 @@ LogFile* AsLog(sqlite3_file* file) {
     return reinterpret_cast<LogFile*>(file);
 }
 
-int WriteHeld(LogFile* log) {
+int WriteReal(LogFile* log, const void* data, int amount, sqlite3_int64 offset) {
+    if (int64_t room = roomForTests.load(std::memory_order_relaxed); room >= 0) {
+        const int fits = static_cast<int>(std::min<int64_t>(room, amount));
+        roomForTests.store(room - fits, std::memory_order_relaxed);
+        if (fits < amount) {
+            if (fits > 0) {
+                log->real->pMethods->xWrite(log->real, data, fits, offset);
+            }
+            return SQLITE_FULL;
+        }
+    }
+    return log->real->pMethods->xWrite(log->real, data, amount, offset);
+}
+
+// What a failed write leaves held is let go when SQLite is told of the failure: it rolls the
+// transaction back and writes it anew from the same place, so those bytes are not the log's
+// any more, and keeping them would write a dead transaction before every later one.
+enum class OnFailure { Drop, Keep };
+
+int WriteHeld(LogFile* log, OnFailure onFailure = OnFailure::Drop) {
     if (log->heldBytes == 0) {
         return SQLITE_OK;
     }
-    const int rc = log->real->pMethods->xWrite(log->real, log->held,
-                                               static_cast<int>(log->heldBytes), log->heldAt);
-    // On failure the bytes stay held, and the next operation on the log tries them again.
+    const int rc = WriteReal(log, log->held, static_cast<int>(log->heldBytes), log->heldAt);
     if (rc == SQLITE_OK) {
         log->heldBytes = 0;
+    } else if (onFailure == OnFailure::Drop) {
+        log->heldBytes = 0;
+        log->commitPageNext = false;
     }
     return rc;
 }
@@ -57,7 +91,7 @@ int Hold(LogFile* log, const void* data, int amount, sqlite3_int64 offset) {
             return rc;
         }
         if (bytes > kMaxHeld) {
-            return log->real->pMethods->xWrite(log->real, data, amount, offset);
+            return WriteReal(log, data, amount, offset);
         }
     }
     if (log->heldBytes + bytes > log->capacity) {
@@ -314,7 +348,12 @@ int Flush(sqlite3* db) {
         log == nullptr || log->pMethods != &kLogMethods) {
         return SQLITE_OK;
     }
-    return WriteHeld(AsLog(log));
+    // SQLite counts the commit as done, so the bytes are the log's: kept to be tried again.
+    return WriteHeld(AsLog(log), OnFailure::Keep);
+}
+
+void SetRoomForTests(int64_t bytes) {
+    roomForTests.store(bytes, std::memory_order_relaxed);
 }
 
 }  // namespace lumika::prefs_log
