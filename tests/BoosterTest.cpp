@@ -176,6 +176,27 @@ TEST_F(BoosterTest, RevealThatPlacesNoLetterRevealsNothing) {
     EXPECT_EQ(OnOffer(), "1К 2О 3Т 4Щ 5Ъ 6Ы 7Э 8Ю 9Ж 10Ф 11Х 12Ц ");
 }
 
+// The letter lands by a tap, which judges the answer; the booster judges again after it, and
+// that second judgement must not win the level a second time.
+TEST_F(BoosterTest, RevealThatCompletesTheWordWinsOnce) {
+    Start({"КОТ",
+           {"К-", "О", "Т-", "Щ", "Ъ", "Ы", "Э", "Ю", "Ж", "Ф", "Х", "Ц"},
+           {{"К", 1}, {"", 0}, {"Т", 3}},
+           {}});
+    level().reveal.ReveaButtonCoreClick();
+    EXPECT_EQ(Answer(), "К О* Т _ _ _ _ _");
+    EXPECT_EQ(prefs().GetString("IsLevelCompleted"), "true");
+    for (const char* report : {"word_formed", "win_screen", "level_finish"}) {
+        EXPECT_EQ(Reported(report), 1) << report;
+    }
+    EXPECT_EQ(Sounds(),
+              (std::vector<std::string>{"Play_WinScreenOpening", "Play_RevealBoosterUsed"}));
+    // A second opening takes the look of a restart on a won level.
+    const Animator& panel = *Object("WinscreenBack").animator;
+    EXPECT_TRUE(panel.GetBool("WinScreenAppear"));
+    EXPECT_FALSE(panel.GetBool("WinScreenAppearAppOpen"));
+}
+
 // A use is charged before the step: a free use first, then coins; too few coins open the shop.
 TEST_F(BoosterTest, ReuseIsChargedFreeUsesFirstThenCoins) {
     const Board board{"КОТ", {"К", "О", "Т", "Щ", "Ъ", "Ы", "Э", "Ю", "Ж", "Ф", "Х", "Ц"}, {}, {}};

@@ -119,6 +119,11 @@ void AnswerInput::CheckTheAnswer() {
     const std::string answer = JoinedAnswer(store);
     const std::string word = keys::RightWord.Get(store);
     if (answer == word) {
+        if (winScreen_.IsOpen()) {
+            // Judged already: the reveal step's tap judges, and then the booster or the free
+            // letter that made it.
+            return;
+        }
         winScreen_.WinScreenActivate();
         if (startup_.StartFlowFinishedLevelDic) {
             ReportLevelFinished();

@@ -106,6 +106,10 @@ void WinScreen::WinScreenActivate() {
     keys::IsLevelCompleted.Set(store, true);
 }
 
+bool WinScreen::IsOpen() const {
+    return WinScreenBackground->ActiveSelf() && keys::IsLevelCompleted.IsTrue(prefs());
+}
+
 void WinScreen::YellowBtnWinScreenClick() {
     if (!press_.TryStartPress()) {
         return;
