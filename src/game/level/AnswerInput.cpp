@@ -114,6 +114,9 @@ void AnswerInput::AnswerLetterClick(int k) {
 }
 
 void AnswerInput::CheckTheAnswer() {
+    // Every change of the board ends in a judgement; one under the wrong-letter tutorial (a free
+    // hint letter) must not leave the tutorial's copy showing the board as it was.
+    wrongLetter_.FollowBoard();
     Prefs& store = prefs();
     // Judged by what the slots hold, not by the stored copy, which only the redraw keeps.
     const std::string answer = JoinedAnswer(store);
