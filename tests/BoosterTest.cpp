@@ -106,6 +106,16 @@ protected:
         return count;
     }
     bool Shown(const std::string& name) { return Object(name).ActiveSelf(); }
+    // Every filled slot names the used tile its letter stands for.
+    void ExpectSlotsNameUsedTiles() {
+        for (int k = 1; k <= 8; ++k) {
+            const std::string origin = prefs().GetString(keys::AnswerPosition(k).name);
+            if (!prefs().GetString(keys::AnswerLetter(k).name).empty()) {
+                EXPECT_EQ(prefs().GetString(keys::OptionState(std::stoi(origin)).name), "inactive")
+                    << "slot " << k;
+            }
+        }
+    }
 
     size_t heard_ = 0;
 };
@@ -153,14 +163,7 @@ TEST_F(BoosterTest, RevealPutsTheRightLetterInTheFirstSlotThatNeedsIt) {
         // Only the booster's own sound: the letter back and the letter placed are silent.
         EXPECT_EQ(Sounds(), std::vector<std::string>{"Play_RevealBoosterUsed"});
         EXPECT_EQ(prefs().GetInt("FreeRevealBoosterLeft"), 1);
-        // Every used tile still names the slot it is in.
-        for (int k = 1; k <= 8; ++k) {
-            const std::string origin = prefs().GetString(keys::AnswerPosition(k).name);
-            if (!prefs().GetString(keys::AnswerLetter(k).name).empty()) {
-                EXPECT_EQ(prefs().GetString(keys::OptionState(std::stoi(origin)).name), "inactive")
-                    << "slot " << k;
-            }
-        }
+        ExpectSlotsNameUsedTiles();
         Close();
         std::filesystem::remove_all(root_ / "save");
     }
@@ -174,6 +177,27 @@ TEST_F(BoosterTest, RevealThatPlacesNoLetterRevealsNothing) {
     level().reveal.RevealBoosterClicked();
     EXPECT_EQ(Answer(), "_ _ _ _ _ _ _ _");
     EXPECT_EQ(OnOffer(), "1К 2О 3Т 4Щ 5Ъ 6Ы 7Э 8Ю 9Ж 10Ф 11Х 12Ц ");
+}
+
+// The letter lands by a tap, which judges the answer; the booster judges again after it, and
+// that second judgement must not win the level a second time.
+TEST_F(BoosterTest, RevealThatCompletesTheWordWinsOnce) {
+    Start({"КОТ",
+           {"К-", "О", "Т-", "Щ", "Ъ", "Ы", "Э", "Ю", "Ж", "Ф", "Х", "Ц"},
+           {{"К", 1}, {"", 0}, {"Т", 3}},
+           {}});
+    level().reveal.ReveaButtonCoreClick();
+    EXPECT_EQ(Answer(), "К О* Т _ _ _ _ _");
+    EXPECT_EQ(prefs().GetString("IsLevelCompleted"), "true");
+    for (const char* report : {"word_formed", "win_screen", "level_finish"}) {
+        EXPECT_EQ(Reported(report), 1) << report;
+    }
+    EXPECT_EQ(Sounds(),
+              (std::vector<std::string>{"Play_WinScreenOpening", "Play_RevealBoosterUsed"}));
+    // A second opening takes the look of a restart on a won level.
+    const Animator& panel = *Object("WinscreenBack").animator;
+    EXPECT_TRUE(panel.GetBool("WinScreenAppear"));
+    EXPECT_FALSE(panel.GetBool("WinScreenAppearAppOpen"));
 }
 
 // A use is charged before the step: a free use first, then coins; too few coins open the shop.
@@ -240,10 +264,10 @@ TEST_F(BoosterTest, RemoveLeavesOneTileForEachLetterStillNeeded) {
         std::string onOffer;
     };
     const Case cases[] = {
-        {"a letter twice in the word, one of them revealed",
+        {"a letter twice in the word, one of them revealed from the lowest tile holding it",
          {"ОКО", {"О-", "К", "О", "Щ", "Ъ", "Ы", "Э", "Ю", "Ж", "Ф", "Х", "Ц"}, {{"О", 1}}, {1}},
          "О* _ _ _ _ _ _ _",
-         "2К 3О "},
+         "1О 2К "},
         {"a filler holds the letter at a lower tile than the word's",
          {"ОКО", {"О", "Щ", "Ъ", "Ы", "О", "К", "О", "Э", "Ю", "Ж", "Ф", "Х"}, {}, {}},
          "_ _ _ _ _ _ _ _",
@@ -262,6 +286,8 @@ TEST_F(BoosterTest, RemoveLeavesOneTileForEachLetterStillNeeded) {
         level().remove.RemoveButtonCoreClick();
         EXPECT_EQ(Answer(), c.answer);
         EXPECT_EQ(OnOffer(), c.onOffer);
+        // A revealed letter whose tile is on offer again names another used tile of its letter.
+        ExpectSlotsNameUsedTiles();
         EXPECT_EQ(prefs().GetString("IsRemoveBoosterUsed"), "true");
         EXPECT_EQ(prefs().GetInt("FreeRemoveBoosterLeft"), 1);
         // The cover, without its padlock, marks the booster used on this level.

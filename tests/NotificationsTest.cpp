@@ -371,6 +371,12 @@ TEST_F(NotificationsTest, AFreeLetterThatCompletesTheAnswerOpensTheWinScreen) {
     EXPECT_EQ(Answer(), "К О* Т");
     EXPECT_EQ(prefs().GetString("IsLevelCompleted"), "true");
     EXPECT_TRUE(Object("WinScreenBackground").ActiveSelf());
+    // The tap that places the letter wins the level; the free step's own judgement after it
+    // does not win it again.
+    for (const char* report : {"word_formed", "win_screen", "level_finish"}) {
+        EXPECT_EQ(Reports(report).size(), 1u) << report;
+    }
+    EXPECT_FALSE(Object("WinscreenBack").animator->GetBool("WinScreenAppearAppOpen"));
 }
 
 // In the shipped game the welcome-back gifts measure the absence: the time from the pause's

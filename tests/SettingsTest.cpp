@@ -213,7 +213,7 @@ TEST_F(SettingsTest, YesRequestsReviewsAtTheListedLevelsAndKeepsTheButton) {
     EXPECT_TRUE(Object("RateUsBtnSetting").ActiveSelf());
     EXPECT_FLOAT_EQ(BlockHeight(), hidden + RateUsManager::kRateUsButtonHeight);
     Arrive(87);
-    Arrive(87);  // told twice (the no-new-levels popup and the win screen): one request
+    Arrive(87);  // told twice: one request
     Frames(2);
     EXPECT_EQ(Count("review", "step", "request"), 1);
     EXPECT_NE(engine_->scene().Find(RateUsManager::kReviewObject), nullptr);

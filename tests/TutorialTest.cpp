@@ -319,6 +319,73 @@ TEST_F(TutorialTest, WrongLetterTutorialPointsAtTheFirstWrongSlot) {
     }
 }
 
+// A free hint letter on coming back replaces the wrong letter the hand points at. With no
+// wrong letter left the tutorial goes, unfinished, and comes back at the next one; with one
+// left the hand moves to it, over a copy of the board as it is now.
+TEST_F(TutorialTest, FreeHintLetterUnderTheWrongLetterTutorialMovesOrClosesIt) {
+    struct Case {
+        const char* label;
+        bool wrongFirst;  // slot 1 wrong (placed before the tutorial was due), else right
+        int handAfter;    // the slot the hand points at after the hint; 0: the tutorial went
+    };
+    const Case cases[] = {
+        {"the hint takes the only wrong letter's place", false, 0},
+        {"a wrong letter is left after the hinted one", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StartAt(7, {"IsTutorRemoveLetterCompleted"});
+        prefs().SetInt("BalanceCoins", 100);  // short of coins: the hints promise letters
+        const std::vector<std::string> word = Word();
+        if (c.wrongFirst) {
+            prefs().SetString("IsTutorRemoveLetterCompleted", "true");
+            TapOn("LetterElement" + std::to_string(TileWith(word[0], true)));
+            prefs().SetString("IsTutorRemoveLetterCompleted", "false");
+        } else {
+            TapOn("LetterElement" + std::to_string(TileWith(word[0])));
+        }
+        TapOn("LetterElement" + std::to_string(TileWith(word[1], true)));
+        ASSERT_TRUE(Shown("TutorRemoveLetterElements"));
+        const int hinted = c.wrongFirst ? 1 : 2;
+
+        engine_->Pause(true);
+        engine_->wallClock().AdvanceSeconds(600);
+        engine_->Pause(false);
+        engine_->Frame(kFrame);
+        ASSERT_EQ(Key(keys::AnswerColor(hinted).name), "green");
+        EXPECT_EQ(Shown("TutorialsBackground"), c.handAfter != 0);
+        EXPECT_EQ(Shown("TutorRemoveLetterElements"), c.handAfter != 0);
+        for (int k = 1; k <= 8; ++k) {
+            EXPECT_EQ(Shown("TutorRemoveLetterClickBoxLetter" + std::to_string(k)),
+                      k == c.handAfter)
+                << k;
+        }
+        EXPECT_EQ(Key("IsTutorRemoveLetterCompleted"), "false");
+        EXPECT_EQ(Reported("tutorial_remove_letter_start"), 1);
+        EXPECT_EQ(Reported("tutorial_remove_letter_finish"), 0);
+
+        if (c.handAfter != 0) {
+            const std::string slot = std::to_string(c.handAfter);
+            EXPECT_EQ(Object("TutorRemoveLetterElements").Parent(),
+                      &Object("TutorAnswerLetter" + slot));
+            for (int k = 1; k <= 3; ++k) {
+                const Text& copy =
+                    *Object("TutorUserAnswerLetter" + std::to_string(k) + "Txt").text;
+                const Text& board = *Object("UserAnswerLetter" + std::to_string(k) + "Txt").text;
+                EXPECT_EQ(copy.text, board.text) << k;
+                EXPECT_EQ(copy.color, board.color) << k;
+            }
+            EXPECT_EQ(TapOn("ObjAnswerLetter" + slot), "TutorRemoveLetterClickBoxLetter" + slot);
+            EXPECT_EQ(Key("IsTutorRemoveLetterCompleted"), "true");
+        } else {
+            TapOn("LetterElement" + std::to_string(TileWith(word[2], true)));
+            EXPECT_TRUE(Shown("TutorRemoveLetterClickBoxLetter3")) << "it came back";
+            EXPECT_EQ(Reported("tutorial_remove_letter_start"), 2);
+        }
+        Forget();
+    }
+}
+
 // The overlay's answer box is the board's for every word length: as many slots, as wide.
 TEST_F(TutorialTest, CopiedAnswerBoxHasTheWordsSlotsAndWidth) {
     const std::vector<std::pair<std::string, float>> cases = {

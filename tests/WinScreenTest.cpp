@@ -229,6 +229,33 @@ TEST_F(WinScreenTest, WinningTheLastLevelShowsTheNoNewLevelsPopup) {
               "market://details?id=" + engine_->settings().storeIdentifier);
 }
 
+// A pack of 19 arrives past its end at level 20, the rate-us question's: the missing next
+// level and the end of the continue are one arrival, asked once.
+TEST_F(WinScreenTest, ArrivingPastAPackOf19AsksTheRateUsQuestionOnce) {
+    for (const ContinueCase& c : kContinueButtons) {
+        SCOPED_TRACE(c.label);
+        WinLevel(19, 19);
+        prefs().SetString("Sounds", "true");  // the question's showing is heard
+        (level().winScreen.*c.press)();
+        ASSERT_GT(FramesUntilLevel(20, 300), 0);
+        for (int i = 0; i < 60; ++i) {
+            engine_->Frame(kFrame);
+        }
+        int asked = 0;
+        int popupSounds = 0;
+        for (const Effect& e : engine_->effects().Recorded()) {
+            asked += e.kind == "analytics.json" && e.fields.value("name", "") == "rate_us_popup";
+            popupSounds += e.kind == "sound" && e.fields.value("op", "") == "Play_ShowPopupShop";
+        }
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(popupSounds, 1);
+        EXPECT_TRUE(Object("PopUpComingSoon").ActiveSelf());
+        EXPECT_TRUE(Object("PopUpRateUs").ActiveSelf());
+        Close();
+        std::filesystem::remove_all(root_ / "save");
+    }
+}
+
 TEST_F(WinScreenTest, DifficultyLookFollowsTheScenesLevelLists) {
     struct Case {
         int level;

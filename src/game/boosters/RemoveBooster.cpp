@@ -10,6 +10,20 @@
 
 namespace lumika {
 
+namespace {
+
+// The tile 1..12 a position key names, or 0.
+int TileOf(const std::string& origin) {
+    for (int k = 1; k <= keys::kOptionSlots; ++k) {
+        if (origin == std::to_string(k)) {
+            return k;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 void RemoveBooster::Describe(UnitTable<RemoveBooster>& table) {
     table.Operation("RemoveButtonCoreClick", &RemoveBooster::RemoveButtonCoreClick)
         .Operation("RemoveBoosterClicked", &RemoveBooster::RemoveBoosterClicked)
@@ -52,26 +66,15 @@ void RemoveBooster::RemoveBoosterClicked() {
         keys::OptionState(k).Set(store, TileState::Inactive);
     }
     const std::vector<std::string> word = SplitLetters(keys::RightWord.Get(store));
-    const int wordLen = static_cast<int>(word.size());
-    // A revealed letter keeps the tile it came from: that tile stays used, or it would be on
-    // offer and in the answer at once.
-    bool revealedFrom[keys::kOptionSlots + 1] = {};
-    for (int n = 1; n <= keys::kAnswerSlots; ++n) {
-        if (keys::AnswerColor(n).IsGreen(store)) {
-            const std::string origin = keys::AnswerPosition(n).Get(store);
-            for (int k = 1; k <= keys::kOptionSlots; ++k) {
-                revealedFrom[k] = revealedFrom[k] || origin == std::to_string(k);
-            }
-        }
-    }
     // One tile back for each letter not revealed: the lowest-numbered that holds it and is not
-    // taken already, so a letter twice in the word gets two tiles.
-    for (int i = 1; i <= wordLen; ++i) {
+    // taken already, so a letter twice in the word gets two tiles, whichever tiles the letters
+    // in the answer came from.
+    for (int i = 1; i <= static_cast<int>(word.size()); ++i) {
         if (i <= keys::kAnswerSlots && keys::AnswerColor(i).IsGreen(store)) {
             continue;
         }
         for (int k = 1; k <= keys::kOptionSlots; ++k) {
-            if (!revealedFrom[k] && keys::OptionLetter(k).Is(store, word[i - 1]) &&
+            if (keys::OptionLetter(k).Is(store, word[i - 1]) &&
                 keys::OptionState(k).IsInactive(store)) {
                 keys::OptionState(k).Set(store, TileState::Active);
                 break;
@@ -83,9 +86,38 @@ void RemoveBooster::RemoveBoosterClicked() {
             keys::AnswerLetter(n).Set(store, "");
         }
     }
+    KeepRevealedOnUsedTiles();
     board_.RedrawAnswer();
     board_.RedrawTiles();
     board_.JudgeAnswer();
+}
+
+void RemoveBooster::KeepRevealedOnUsedTiles() {
+    Prefs& store = prefs();
+    bool named[keys::kOptionSlots + 1] = {};
+    std::vector<int> moved;
+    for (int n = 1; n <= keys::kAnswerSlots; ++n) {
+        if (!keys::AnswerColor(n).IsGreen(store)) {
+            continue;
+        }
+        const int tile = TileOf(keys::AnswerPosition(n).Get(store));
+        if (tile != 0 && keys::OptionState(tile).IsInactive(store) && !named[tile]) {
+            named[tile] = true;
+        } else {
+            moved.push_back(n);
+        }
+    }
+    for (const int n : moved) {
+        const std::string letter = keys::AnswerLetter(n).Get(store);
+        for (int k = 1; k <= keys::kOptionSlots; ++k) {
+            if (!named[k] && keys::OptionLetter(k).Is(store, letter) &&
+                keys::OptionState(k).IsInactive(store)) {
+                keys::AnswerPosition(n).Set(store, std::to_string(k));
+                named[k] = true;
+                break;
+            }
+        }
+    }
 }
 
 void RemoveBooster::RemoveBoosterUI() {

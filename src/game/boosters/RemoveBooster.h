@@ -44,6 +44,11 @@ public:
     GameObject* ButtonRemoveLockIcon = nullptr;
 
 private:
+    // The tiles on offer follow the word, not the answer: one may be the tile a revealed letter
+    // came from. That letter then names another used tile of its letter, so every used tile
+    // still names the slot it is in.
+    void KeepRevealedOnUsedTiles();
+
     const UnitPeers& peers_;
     BoardMoves& board_;
     BoosterCharge& charge_;

@@ -114,11 +114,19 @@ void AnswerInput::AnswerLetterClick(int k) {
 }
 
 void AnswerInput::CheckTheAnswer() {
+    // Every change of the board ends in a judgement; one under the wrong-letter tutorial (a free
+    // hint letter) must not leave the tutorial's copy showing the board as it was.
+    wrongLetter_.FollowBoard();
     Prefs& store = prefs();
     // Judged by what the slots hold, not by the stored copy, which only the redraw keeps.
     const std::string answer = JoinedAnswer(store);
     const std::string word = keys::RightWord.Get(store);
     if (answer == word) {
+        if (winScreen_.IsOpen()) {
+            // Judged already: the reveal step's tap judges, and then the booster or the free
+            // letter that made it.
+            return;
+        }
         winScreen_.WinScreenActivate();
         if (startup_.StartFlowFinishedLevelDic) {
             ReportLevelFinished();

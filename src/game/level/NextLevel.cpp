@@ -6,7 +6,6 @@
 #include "game/board/Colors.h"
 #include "game/level/LevelGeneration.h"
 #include "game/levels/LevelsDic.h"
-#include "game/rateus/RateUsManager.h"
 #include "game/winscreen/LevelDifficulty.h"
 #include "game/winscreen/WinScreen.h"
 #include "game/winscreen/WinScreenLogic.h"
@@ -115,7 +114,8 @@ void NextLevel::ShowNoNewLevels() {
     w.WinCongratsImage->animator->SetBool("isWinScreenCompleted", false);
     w.WinscreenBack->image->enabled = false;
     w.BlockScreenAfterAnimationFull->SetActive(false);
-    peers_.rateUs->RateUsObject();
+    // No rate-us here: the continue that moved on reports the arrival when it ends, as after
+    // any level, and a second report would ask the question at level 20 twice.
     peers_.Report(&EventsAnalytics::Event_coming_soon_popup);
 }
 

@@ -90,8 +90,8 @@ void RateUsManager::RateUsObject() {
     }
 }
 
-// One review object at a time: an arrival reported twice (the no-new-levels popup and the
-// end of the win screen) asks the store once.
+// One review object at a time: an arrival reported again while a request is made asks the
+// store once.
 void RateUsManager::StartReviewRequest() {
     if (engine().scene().Find(kReviewObject) == nullptr) {
         engine().Instantiate(kReviewObject, "rManager");

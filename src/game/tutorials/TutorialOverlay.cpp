@@ -1,5 +1,6 @@
 #include "game/tutorials/TutorialOverlay.h"
 
+#include "game/board/Colors.h"
 #include "game/board/DynamicGrid.h"
 #include "game/levels/LevelPictures.h"
 #include "platform/Engine.h"
@@ -60,7 +61,9 @@ void TutorialOverlay::TutorialPasteData() {
     }
     ShowAnswerSlots(TutorAnswerLetters, *TutorGridLayoutAnswer, LetterCount(word));
     for (int k = 1; k <= keys::kAnswerSlots; ++k) {
-        TutorUserAnswerLetterTxts[k - 1]->text = keys::AnswerLetter(k).Get(store);
+        Text& text = *TutorUserAnswerLetterTxts[k - 1];
+        text.text = keys::AnswerLetter(k).Get(store);
+        text.color = keys::AnswerColor(k).IsGreen(store) ? kGreen : kWhite;  // revealed ones green
     }
     TutorRevealFreeAmount->text = std::to_string(keys::FreeRevealBoosterLeft.Get(store));
     TutorRemoveFreeAmount->text = std::to_string(keys::FreeRemoveBoosterLeft.Get(store));

@@ -37,11 +37,30 @@ int WrongLetterTutorial::FirstWrongSlot() const {
     return 0;
 }
 
+bool WrongLetterTutorial::IsUp() const {
+    return TutorRemoveLetterElements->ActiveSelf();
+}
+
 void WrongLetterTutorial::TutorialRemoveWrongLetter() {
-    const int n = FirstWrongSlot();
+    const int n = IsUp() ? 0 : FirstWrongSlot();
     if (n == 0) {
         return;
     }
+    ShowAt(n);
+    peers_.Report(&EventsAnalytics::Event_tutorial_remove_letter_start);
+}
+
+void WrongLetterTutorial::FollowBoard() {
+    if (!IsUp()) {
+        return;
+    }
+    Hide();
+    if (const int n = FirstWrongSlot(); n != 0) {
+        ShowAt(n);
+    }
+}
+
+void WrongLetterTutorial::ShowAt(int n) {
     GameObject& tile = *overlay_.TutorAnswerLetters[n - 1];
     SetShown(
         {overlay_.TutorialsBackground, overlay_.Tutorials, TutorRemoveLetterClickBoxLetters[n - 1],
@@ -53,10 +72,9 @@ void WrongLetterTutorial::TutorialRemoveWrongLetter() {
         tile.rectTransform().WorldPosition());
     TutorTipRemoveLetter->SetActive(true);
     overlay_.CopyBoardOnce();
-    peers_.Report(&EventsAnalytics::Event_tutorial_remove_letter_start);
 }
 
-void WrongLetterTutorial::TutorRemoveWrongLetterClick(int UnswerLetterNum) {
+void WrongLetterTutorial::Hide() {
     SetShown({overlay_.TutorialsBackground, overlay_.Tutorials, overlay_.TutorPicsBox,
               overlay_.TutorAnswerBox, TutorRemoveLetterElements, TutorTipRemoveLetter},
              false);
@@ -64,6 +82,10 @@ void WrongLetterTutorial::TutorRemoveWrongLetterClick(int UnswerLetterNum) {
         box->SetActive(false);
     }
     overlay_.TutorContentSet = false;
+}
+
+void WrongLetterTutorial::TutorRemoveWrongLetterClick(int UnswerLetterNum) {
+    Hide();
     board_.TakeBack(UnswerLetterNum, false);
     keys::IsTutorRemoveLetterCompleted.Set(prefs(), true);
     peers_.Report(&EventsAnalytics::Event_tutorial_remove_letter_finish);

@@ -24,8 +24,12 @@ public:
     static void Describe(UnitTable<WrongLetterTutorial>& table);
     void Bind(SceneBinder& binder);
 
-    // Run at the end of every tap on a tile.
+    // Run at the end of every tap on a tile; once up, the tutorial follows the board instead.
     void TutorialRemoveWrongLetter();
+    // The board changed while the tutorial is up (a free hint letter took a wrong letter's
+    // place): the hand moves to the first wrong letter left, over a fresh copy, or with none
+    // left the tutorial goes unfinished, to come back at the next wrong letter.
+    void FollowBoard();
     // The click box over answer slot `UnswerLetterNum` (1..8).
     void TutorRemoveWrongLetterClick(int UnswerLetterNum);
 
@@ -36,6 +40,10 @@ public:
 private:
     // The first slot holding a letter that is not the word's there; 0 when there is none.
     int FirstWrongSlot() const;
+    bool IsUp() const;
+    // The overlay with the hand on answer slot n and a copy of the board.
+    void ShowAt(int n);
+    void Hide();
 
     const UnitPeers& peers_;
     TutorialOverlay& overlay_;

@@ -105,6 +105,10 @@ void WinScreen::WinScreenActivate() {
     keys::IsLevelCompleted.Set(store, true);
 }
 
+bool WinScreen::IsOpen() const {
+    return WinScreenBackground->ActiveSelf() && keys::IsLevelCompleted.IsTrue(prefs());
+}
+
 bool WinScreen::LevelCanChoosePayout() const {
     return !LevelIsBeingLeft(prefs(), keys::LevelNumberSaved.Get(prefs()));
 }

@@ -35,6 +35,9 @@ public:
     void Bind(SceneBinder& binder);
 
     void WinScreenActivate();
+    // The level is won and its win screen is up: judging the same answer again wins nothing.
+    // (A restart on a won level finds the win screen closed, and opens it again.)
+    bool IsOpen() const;
     void YellowBtnWinScreenClick();
     void WhiteBtnWinScreenClick();
     // Every frame while the level is won: the ray wheel turns clockwise at 30 degrees a second.
