@@ -200,6 +200,20 @@ TEST_F(BoosterTest, RevealThatCompletesTheWordWinsOnce) {
     EXPECT_FALSE(panel.GetBool("WinScreenAppearAppOpen"));
 }
 
+// The same for an answer the reveal fills but that is still wrong: one wrong word, not two.
+TEST_F(BoosterTest, RevealThatFillsAWrongAnswerJudgesItOnce) {
+    Start({"КОТ",
+           {"К-", "О", "Т", "Щ-", "Ъ", "Ы", "Э", "Ю", "Ж", "Ф", "Х", "Ц"},
+           {{"К", 1}, {"", 0}, {"Щ", 4}},
+           {}});
+    level().reveal.ReveaButtonCoreClick();
+    EXPECT_EQ(Answer(), "К О* Щ _ _ _ _ _");
+    EXPECT_EQ(prefs().GetString("IsLevelCompleted"), "false");
+    EXPECT_EQ(Reported("word_formed"), 1);
+    EXPECT_EQ(Sounds(),
+              (std::vector<std::string>{"Play_WrongWordEntered", "Play_RevealBoosterUsed"}));
+}
+
 // A use is charged before the step: a free use first, then coins; too few coins open the shop.
 TEST_F(BoosterTest, ReuseIsChargedFreeUsesFirstThenCoins) {
     const Board board{"КОТ", {"К", "О", "Т", "Щ", "Ъ", "Ы", "Э", "Ю", "Ж", "Ф", "Х", "Ц"}, {}, {}};

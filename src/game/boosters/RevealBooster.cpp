@@ -44,11 +44,18 @@ void RevealBooster::ReveaButtonCoreClick() {
     RevealBoosterClicked();
     peers_.Play(&SoundsManager::Play_RevealBoosterUsed);
     RevealBoosterUI();
-    keys::word_formed.Set(store, false);
-    board_.JudgeAnswer();
+    JudgeAfterStep();
+}
+
+void RevealBooster::JudgeAfterStep() {
+    keys::word_formed.Set(prefs(), false);
+    if (!lastStepJudged_) {
+        board_.JudgeAnswer();
+    }
 }
 
 void RevealBooster::RevealBoosterClicked() {
+    lastStepJudged_ = false;
     Prefs& store = prefs();
     const std::vector<std::string> word = SplitLetters(keys::RightWord.Get(store));
     for (int n = 1; n <= keys::kAnswerSlots; ++n) {
@@ -85,6 +92,7 @@ void RevealBooster::FindRevealLetterNumInOptionLetters(int n) {
             const std::string colour = keys::AnswerColor(n).AsText().Get(store);
             keys::AnswerColor(n).Set(store, SlotColor::Green);
             board_.PlaceTile(k);
+            lastStepJudged_ = true;
             if (!keys::AnswerLetter(n).Is(store, letter)) {
                 // The tap took no letter (an answer that still reads full after a bare
                 // reset): a green empty slot would never take its letter again.

@@ -34,6 +34,12 @@ public:
     void ReveaButtonCoreClick();
     // The reveal step, free of charge.
     void RevealBoosterClicked();
+    // Whether the last reveal step placed its letter with a tile's tap, which judged the
+    // answer already: its callers judge it again only when it did not, so a full answer is
+    // judged (and reported, and sounded) once.
+    bool LastStepJudged() const { return lastStepJudged_; }
+    // What the callers do after the step: "word_formed" false, and the judgement if still due.
+    void JudgeAfterStep();
     // The right letter into answer slot `AnswerLetterNum` (1..8), which turns green.
     void FindRevealLetterNumInOptionLetters(int AnswerLetterNum);
     void RevealBoosterUI();
@@ -53,6 +59,7 @@ private:
     BoardMoves& board_;
     BoosterCharge& charge_;
     LockTip lockTip_;
+    bool lastStepJudged_ = false;
 };
 
 }  // namespace lumika

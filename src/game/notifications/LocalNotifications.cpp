@@ -354,9 +354,8 @@ bool LocalNotifications::GiveFreeLetter(int32_t minutes, int32_t hours) {
     const int slot = FirstWrongSlot(before);
     reveal_->RevealBoosterClicked();
     reveal_->RevealBoosterUI();
+    reveal_->JudgeAfterStep();
     Prefs& prefs = engine().prefs();
-    keys::word_formed.Set(prefs, false);
-    board_->JudgeAnswer();
     // The reveal step finds the letter on a tile or elsewhere in the answer; should it find
     // neither, more reports would promise letters that never come.
     if (keys::AnswerLetter(slot).Get(prefs) != before.word[slot - 1]) {
