@@ -766,6 +766,72 @@ TEST_F(BadInputTest, OptionOutsideItsRangeStopsWithStatus2) {
     }
 }
 
+struct SetValueCase {
+    std::string value;  // Component.field=JSON
+    const char* why;    // what the field's own check says of it; null: the value is good
+};
+
+// A --set value gets the checks a scene file value gets, in both programs: a bad one stops
+// the game before it starts, naming the value and why, and the save stays as it was. A
+// negative gift or shop reward used to be taken and the balance went below zero.
+TEST_F(BadInputTest, SetValueIsCheckedAsASceneValueIs) {
+    const SimRun played = Sim({"frame 2", "tap Letter1Saved", "quit"});
+    ASSERT_EQ(played.status, 0) << played.errors;
+    auto saved = FolderBytes(save());
+    const SetValueCase cases[] = {
+        {"WelcomeBack.PopUp1Coins=-500", "a gift cannot take coins: -500"},
+        {"WelcomeBack.PopUp3Coins=-1", "a gift cannot take coins: -1"},
+        {R"(WelcomeBack.TextDescriptionList=["Привет!"])", "needs at least 3 texts, has 1"},
+        {"LevelVariables.ShopAddCoinsFromReword=-5", "must not be negative"},
+        {"LevelVariables.ShopRewardTimerMin=60", "must lie between 0 and 60 minutes"},
+        {"LevelVariables.RevealBoosterPriceCost=-1", "must not be negative"},
+        {"LevelVariables.RemoveBoosterPriceCost=-200", "must not be negative"},
+        {"DynamicGrid.rows=0", "at least one row"},
+        {R"(SoundsManager.OptionLetterClick="NoSuchClip")", "is not in the resource manifest"},
+        {R"(SettingPopUp.PopUpBack2_1="no_such_sprite")", "is not in the resource manifest"},
+        {"LevelVariables.ShopAddCoinsFromReword=0", nullptr},
+        {"WelcomeBack.PopUp1Coins=0", nullptr},
+    };
+    for (const bool desktop : {false, true}) {
+        for (const SetValueCase& c : cases) {
+            SCOPED_TRACE((desktop ? "lumika --set " : "lumika-sim --set ") + c.value);
+            int status = -1;
+            std::string out;
+            std::string errors;
+            if (desktop) {
+                const ChildRun run =
+                    RunChild(LUMIKA_DESKTOP_BINARY,
+                             {"--data", data().string(), "--save", save().string(), "--screenshot",
+                              (root_ / "shot.png").string(), "--frames", "0", "--set", c.value},
+                             {}, kTimeoutSeconds);
+                status = run.code;
+                out = run.out;
+                errors = run.err;
+            } else {
+                const SimRun run = Sim({"frame", "quit"}, {"--set", c.value});
+                status = run.status;
+                errors = run.errors;
+                for (const auto& line : run.lines) {
+                    out += line + "\n";
+                }
+            }
+            if (c.why == nullptr) {
+                EXPECT_EQ(status, 0) << errors;
+                saved = FolderBytes(save());  // a game played on it
+                continue;
+            }
+            EXPECT_EQ(status, 2) << errors;
+            EXPECT_TRUE(out.empty()) << out;
+            const std::string named = "--set " + c.value + ": ";
+            EXPECT_NE(errors.find(named), std::string::npos) << named << " in: " << errors;
+            EXPECT_NE(errors.find(c.why), std::string::npos) << c.why << " in: " << errors;
+            EXPECT_EQ(errors.find("scene.json"), std::string::npos)
+                << "the file is sound: " << errors;
+            EXPECT_EQ(FolderBytes(save()), saved);
+        }
+    }
+}
+
 // An old store holding a value of a kind the game does not read starts the game on every
 // start, the migration's and the later ones: the value counts as undeclared and is logged.
 TEST_F(BadInputTest, LegacyValueOfAnotherKindIsLoggedAndTheGameStarts) {

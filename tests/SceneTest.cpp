@@ -23,12 +23,16 @@ namespace {
 
 using nlohmann::json;
 
-// A component with one operation and one field that drives two scene elements by name.
+// A component with one operation and one checked field that drives two scene elements by
+// name.
 class Probe : public Component {
 public:
     void Bind(SceneBinder& binder) override {
         title = binder.TextOf("ProbeTitle");
         panel = binder.Object("ProbePanel");
+        if (Pressed < 0) {
+            binder.Problem("Pressed", "must not be negative");
+        }
     }
     void Press(int value) { Pressed = value; }
 
@@ -91,12 +95,12 @@ protected:
     ~SceneTest() override { RectTransform::SetRootSize(rootSize_); }
 
     // Loads the objects into a fresh scene on a 1000 x 2000 canvas; "tile" is the one sprite.
-    Scene& Load(json objects) {
+    Scene& Load(json objects, const SceneLoader::FieldOverrides& overrides = {}) {
         const json document = {{"canvas", {{"referenceWidth", 1000}, {"referenceHeight", 2000}}},
                                {"objects", std::move(objects)}};
         scene_ = std::make_unique<Scene>();
         SceneLoader loader(registry_, [](std::string_view sprite) { return sprite == "tile"; });
-        loader.LoadJson(document, "test-scene.json", *scene_);
+        loader.LoadJson(document, "test-scene.json", *scene_, overrides);
         return *scene_;
     }
 
@@ -627,6 +631,76 @@ TEST_F(SceneTest, LoadReportsEveryProblemInOneError) {
              {"test-scene.json", "ProbeTitle (text)", "ProbePanel", "\"no_such_art\"",
               "\"Tile\": the name is used twice", "Probe.Jump(1)", "\"onclik\""}) {
             EXPECT_NE(message.find(item), std::string::npos) << item << " in:\n" << message;
+        }
+    }
+}
+
+struct OverrideCase {
+    const char* label;
+    int sceneValue;                         // the file's Probe.Pressed
+    SceneLoader::FieldOverrides overrides;  // --set
+    std::vector<std::string> named;         // in the error; empty: the scene loads
+    std::vector<std::string> notNamed;
+    int loaded = 0;  // Probe.Pressed once loaded
+};
+
+// An override is set before the components bind, so their checks see it as they see a file's
+// value; its problems name it, not the file.
+TEST_F(SceneTest, OverridesAreCheckedAsTheFilesValuesAre) {
+    const OverrideCase cases[] = {
+        {"the file's bad value",
+         -1,
+         {},
+         {"test-scene.json", "Probe.Pressed: must not be negative"},
+         {"--set"}},
+        {"a bad override",
+         0,
+         {{"Probe.Pressed", -1}},
+         {"--set Probe.Pressed=-1: must not be negative"},
+         {"test-scene.json"}},
+        {"the last override of a field counts",
+         0,
+         {{"Probe.Pressed", 5}, {"Probe.Pressed", -2}},
+         {"--set Probe.Pressed=-2: must not be negative"},
+         {"=5"}},
+        {"an override the field cannot hold",
+         0,
+         {{"Probe.Pressed", 2.5}},
+         {"--set Probe.Pressed=2.5: ", "whole number"},
+         {"test-scene.json"}},
+        {"no such field",
+         0,
+         {{"Probe.Missing", 1}},
+         {"--set Probe.Missing: no such settable field"},
+         {"test-scene.json"}},
+        {"both kinds at once",
+         -1,
+         {{"Probe.Missing", 1}},
+         {"test-scene.json: 1 problem(s)", "Probe.Pressed: must not", "--set Probe.Missing"},
+         {}},
+        {"an override mends the file's value", -1, {{"Probe.Pressed", 3}}, {}, {}, 3},
+        {"a good override", 0, {{"Probe.Pressed", 0}, {"Probe.Pressed", 7}}, {}, {}, 7},
+    };
+    for (const OverrideCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        json game = ProbeHolder();
+        game["components"]["Probe"]["Pressed"] = c.sceneValue;
+        if (c.named.empty()) {
+            Load({game}, c.overrides);
+            EXPECT_EQ(probe().Pressed, c.loaded);
+            continue;
+        }
+        try {
+            Load({game}, c.overrides);
+            ADD_FAILURE() << "the scene loaded";
+        } catch (const DataError& e) {
+            const std::string message = e.what();
+            for (const std::string& item : c.named) {
+                EXPECT_NE(message.find(item), std::string::npos) << item << " in:\n" << message;
+            }
+            for (const std::string& item : c.notNamed) {
+                EXPECT_EQ(message.find(item), std::string::npos) << item << " in:\n" << message;
+            }
         }
     }
 }

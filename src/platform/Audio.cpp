@@ -36,7 +36,7 @@ void AudioOutput::PlayOneShot(const AudioSource& source, std::string_view op,
                               const std::string& clip, float volume) {
     const auto file = resources_.ClipFile(clip);
     if (!file) {
-        // Scene values are checked at load; this is a value set later (--set, a test).
+        // Scene and --set values are checked at load; this is a value a test set later.
         Log::Line("sound " + std::string(op) + ": no clip \"" + clip + "\" in the manifest");
         return;
     }

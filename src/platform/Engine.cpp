@@ -60,7 +60,6 @@ void Engine::Boot() {
         graphVariables_ = GraphVariables::LoadFile(*options_.legacyFile);
     }
     LoadScene();
-    ApplyFieldOverrides();
     OpenSaveState();
     ForEachComponent([](Component& c) { c.Awake(); });
 }
@@ -110,12 +109,14 @@ void Engine::ListenToStore() {
 }
 
 // Loading binds the components too (some read engine data in Bind), so every missing element
-// is reported together with the scene's other problems.
+// is reported together with the scene's other problems, and the --set values are set before
+// the components check their values.
 void Engine::LoadScene() {
     SceneLoader loader(
         registry_, [this](std::string_view sprite) { return resources_.HasSprite(sprite); },
         [this](Component& c) { c.AttachEngine(*this); });
-    loader.Load(options_.sceneFile.value_or(options_.dataDir / "scene.json"), scene_);
+    loader.Load(options_.sceneFile.value_or(options_.dataDir / "scene.json"), scene_,
+                options_.fieldOverrides);
     if (options_.screen) {
         // The canvas scaler keeps the scene's height and takes its width from the screen.
         RectTransform::SetRootSize(screen_.CanvasSize(RectTransform::RootSize().y));
@@ -132,20 +133,6 @@ void Engine::LoadScene() {
     for (GameObject* object : scene_.Objects()) {
         if (object->audioSource) {
             object->audioSource->Connect(&audio_);
-        }
-    }
-}
-
-void Engine::ApplyFieldOverrides() {
-    for (const auto& [target, value] : options_.fieldOverrides) {
-        const FieldRef ref = ResolveField(scene_, target);
-        if (!ref || !ref.field->set) {
-            throw DataError("--set " + target + ": no such settable field");
-        }
-        try {
-            ref.field->set(*ref.component, value);
-        } catch (const std::exception& e) {
-            throw DataError("--set " + target + ": " + e.what());
         }
     }
 }

@@ -47,7 +47,7 @@ struct EngineOptions {
     std::optional<int> utcOffsetMinutes;
     // The device's screen; none: the default phone, on the scene's own canvas size.
     std::optional<Screen> screen;
-    // "Component.field" = value, applied over the scene's values before creation.
+    // "Component.field" = value, over the scene's values and checked as they are.
     std::vector<std::pair<std::string, nlohmann::json>> fieldOverrides;
     std::function<void(ComponentRegistry&)> registerComponents;
     // What a key press taps (the game's keyboard play): the object's name, "" when the key has
@@ -155,7 +155,6 @@ private:
     void OpenSaveState();
     void ChooseCacheFolder();
     void LoadScene();
-    void ApplyFieldOverrides();
     void ForEachComponent(const std::function<void(Component&)>& fn);
     void FreeDestroyed();
     void ListenToStore();

@@ -333,8 +333,7 @@ private:
         } else if (roll < 400) {
             command = TapNearButton();
         } else if (roll < 430) {
-            command = "tapat " + std::to_string(rng_.Between(-40, 1330)) + " " +
-                      std::to_string(rng_.Between(-40, 2836));
+            command = TapInside(-40, 1330, -40, 2836);
         } else if (roll < 580) {
             command = EconomyMove();
         } else if (roll >= 860 && roll < 866) {
@@ -700,6 +699,15 @@ private:
         greensBefore_ = GreenSlots();
     }
 
+    // A tap at a point of the box. The two draws are made one at a time, y first as the
+    // recorded seeds were played: in one expression their order is the compiler's, and a seed
+    // played another game on another compiler.
+    std::string TapInside(int64_t left, int64_t right, int64_t bottom, int64_t top) {
+        const int64_t y = rng_.Between(bottom, top);
+        const int64_t x = rng_.Between(left, right);
+        return "tapat " + std::to_string(x) + " " + std::to_string(y);
+    }
+
     std::string TapNearButton() {
         ApplyLayout(engine_->scene());
         std::vector<Rect> rects;
@@ -709,8 +717,7 @@ private:
             }
         }
         if (rects.empty()) {
-            return "tapat " + std::to_string(rng_.Between(0, 1290)) + " " +
-                   std::to_string(rng_.Between(0, 2796));
+            return TapInside(0, 1290, 0, 2796);
         }
         const Rect& r = rects[rng_.Below(rects.size())];
         // Mostly the centre, sometimes anywhere on the button or just beside it.

@@ -93,8 +93,11 @@ void DynamicGrid::Bind(SceneBinder& b) {
         Pics[i] = b.ObjectWith("Pic" + n, &GameObject::image, "image");
         WinPics[i] = b.ObjectWith("WinPic" + n, &GameObject::image, "image");
     }
-    if (columns < 1 || rows < 1) {
-        b.Problem("columns", "the picture grids need at least one column and one row");
+    if (columns < 1) {
+        b.Problem("columns", "the picture grids need at least one column");
+    }
+    if (rows < 1) {
+        b.Problem("rows", "the picture grids need at least one row");
     }
 }
 

@@ -108,14 +108,20 @@ public:
         return c;
     }
 
-    // A bad scene value of the owner (a name that is not a resource...): reported with the
-    // scene's other problems.
+    // A bad value of the owner's field (a name that is not a resource...): reported with the
+    // scene's other problems. `field` is the name the field is set by, so the loader can tell
+    // a value from the scene file from one given with --set.
+    struct ValueProblem {
+        std::string owner;
+        std::string field;
+        std::string what;
+    };
     void Problem(std::string_view field, std::string_view what) {
-        problems_.push_back(owner_ + "." + std::string(field) + ": " + std::string(what));
+        problems_.push_back({owner_, std::string(field), std::string(what)});
     }
 
     const std::vector<std::string>& Missing() const { return missing_; }
-    const std::vector<std::string>& Problems() const { return problems_; }
+    const std::vector<ValueProblem>& Problems() const { return problems_; }
 
 private:
     template <size_t N, class Element>
@@ -133,7 +139,7 @@ private:
     const Scene& scene_;
     std::string owner_;
     std::vector<std::string> missing_;
-    std::vector<std::string> problems_;
+    std::vector<ValueProblem> problems_;
 };
 
 }  // namespace lumika

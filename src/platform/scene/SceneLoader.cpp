@@ -85,12 +85,16 @@ SceneLoader::SceneLoader(const ComponentRegistry& registry, SpriteCheck spriteEx
                          ComponentSetup setup)
     : registry_(registry), spriteExists_(std::move(spriteExists)), setup_(std::move(setup)) {}
 
-void SceneLoader::Load(const std::filesystem::path& file, Scene& scene) {
-    LoadJson(ReadJsonFile(file), file.string(), scene);
+void SceneLoader::Load(const std::filesystem::path& file, Scene& scene,
+                       const FieldOverrides& overrides) {
+    LoadJson(ReadJsonFile(file), file.string(), scene, overrides);
 }
 
-void SceneLoader::LoadJson(const json& document, const std::string& fileLabel, Scene& scene) {
+void SceneLoader::LoadJson(const json& document, const std::string& fileLabel, Scene& scene,
+                           const FieldOverrides& overrides) {
     errors_.clear();
+    overrideErrors_.clear();
+    overridden_.clear();
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         throw DataError(fileLabel + ": expected an object with an \"objects\" array");
     }
@@ -107,12 +111,19 @@ void SceneLoader::LoadJson(const json& document, const std::string& fileLabel, S
     }
     ResolveButtons(scene);
     ResolveAttractors(scene);
+    ApplyOverrides(scene, overrides);
     BindComponents(scene);
+    std::string message;
     if (!errors_.empty()) {
-        std::string message = fileLabel + ": " + std::to_string(errors_.size()) + " problem(s):";
+        message = fileLabel + ": " + std::to_string(errors_.size()) + " problem(s):";
         for (const auto& e : errors_) {
             message += "\n  " + e;
         }
+    }
+    for (const auto& e : overrideErrors_) {
+        message += (message.empty() ? "" : "\n") + e;
+    }
+    if (!message.empty()) {
         throw DataError(message);
     }
 }
@@ -398,18 +409,48 @@ void SceneLoader::ResolveAttractors(const Scene& scene) {
     }
 }
 
+// After every component has its scene values and before any binds: a component checks its
+// values in Bind, and one check serves both.
+void SceneLoader::ApplyOverrides(const Scene& scene, const FieldOverrides& overrides) {
+    for (const auto& [target, value] : overrides) {
+        const FieldRef ref = ResolveField(scene, target);
+        if (!ref || !ref.field->set) {
+            overrideErrors_.push_back("--set " + target + ": no such settable field");
+            continue;
+        }
+        const std::string given = "--set " + target + "=" + value.dump();
+        try {
+            ref.field->set(*ref.component, value);
+        } catch (const std::exception& e) {
+            overrideErrors_.push_back(given + ": " + e.what());
+            continue;
+        }
+        overridden_[{ref.component, ref.field->name}] = given;
+    }
+}
+
+// A bad value is the file's unless an override set that field of that component.
 void SceneLoader::BindComponents(const Scene& scene) {
     SceneBinder binder(scene);
+    std::vector<std::string> fileProblems;
     for (Component* c : scene.AllComponents()) {
         binder.SetOwner(c->Type().name);
+        const size_t before = binder.Problems().size();
         c->Bind(binder);
+        for (size_t i = before; i < binder.Problems().size(); ++i) {
+            const SceneBinder::ValueProblem& problem = binder.Problems()[i];
+            const auto given = overridden_.find({c, problem.field});
+            if (given != overridden_.end()) {
+                overrideErrors_.push_back(given->second + ": " + problem.what);
+            } else {
+                fileProblems.push_back(problem.owner + "." + problem.field + ": " + problem.what);
+            }
+        }
     }
     for (const auto& missing : binder.Missing()) {
         errors_.push_back("missing scene element: " + missing);
     }
-    for (const auto& problem : binder.Problems()) {
-        errors_.push_back(problem);
-    }
+    errors_.insert(errors_.end(), fileProblems.begin(), fileProblems.end());
 }
 
 }  // namespace lumika
