@@ -159,13 +159,13 @@ public:
                       << " failed to show; " << shopOpened_ << " shop openings, " << offerPressed_
                       << " offer and " << rewardPressed_ << " reward presses\n"
                       << "  coins checked: " << c.shopAdverts << " shop adverts (" << c.shopPayouts
-                      << " paid in full), " << c.winScreenAdverts << " win-screen adverts, "
-                      << c.rewards << " reward sequences and " << c.continues
-                      << " continues to the next level; " << c.coolDownsStarted
-                      << " cool-downs started, " << c.coolDownsEnded << " ended, " << acrossEnd_
-                      << " clock jumps across an end, " << c.restoredCooling
-                      << " restarts during one, " << c.restoredPaying << " with coins counting in; "
-                      << c.gifts << " welcome-back gifts, " << freeLetters_
+                      << " paid in full), " << c.winScreenAdverts << " win-screen adverts; "
+                      << c.rewards << " levels decided by the reward and " << c.continues
+                      << " by a continue, " << c.leftAtStart << " left by the next start; "
+                      << c.coolDownsStarted << " cool-downs started, " << c.coolDownsEnded
+                      << " ended, " << acrossEnd_ << " clock jumps across an end, "
+                      << c.restoredCooling << " restarts during one, " << c.restoredOwing
+                      << " with coins owed; " << c.gifts << " welcome-back gifts, " << freeLetters_
                       << " free hint letters\n";
         }
         driver_.reset();
@@ -553,6 +553,7 @@ private:
     bool Flush(const std::string& command) {
         driver_->FlushEvents();
         CheckFreeLetters(command, out_.str());
+        FollowAdverts(out_.str());
         out_.str({});
         // Without pending changes the store is as its last commit left it, and that was checked.
         if (engine_->prefs().PendingCount() > 0) {
@@ -588,16 +589,15 @@ private:
                                       ", it was closed as " + Prefs::DigestText(before),
                                   "closed as: " + DescribeBoard(state)});
         }
-        // After direct calls the coins count from the store as it is; after play the store
-        // must hold what the run could have committed.
-        if (progressHeld_) {
-            economy_->Reset(state);
-        } else {
-            for (const std::string& problem : economy_->Restart(state)) {
+        // After direct calls the coins count from the store as the start finds it; after play
+        // the store must hold what the run could have committed.
+        const bool held = progressHeld_;
+        if (!held) {
+            for (const std::string& problem : economy_->Restart(state, adverts_.Take())) {
                 problems_.push_back("the restart: " + problem);
             }
         }
-        watched_ = 0;
+        adverts_.Clear();
         const bool restartFailed = !problems_.empty();
         Boot(clock.UtcTicks() + rng_.Between(0, 3600) * 10'000'000LL, clock.UtcOffsetMinutes());
         if (restartFailed) {
@@ -606,6 +606,17 @@ private:
         economy_->ClockMoved(engine_->wallClock().LocalTicks() - clock.LocalTicks(), 0);
         // The scene is built from the store again: the level's moves count from here. As on a
         // device, the game has its first frame before any input.
+        if (held) {
+            // That frame may still act on what direct calls left (a level left that was never
+            // won, say); the rules count from the state after it.
+            if (!Flush(command) || !Execute("frame")) {
+                return false;
+            }
+            last_ = ReadBoard(engine_->prefs());
+            economy_->Reset(last_);
+            progressHeld_ = false;
+            return true;
+        }
         progressHeld_ = false;
         return Flush(command) && Execute("frame");
     }
@@ -640,8 +651,7 @@ private:
             }
             if (economy_) {
                 const Sighting sighting{engine_->wallClock().LocalTicks(),
-                                        engine_->frameClock().Time(), watched_};
-                watched_ = 0;
+                                        engine_->frameClock().Time(), adverts_.Take(), 0};
                 for (const std::string& problem : economy_->Observe(state, sighting)) {
                     problems_.push_back(when + ": " + problem);
                 }
@@ -665,6 +675,29 @@ private:
             deal += TextOf(state, keys::OptionLetter(n).name);
         }
         return deal;
+    }
+
+    // The service's "ad" events of the action, and what an advert it showed was shown for.
+    void FollowAdverts(const std::string& effects) {
+        std::istringstream lines(effects);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with(R"({"event":"ad")")) {
+                const json parsed = json::parse(line, nullptr, false);
+                adverts_.Event(parsed.is_object() ? parsed.value("step", "") : "");
+            }
+        }
+        SavedState shownFor;
+        const Prefs& prefs = engine_->prefs();
+        for (const std::string key : {"ad_rewarded_viewed_placement", "LevelNumberSaved"}) {
+            if (prefs.TypeOf(key) == Prefs::ValueType::Text) {
+                shownFor.emplace(key,
+                                 Prefs::Row{key, Prefs::ValueType::Text, prefs.GetString(key), 0});
+            } else if (prefs.TypeOf(key) == Prefs::ValueType::Int) {
+                shownFor.emplace(key,
+                                 Prefs::Row{key, Prefs::ValueType::Int, "", prefs.GetInt(key)});
+            }
+        }
+        adverts_.Seen(shownFor);
     }
 
     int GreenSlots() const {
@@ -819,7 +852,6 @@ private:
         for (size_t i = 0; i < 3; ++i) {
             if (command == kEnds[i]) {
                 ++ends_[i];
-                watched_ += i == 0 ? 1 : 0;
             }
         }
         if (command == "ads load ok" || command == "ads load fail") {
@@ -884,7 +916,8 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Driver> driver_;
     std::optional<EconomyRules> economy_;
-    int watched_ = 0;  // adverts watched to the end since the coins were last checked
+    // Which watched adverts' rewards reach the game since the coins were last checked.
+    AdvertRewards adverts_;
     std::vector<OperationName> operations_;
     std::vector<std::string> fields_;
     std::vector<std::string> objects_;

@@ -297,12 +297,13 @@ public:
         if (economy_) {
             const EconomyRules::Counts& c = economy_->counts();
             std::cout << "; " << c.shopAdverts << " shop adverts and " << c.winScreenAdverts
-                      << " win-screen adverts watched, " << c.shopPayouts << " shop payouts, "
-                      << c.rewards << " rewards and " << c.continues
-                      << " continues seen paid in full, " << c.gifts
+                      << " win-screen adverts rewarded, " << c.shopPayouts
+                      << " shop payouts seen in full, " << c.continues
+                      << " levels decided by a continue and " << c.rewards << " by the reward, "
+                      << c.leftAtStart << " left by the next start, " << c.gifts
                       << " welcome-back gifts collected, " << c.coolDownsStarted
                       << " cool-downs started and " << c.coolDownsEnded << " ended; "
-                      << killsPaying_ << " kills with coins counting in, " << killsCooling_
+                      << killsPaying_ << " kills with coins owed, " << killsCooling_
                       << " during a cool-down";
         }
         std::cout << ", " << seconds << " s";
@@ -408,7 +409,7 @@ private:
         autoAds_ = rng_.Chance(0.3);
         advertUp_ = false;
         shopOpen_ = false;
-        watched_ = 0;
+        adverts_.Clear();
         frameTime_ = 0;
         frames_ = 0;
         clockMoves_ = 0;
@@ -765,9 +766,7 @@ private:
     // What a command did to the clock and the adverts, as the economy rules need to know.
     void Track(const std::string& line) {
         const auto number = [&line](size_t from) { return std::stod(line.substr(from)); };
-        if (line == "ads watch") {
-            ++watched_;
-        } else if (line.starts_with("frame")) {
+        if (line.starts_with("frame")) {
             for (long n = line.size() > 5 ? std::stol(line.substr(6)) : 1; n > 0; --n) {
                 frameTime_ += 1.0 / 60;
                 ++frames_;
@@ -802,6 +801,9 @@ private:
             lastPrinted_ = printed_.back();
             ++commitsSeen_;
             return true;
+        }
+        if (parsed.value("event", "") == "ad") {
+            adverts_.Event(parsed.value("step", ""));
         }
         if (!parsed.contains("event")) {
             running = false;
@@ -840,9 +842,9 @@ private:
             }
         }
         Expect(state, "the live board after \"" + LastAction() + "\"");
+        adverts_.Seen(state);
         if (economy_) {
-            const Sighting sighting{Clock(), frameTime_, watched_};
-            watched_ = 0;
+            const Sighting sighting{Clock(), frameTime_, adverts_.Take(), 0};
             Report(economy_->Observe(state, sighting),
                    "the live store after \"" + LastAction() + "\"", state);
         }
@@ -860,9 +862,11 @@ private:
             text += "\n  " + problem;
         }
         const auto offer = [](const SavedState& s) {
-            return ", adverts watched " + std::to_string(IntOf(s, "ad_rewarded_viewed")) +
-                   " (the last for \"" + TextOf(s, "ad_rewarded_viewed_placement") +
-                   "\"), cooling down " + TextOf(s, "Event_rewarded_ad_timer") + " to \"" +
+            return ", owed " + std::to_string(IntOf(s, "CoinsOwed")) + ", leaving level " +
+                   std::to_string(IntOf(s, "LevelBeingLeft")) + ", adverts watched " +
+                   std::to_string(IntOf(s, "ad_rewarded_viewed")) + " (the last for \"" +
+                   TextOf(s, "ad_rewarded_viewed_placement") + "\"), cooling down " +
+                   TextOf(s, "Event_rewarded_ad_timer") + " to \"" +
                    TextOf(s, "ShopRewordTimeBlockFinish") + "\"";
         };
         text += "\nbefore: " + DescribeBoard(seen_) + offer(seen_) +
@@ -938,9 +942,11 @@ private:
         Expect(BoardPart(state), where + ": the restored store");
         if (economy_) {
             const EconomyRules::Counts before = economy_->counts();
-            Report(economy_->Restart(state), where + ": the restored store", BoardPart(state));
+            // What reached the game after the last look: rewards read on the way out.
+            Report(economy_->Restart(state, adverts_.Take()), where + ": the restored store",
+                   BoardPart(state));
             if (kind != KillKind::Quit) {
-                killsPaying_ += economy_->counts().restoredPaying - before.restoredPaying;
+                killsPaying_ += economy_->counts().restoredOwing - before.restoredOwing;
                 killsCooling_ += economy_->counts().restoredCooling - before.restoredCooling;
             }
         }
@@ -1100,10 +1106,10 @@ private:
     SavedState restored_;  // the whole store after the last restart
     SavedState seen_;      // the latest board state, restored or seen live
     std::optional<EconomyRules> economy_;
+    AdvertRewards adverts_;
     bool autoAds_ = false;   // this run's adverts load by themselves
     bool advertUp_ = false;  // an advert may be on screen
     bool shopOpen_ = false;  // the shop was opened and not closed since
-    int watched_ = 0;        // adverts watched to the end since the last look
     double frameTime_ = 0;   // this run's, counted as the driver counts it
     long frames_ = 0;
     int64_t clockMoves_ = 0;  // this run's `clock +S`, in ticks
