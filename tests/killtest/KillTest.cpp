@@ -702,6 +702,7 @@ private:
         if (!press(continueButton) || !adverts_.Waiting()) {
             return std::nullopt;  // the reward came first, or the continue did not take
         }
+        continueOwed_ = IntOf(seen_, "CoinsOwed");
         if (!autoAds_) {
             Command("ads reward");
             Look();
@@ -833,8 +834,9 @@ private:
         ++aimTried_[static_cast<size_t>(*aim_)][static_cast<size_t>(end)];
         const Window window = CountUpWindow(*aim_);
         if (end == End::KillAfterFrames || end == End::QuitAfterFrames) {
-            const long frames = rng_.Chance(0.15) ? rng_.Between(1, window.first)
-                                                  : rng_.Between(window.first - 2, window.last + 1);
+            const long frames = rng_.Chance(0.15)
+                                    ? rng_.Between(1, window.first)
+                                    : rng_.Between(std::max(1L, window.first - 2), window.last + 1);
             Command("frame " + std::to_string(frames));
             Look();
             if (end == End::KillAfterFrames) {
@@ -1290,7 +1292,10 @@ private:
             if (killed) {
                 killsCooling_ += after.restoredCooling - before.restoredCooling;
             }
-            if (aim_ && end && IntOf(state, "CoinsOwed") > 0) {
+            // Inside the top-up, the continue's coins (whose count-up begins later) are owed
+            // too.
+            const int32_t besides = aim_ == Aim::TopUp ? continueOwed_ : 0;
+            if (aim_ && end && IntOf(state, "CoinsOwed") > besides) {
                 ++aimLanded_[static_cast<size_t>(*aim_)][static_cast<size_t>(*end)];
             }
         }
@@ -1449,6 +1454,7 @@ private:
     std::array<std::array<long, kEnds>, kAims> aimTried_{};
     std::array<std::array<long, kEnds>, kAims> aimLanded_{};
     std::optional<Aim> aim_;          // this run's
+    int32_t continueOwed_ = 0;        // owed for the continue before a top-up
     Aim lastContinue_ = Aim::Yellow;  // the continue button last pressed
     long levelCount_ = 0;             // the pack's, asked once
     long passes_ = 0;                 // times the end of the pack was reached and play started over
