@@ -284,6 +284,53 @@ TEST_F(EconomyTest, WinScreenRewardPaysTheLargerAmountThenTheNextLevel) {
     }
 }
 
+// A reward reported after its advert closed still makes the level worth the reward, once:
+// the reward sequence while the win screen waits, else a top-up of what the continue paid —
+// also when the next level has chosen its own payout since.
+TEST_F(EconomyTest, LateRewardMakesItsLevelWorthTheReward) {
+    enum class Before { Nothing, Continue, NextLevelsContinue };
+    struct Case {
+        const char* label;
+        Before before;
+        int32_t balance;  // from 100: 36 for level 7, hard, and 4 for level 8 when it was played
+        int32_t level;
+    };
+    const Case cases[] = {
+        {"while the win screen waits", Before::Nothing, 136, 8},
+        {"after the continue", Before::Continue, 136, 8},
+        {"after the next level's continue", Before::NextLevelsContinue, 140, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Start(7);
+        AdvertReady();
+        SolveLevel();
+        level().winReward.RewardBtnCkickWinScreen();
+        ASSERT_TRUE(ads().Watch(RewardReport::Late));
+        Frames(1);
+        if (c.before != Before::Nothing) {
+            level().winScreen.YellowBtnWinScreenClick();
+            EXPECT_EQ(Balance() + prefs().GetInt("CoinsOwed"), 112);
+        }
+        if (c.before == Before::NextLevelsContinue) {
+            Wait(6);
+            ASSERT_EQ(prefs().GetInt("LevelNumberSaved"), 8);
+            SolveLevel();
+            Frames(1);
+            level().winScreen.YellowBtnWinScreenClick();
+            Frames(1);
+        }
+        ASSERT_TRUE(ads().DeliverLateReward());
+        Wait(6);
+        EXPECT_EQ(Balance(), c.balance);
+        EXPECT_EQ(prefs().GetInt("CoinsOwed"), 0);
+        EXPECT_EQ(prefs().GetInt("LevelNumberSaved"), c.level);
+        EXPECT_EQ(prefs().GetInt("ad_rewarded_viewed"), 1);
+        Close();
+        std::filesystem::remove_all(root_ / "save");
+    }
+}
+
 TEST_F(EconomyTest, RewardButtonWithoutAnAdvertShowsAPopupOverTheWinScreen) {
     Start(7);
     SolveLevel();

@@ -10,10 +10,13 @@
 // Every start of the game is recorded as lumika-sim --record writes it; a failure keeps the
 // recording of the start it happened in as FILE (default lumika-fuzz-seed<S>.jsonl), which
 // lumika-sim --replay plays again. --record DIR keeps every start's recording, passing or not.
+// Now and then the game is closed and started again on its save folder: by a quit, or as a
+// kill leaves it (the store as its last commit wrote it), often while coins count in.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +29,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameComponents.h"
@@ -155,18 +159,29 @@ public:
                       << " states\n";
             const EconomyRules::Counts& c = economy_->counts();
             std::cerr << "  adverts: " << loads_[0] << " loads ok, " << loads_[1] << " failed, "
-                      << ends_[0] << " watched, " << ends_[1] << " closed early, " << ends_[2]
-                      << " failed to show; " << shopOpened_ << " shop openings, " << offerPressed_
-                      << " offer and " << rewardPressed_ << " reward presses\n"
+                      << ends_[0] << " watched (" << adverts_.doubleReports()
+                      << " rewards reported twice, " << adverts_.lateRewards() << " late, "
+                      << adverts_.lateDropped() << " late ones dropped for the next advert), "
+                      << ends_[1] << " closed early, " << ends_[2] << " failed to show; "
+                      << shopOpened_ << " shop openings, " << offerPressed_ << " offer and "
+                      << rewardPressed_ << " reward presses\n"
                       << "  coins checked: " << c.shopAdverts << " shop adverts (" << c.shopPayouts
-                      << " paid in full), " << c.winScreenAdverts << " win-screen adverts, "
-                      << c.rewards << " reward sequences and " << c.continues
-                      << " continues to the next level; " << c.coolDownsStarted
+                      << " paid in full), " << c.winScreenAdverts << " win-screen adverts; "
+                      << c.rewards << " levels decided by the reward and " << c.continues
+                      << " by a continue, " << c.topUps << " topped up, " << c.leftAtStart
+                      << " left by the next start; " << c.coolDownsStarted
                       << " cool-downs started, " << c.coolDownsEnded << " ended, " << acrossEnd_
                       << " clock jumps across an end, " << c.restoredCooling
-                      << " restarts during one, " << c.restoredPaying << " with coins counting in; "
-                      << c.gifts << " welcome-back gifts, " << freeLetters_
-                      << " free hint letters\n";
+                      << " restarts during one; " << c.gifts << " welcome-back gifts, "
+                      << c.devCoins << " presses of the tester's coins, " << freeLetters_
+                      << " free hint letters\n"
+                      << "  restarts with coins owed: " << owingRestarts_[1] << " kills, "
+                      << owingRestarts_[0] << " quits (";
+            for (size_t k = 0; k < kPayoutKinds; ++k) {
+                std::cerr << (k > 0 ? ", " : "") << owingBy_[1][k] << " and " << owingBy_[0][k]
+                          << " " << PayoutName(static_cast<PayoutKind>(k));
+            }
+            std::cerr << ")\n";
         }
         driver_.reset();
         engine_.reset();
@@ -210,6 +225,7 @@ private:
         recorder_->ListenTo(*driver_);
         engine_->SetCommitListener([this] {
             ++commits_;
+            diskDigest_ = engine_->prefs().Digest();
             Check("the commit of frame " + std::to_string(engine_->frameClock().FrameCount()));
         });
         engine_->Boot();
@@ -301,12 +317,23 @@ private:
             developerPhase_ = !developerPhase_;
             phaseLeft_ = developerPhase_ ? rng_.Between(100, 800) : rng_.Between(300, 2000);
             if (wasDeveloper) {
-                return Restart();
+                return Restart(false);
             }
         }
         const uint64_t roll = rng_.Below(1000);
         if (roll < 1) {
-            return Restart();
+            return Restart(rng_.Chance(0.5));
+        }
+        // Inside a count-up, now and then: a quit, or a kill, leaves coins owed. The rarer ones
+        // (the reward's, a gift's, a top-up's) more often.
+        if (!developerPhase_ && engine_->prefs().GetInt("CoinsOwed") > 0) {
+            const std::vector<PayoutKind> counting = economy_->Counting();
+            const bool rare = std::any_of(counting.begin(), counting.end(), [](PayoutKind kind) {
+                return kind != PayoutKind::Continue && kind != PayoutKind::ShopAdvert;
+            });
+            if (rng_.Chance(rare ? 0.1 : 0.02)) {
+                return Restart(rng_.Chance(0.6));
+            }
         }
         if (developerPhase_ && roll < 250) {
             // Past the first call of the phase the scene may disagree with the store.
@@ -328,7 +355,10 @@ private:
             return Execute(roll < 500 ? AdvertEnd() : Elsewhere(roll));
         }
         std::string command;
-        if (roll < 180) {
+        if (roll == 999 && rng_.Chance(0.2)) {
+            // The tester's panel's coin button, now and then.
+            command = "call LevelVariables.DEV_Plus1000Coins";
+        } else if (roll < 180) {
             command = GoodMove();
         } else if (roll < 400) {
             command = TapNearButton();
@@ -405,10 +435,16 @@ private:
         return "get " + objects_[rng_.Below(objects_.size())];
     }
 
-    // The advert on screen ends: watched to the end, closed early or failing to show.
+    // The advert on screen ends: watched to the end (its reward reported once, twice or
+    // after the close), closed early or failing to show.
     std::string AdvertEnd() {
         const uint64_t roll = rng_.Below(100);
-        return roll < 55 ? "ads watch" : roll < 80 ? "ads close" : "ads fail-show";
+        return roll < 25   ? "ads watch"
+               : roll < 35 ? "ads watch once"
+               : roll < 45 ? "ads watch twice"
+               : roll < 55 ? "ads watch late"
+               : roll < 80 ? "ads close"
+                           : "ads fail-show";
     }
 
     // Coins and adverts: the shop opened and closed, its offer and the win screen's reward
@@ -423,6 +459,9 @@ private:
         if (ads.LoadPending()) {
             moves.push_back({30, "ads load ok"});
             moves.push_back({8, "ads load fail"});
+        }
+        if (adverts_.Waiting()) {
+            moves.push_back({40, "ads reward"});
         }
         if (Shown("ShopFullScreenBox")) {
             moves.push_back({35, TapAt("ShopRewardSquareButton")});
@@ -519,6 +558,7 @@ private:
         const bool timerBefore = engine_->prefs().GetString("Event_rewarded_ad_timer") == "true";
         greensBefore_ = GreenSlots();
         levelBefore_ = engine_->prefs().GetInt("LevelNumberSaved");
+        adverts_.ExpectLate(command == "ads watch late");
         try {
             reply = driver_->Run(command);
         } catch (const std::exception& e) {
@@ -529,6 +569,7 @@ private:
         }
         frames_ += engine_->frameClock().FrameCount() - framesBefore;
         Count(command, reply);
+        devCoins_ += command == "call LevelVariables.DEV_Plus1000Coins" && !progressHeld_ ? 1 : 0;
         if (reply.contains("hit")) {
             // Where a tap landed, for the history and the trace.
             const std::string hit =
@@ -552,6 +593,7 @@ private:
     bool Flush(const std::string& command) {
         driver_->FlushEvents();
         CheckFreeLetters(command, out_.str());
+        FollowAdverts(out_.str());
         out_.str({});
         // Without pending changes the store is as its last commit left it, and that was checked.
         if (engine_->prefs().PendingCount() > 0) {
@@ -567,44 +609,102 @@ private:
         return true;
     }
 
-    // The game is closed and started again on its save folder: it must come back as it was.
-    bool Restart() {
-        const std::string command = "quit (and start again)";
+    // The game is closed and started again on its save folder, by a quit or as a kill leaves
+    // it: it must come back as it was closed, or as its last commit wrote it. Now and then the
+    // player comes back days later, to a welcome-back gift.
+    bool Restart(bool kill) {
+        const std::string command = kill ? "kill (and start again)" : "quit (and start again)";
         Remember(command);
-        driver_->Run("quit");
-        recorder_->Finish();
-        driver_->FlushEvents();
-        out_.str({});
-        const uint64_t before = engine_->prefs().Digest();
-        const SavedState state = ReadBoard(engine_->prefs());
+        const SavedState closing = ReadBoard(engine_->prefs());
         const WallClock clock = engine_->wallClock();
-        driver_.reset();
-        engine_.reset();
-        ++restarts_;
-        const uint64_t after = Prefs::Open(saveDir_ / "prefs.db")->Digest();
-        if (after != before) {
-            return Fail(command, {"the store came back as " + Prefs::DigestText(after) +
-                                      ", it was closed as " + Prefs::DigestText(before),
-                                  "closed as: " + DescribeBoard(state)});
-        }
-        // After direct calls the coins count from the store as it is; after play the store
-        // must hold what the run could have committed.
-        if (progressHeld_) {
-            economy_->Reset(state);
+        const fs::path store = saveDir_ / "prefs.db";
+        const fs::path kept = saveDir_.string() + "-killed";
+        uint64_t expected = 0;
+        if (kill) {
+            // What a killed process leaves: the files as they are, its last commit; what it
+            // had pending dies with it (and the recording has no last line).
+            fs::remove_all(kept);
+            fs::create_directories(kept);
+            for (const char* file : {"prefs.db", "prefs.db-wal"}) {
+                if (fs::exists(saveDir_ / file)) {
+                    fs::copy_file(saveDir_ / file, kept / file);
+                }
+            }
+            expected = diskDigest_;
+            driver_->FlushEvents();
+            out_.str({});
+            driver_.reset();
+            engine_.reset();  // its close writes what was pending, which the kill takes back
+            for (const char* file : {"prefs.db", "prefs.db-wal"}) {
+                fs::remove(saveDir_ / file);
+                if (fs::exists(kept / file)) {
+                    fs::copy_file(kept / file, saveDir_ / file);
+                }
+            }
+            fs::remove_all(kept);
         } else {
-            for (const std::string& problem : economy_->Restart(state)) {
+            driver_->Run("quit");
+            recorder_->Finish();
+            driver_->FlushEvents();
+            out_.str({});
+            expected = engine_->prefs().Digest();
+            driver_.reset();
+            engine_.reset();
+        }
+        ++restarts_;
+        SavedState state;
+        uint64_t after = 0;
+        {
+            const std::unique_ptr<Prefs> reopened = Prefs::Open(store);
+            after = reopened->Digest();
+            state = ReadBoard(*reopened);
+        }
+        if (after != expected) {
+            return Fail(command, {"the store came back as " + Prefs::DigestText(after) + ", " +
+                                      (kill ? "its last commit was " : "it was closed as ") +
+                                      Prefs::DigestText(expected),
+                                  "closed as: " + DescribeBoard(closing)});
+        }
+        diskDigest_ = after;
+        // After direct calls the coins count from the store as the start finds it; after play
+        // the store must hold what the run could have committed.
+        const bool held = progressHeld_;
+        if (!held) {
+            const EconomyRules::Counts before = economy_->counts();
+            for (const std::string& problem :
+                 economy_->Restart(state, adverts_.Take(), std::exchange(devCoins_, 0))) {
                 problems_.push_back("the restart: " + problem);
             }
+            const EconomyRules::Counts& counted = economy_->counts();
+            owingRestarts_[kill ? 1 : 0] += counted.restoredOwing - before.restoredOwing;
+            for (size_t k = 0; k < kPayoutKinds; ++k) {
+                owingBy_[kill ? 1 : 0][k] += counted.restoredOwingBy[k] - before.restoredOwingBy[k];
+            }
         }
-        watched_ = 0;
+        adverts_.Clear();
+        devCoins_ = 0;
         const bool restartFailed = !problems_.empty();
-        Boot(clock.UtcTicks() + rng_.Between(0, 3600) * 10'000'000LL, clock.UtcOffsetMinutes());
+        const int64_t away =
+            rng_.Chance(0.1) ? rng_.Between(3 * 86400, 8 * 86400) : rng_.Between(0, 3600);
+        Boot(clock.UtcTicks() + away * 10'000'000LL, clock.UtcOffsetMinutes());
         if (restartFailed) {
             shown_ = previous_;  // the store the start before committed is what is wrong
         }
         economy_->ClockMoved(engine_->wallClock().LocalTicks() - clock.LocalTicks(), 0);
-        // The scene is built from the store again: the level's moves count from here. As on a
-        // device, the game has its first frame before any input.
+        // The scene is built from the store again: the level's moves count from here, from
+        // what reached the disk. As on a device, the game has its first frame before any input.
+        last_ = state;
+        if (held) {
+            // That frame may still act on what direct calls left (a level left that was never
+            // won, say); the rules count from the state after it.
+            if (!Flush(command) || !Execute("frame")) {
+                return false;
+            }
+            last_ = ReadBoard(engine_->prefs());
+            economy_->Reset(last_);
+            progressHeld_ = false;
+            return true;
+        }
         progressHeld_ = false;
         return Flush(command) && Execute("frame");
     }
@@ -639,8 +739,8 @@ private:
             }
             if (economy_) {
                 const Sighting sighting{engine_->wallClock().LocalTicks(),
-                                        engine_->frameClock().Time(), watched_};
-                watched_ = 0;
+                                        engine_->frameClock().Time(), adverts_.Take(),
+                                        std::exchange(devCoins_, 0)};
                 for (const std::string& problem : economy_->Observe(state, sighting)) {
                     problems_.push_back(when + ": " + problem);
                 }
@@ -664,6 +764,29 @@ private:
             deal += TextOf(state, keys::OptionLetter(n).name);
         }
         return deal;
+    }
+
+    // The service's "ad" events of the action, and what an advert it showed was shown for.
+    void FollowAdverts(const std::string& effects) {
+        std::istringstream lines(effects);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with(R"({"event":"ad")")) {
+                const json parsed = json::parse(line, nullptr, false);
+                adverts_.Event(parsed.is_object() ? parsed.value("step", "") : "");
+            }
+        }
+        SavedState shownFor;
+        const Prefs& prefs = engine_->prefs();
+        for (const std::string key : {"ad_rewarded_viewed_placement", "LevelNumberSaved"}) {
+            if (prefs.TypeOf(key) == Prefs::ValueType::Text) {
+                shownFor.emplace(key,
+                                 Prefs::Row{key, Prefs::ValueType::Text, prefs.GetString(key), 0});
+            } else if (prefs.TypeOf(key) == Prefs::ValueType::Int) {
+                shownFor.emplace(key,
+                                 Prefs::Row{key, Prefs::ValueType::Int, "", prefs.GetInt(key)});
+            }
+        }
+        adverts_.Seen(shownFor);
     }
 
     int GreenSlots() const {
@@ -824,9 +947,8 @@ private:
     void Count(const std::string& command, const json& reply) {
         static constexpr const char* kEnds[] = {"ads watch", "ads close", "ads fail-show"};
         for (size_t i = 0; i < 3; ++i) {
-            if (command == kEnds[i]) {
+            if (command.starts_with(kEnds[i])) {
                 ++ends_[i];
-                watched_ += i == 0 ? 1 : 0;
             }
         }
         if (command == "ads load ok" || command == "ads load fail") {
@@ -891,7 +1013,14 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Driver> driver_;
     std::optional<EconomyRules> economy_;
-    int watched_ = 0;  // adverts watched to the end since the coins were last checked
+    // Which watched adverts' rewards reach the game, and the presses of the tester's coin
+    // button, since the coins were last checked.
+    AdvertRewards adverts_;
+    int devCoins_ = 0;
+    uint64_t diskDigest_ = Prefs::DigestOf({});  // what the last commit left on disk
+    // Restarts that found coins owed, by a quit and by a kill, and by the payouts counting in.
+    std::array<long, 2> owingRestarts_{};
+    std::array<std::array<long, kPayoutKinds>, 2> owingBy_{};
     std::vector<OperationName> operations_;
     std::vector<std::string> fields_;
     std::vector<std::string> objects_;

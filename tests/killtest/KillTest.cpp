@@ -2,8 +2,8 @@
 // at random moments — between commands, inside a long wait, right after a commit — starts it
 // again on the same save folder, and checks what came back. See docs/testing.md.
 //
-//   lumika-killtest [--sim PATH] [--levels FILE] [--kills N] [--seed S] [--passes N]
-//                   [--dump FILE] [--keep] [--verbose]
+//   lumika-killtest [--sim PATH] [--levels FILE] [--set Component.field=JSON]... [--kills N]
+//                   [--seed S] [--passes N] [--dump FILE] [--keep] [--verbose]
 //
 // After every kill the store file must hold exactly the content of a commit of the killed run
 // (the last it printed, or the one after it when the kill came between the commit and its
@@ -13,9 +13,10 @@
 // the store the kill left; a failing run's recording is kept as FILE (default
 // lumika-killtest-failure.jsonl), for lumika-sim --replay to play it again.
 // The player also opens the shop and watches its adverts and the win screen's, so kills land
-// while coins count in and while the offer cools down. At the end of the pack (the
-// no-new-levels popup, where nothing is committed any more) it starts over on a fresh save
-// folder.
+// while coins count in and while the offer cools down; a share of the runs end on purpose
+// inside a count-up of each kind (a kill, a quit or SIGTERM), and the coins must still add up
+// to what the game granted. At the end of the pack (the no-new-levels popup, where nothing is
+// committed any more) it starts over on a fresh save folder.
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -211,6 +212,7 @@ public:
         }
     }
     void Kill() { ::kill(pid_, SIGKILL); }
+    void Terminate() { ::kill(pid_, SIGTERM); }
     testing::ChildExit Wait() {
         const testing::ChildExit ended = testing::WaitChild(pid_);
         pid_ = -1;
@@ -242,13 +244,26 @@ std::string Slurp(const fs::path& file) {
     return text.str();
 }
 
-enum class KillKind { BetweenCommands, AfterCommitLine, ByTime, Quit, AtStart };
-constexpr const char* kKillNames[] = {"between commands", "right after a commit line",
-                                      "at a random moment", "none (quit)", "while it starts"};
+enum class KillKind { BetweenCommands, AfterCommitLine, ByTime, Quit, AtStart, InCountUp };
+constexpr const char* kKillNames[] = {"between commands",   "right after a commit line",
+                                      "at a random moment", "none (quit)",
+                                      "while it starts",    "inside a count-up"};
+
+// The count-ups a run can end inside on purpose, and how it ends there: SIGKILL or a quit
+// after a number of frames, SIGKILL or SIGTERM after a number of commit lines of a long
+// command.
+enum class Aim { Yellow, White, Reward, Shop, Gift, TopUp };
+constexpr size_t kAims = 6;
+constexpr const char* kAimNames[] = {"yellow continue", "white continue", "reward",
+                                     "shop advert",     "gift",           "top-up"};
+enum class End { KillAfterFrames, QuitAfterFrames, KillInWait, TermInWait };
+constexpr size_t kEnds = 4;
+constexpr const char* kEndNames[] = {"SIGKILL", "quit", "SIGKILL in a wait", "SIGTERM"};
 
 struct Options {
     std::string sim = LUMIKA_SIM_BINARY;
     std::string levels;                               // the pack lumika-sim plays; empty: its own
+    std::vector<std::string> sets;                    // --set for every lumika-sim
     fs::path dump = "lumika-killtest-failure.jsonl";  // a failing run's recording
     long kills = 200;
     long passes = 0;  // the pack must be played to its end at least this often
@@ -297,13 +312,34 @@ public:
         if (economy_) {
             const EconomyRules::Counts& c = economy_->counts();
             std::cout << "; " << c.shopAdverts << " shop adverts and " << c.winScreenAdverts
-                      << " win-screen adverts watched, " << c.shopPayouts << " shop payouts, "
-                      << c.rewards << " rewards and " << c.continues
-                      << " continues seen paid in full, " << c.gifts
-                      << " welcome-back gifts collected, " << c.coolDownsStarted
+                      << " win-screen adverts rewarded (" << adverts_.doubleReports()
+                      << " rewards reported twice, " << adverts_.lateRewards() << " late, "
+                      << adverts_.lateDropped() << " late ones dropped for the next advert), "
+                      << c.shopPayouts << " shop payouts seen in full, " << c.continues
+                      << " levels decided by a continue and " << c.rewards << " by the reward, "
+                      << c.topUps << " topped up, " << c.leftAtStart << " left by the next start, "
+                      << c.gifts << " welcome-back gifts collected, " << c.devCoins
+                      << " presses of the tester's coins, " << c.coolDownsStarted
                       << " cool-downs started and " << c.coolDownsEnded << " ended; "
-                      << killsPaying_ << " kills with coins counting in, " << killsCooling_
-                      << " during a cool-down";
+                      << killsPaying_ << " kills and " << quitsPaying_
+                      << " quits or SIGTERMs with coins owed (";
+            for (size_t k = 0; k < kPayoutKinds; ++k) {
+                std::cout << (k > 0 ? ", " : "") << owingBy_[k] << " "
+                          << PayoutName(static_cast<PayoutKind>(k));
+                if (static_cast<PayoutKind>(k) == PayoutKind::Continue) {
+                    std::cout << " (" << owingContinue_[0] << " yellow, " << owingContinue_[1]
+                              << " white)";
+                }
+            }
+            std::cout << "), " << killsCooling_ << " kills during a cool-down; ends aimed inside "
+                      << "a count-up, landed inside of tried:";
+            for (size_t a = 0; a < kAims; ++a) {
+                std::cout << (a > 0 ? "," : "") << " " << kAimNames[a];
+                for (size_t e = 0; e < kEnds; ++e) {
+                    std::cout << (e > 0 ? " /" : "") << " " << aimLanded_[a][e] << " of "
+                              << aimTried_[a][e] << " " << kEndNames[e];
+                }
+            }
         }
         std::cout << ", " << seconds << " s";
         if (passes_ < options_.passes) {
@@ -357,10 +393,16 @@ private:
             "--seed",         std::to_string(options_.seed * 1000 + run_),
             "--now",          FormatIsoLocal(StartClock()),
             "--utc-offset",   "+03:00",
-            "--ads",          autoAds_ ? "auto" : "manual",
+            "--ads",          adsMode_,
             "--commit-events"};
         if (!options_.levels.empty()) {
             args.insert(args.end(), {"--levels", options_.levels});
+        }
+        for (const std::string& set : options_.sets) {
+            args.insert(args.end(), {"--set", set});
+        }
+        if (panel_) {
+            args.insert(args.end(), {"--set", "LevelCheat.PanelShown=true"});
         }
         return args;
     }
@@ -404,17 +446,32 @@ private:
         printed_.clear();
         lastPrinted_ = Prefs::DigestText(DigestOf(restored_));
         seen_ = restored_;
-        // Most runs answer advert loads by hand (`ads load ok|fail`); some let them load.
-        autoAds_ = rng_.Chance(0.3);
-        advertUp_ = false;
+        // Most runs answer advert loads by hand (`ads load ok|fail`); some let them load, and
+        // of those some have every watched advert report its reward twice or late.
+        const uint64_t ads = rng_.Below(100);
+        adsMode_ = ads < 65 ? "manual" : ads < 80 ? "auto" : ads < 90 ? "twice" : "late";
+        autoAds_ = adsMode_ != "manual";
+        // Some runs show the tester's panel, whose coin button the player presses now and then.
+        panel_ = rng_.Chance(0.2);
         shopOpen_ = false;
-        watched_ = 0;
+        adverts_.Clear();
+        devCoins_ = 0;
         frameTime_ = 0;
         frames_ = 0;
         clockMoves_ = 0;
+        aim_.reset();
+        auto kind = static_cast<KillKind>(rng_.Chance(0.04) ? 3 : rng_.Below(3));
+        if (!restored_.empty() && rng_.Chance(0.3)) {
+            kind = KillKind::InCountUp;
+        }
+        // A run aimed at the gift's count-up comes back after eight days, while gifts are left.
+        const bool giftRun = kind == KillKind::InCountUp &&
+                             IntOf(restored_, "NumWelcomeBack") < 3 && rng_.Chance(0.3);
         // Now and then the player stays away for days before the next start, long enough for
         // a welcome-back gift when it is three days or more.
-        if (rng_.Chance(0.08)) {
+        if (giftRun) {
+            away_ += 8 * 86400 * kTicksPerSecond;
+        } else if (rng_.Chance(0.08)) {
             away_ += rng_.Between(60, 8 * 86400) * kTicksPerSecond;
         }
         if (economy_) {
@@ -425,9 +482,9 @@ private:
         args.insert(args.end(), {"--record", Recording().string()});
         Sim sim(options_.sim, args, root_ / "stderr.txt");
         sim_ = &sim;
-        const long actions = rng_.Between(0, 40);
-        auto kind = static_cast<KillKind>(rng_.Chance(0.04) ? 3 : rng_.Below(3));
+        const long actions = rng_.Between(0, kind == KillKind::InCountUp ? 15 : 40);
         bool running = false;  // a command whose reply has not come
+        std::optional<End> end;
         if (kind == KillKind::ByTime && rng_.Chance(0.1)) {
             // Killed while it starts: opening the store must not change it.
             Begin("frame");
@@ -444,11 +501,10 @@ private:
                 levelCount_ = lastReply_.value("value", 0L);
             }
             if (!economy_) {
-                LevelDifficulties levels;
                 Command("field WinScreenLogic.HardLevels");
-                levels.hard = lastReply_.at("value").get<std::vector<int32_t>>();
+                difficulties_.hard = lastReply_.at("value").get<std::vector<int32_t>>();
                 Command("field WinScreenLogic.SuperHardLevels");
-                levels.superHard = lastReply_.at("value").get<std::vector<int32_t>>();
+                difficulties_.superHard = lastReply_.at("value").get<std::vector<int32_t>>();
                 BoosterPrices prices;
                 Command("field LevelVariables.RevealBoosterPriceCost");
                 prices.reveal = lastReply_.at("value").get<int32_t>();
@@ -459,18 +515,30 @@ private:
                     Command("field WelcomeBack.PopUp" + std::to_string(i + 1) + "Coins");
                     gifts[i] = lastReply_.at("value").get<int32_t>();
                 }
-                economy_.emplace(std::move(levels), gifts, kTicksPerSecond, prices);
+                economy_.emplace(difficulties_, gifts, kTicksPerSecond, prices);
                 economy_->Reset(restored_);
             }
             Look();
             // A run that begins after days away may show a welcome-back gift (the tap does
             // nothing when none shows).
-            if (rng_.Chance(0.5)) {
+            if (giftRun || rng_.Chance(0.5)) {
                 Command("tap WelcomeBackCollectButton");
                 Look();
             }
-            for (long i = 0; i < actions; ++i) {
-                Act();
+            if (giftRun) {
+                if (IntOf(seen_, "CoinsOwed") > 0) {
+                    aim_ = Aim::Gift;
+                }
+            } else {
+                for (long i = 0; i < actions; ++i) {
+                    Act();
+                }
+                if (kind == KillKind::InCountUp) {
+                    aim_ = BeginCountUp();
+                }
+            }
+            if (kind == KillKind::InCountUp && !aim_) {
+                kind = KillKind::BetweenCommands;  // no count-up to end inside
             }
         }
         switch (kind) {
@@ -483,11 +551,7 @@ private:
                 const long commits = rng_.Between(1, WritingMove());
                 Begin("wait " + std::to_string(rng_.Between(2, 5)));
                 running = true;
-                std::string line;
-                for (long seen = 0; seen < commits && running && sim.ReadLine(line);) {
-                    seen += Take(line, running) ? 1 : 0;
-                }
-                sim.Kill();
+                KillAfterCommits(commits, running, false);
                 if (running) {
                     ++killsAfterCommit_;
                 }
@@ -511,6 +575,9 @@ private:
                 break;
             case KillKind::AtStart:
                 break;
+            case KillKind::InCountUp:
+                end = EndInCountUp(running);
+                break;
         }
         // Whatever it printed before it died.
         for (std::string line; sim.ReadLine(line);) {
@@ -521,10 +588,13 @@ private:
         const testing::ChildExit ended = sim.Wait();
         sim_ = nullptr;
         const std::string errors = Slurp(root_ / "stderr.txt");
-        if (kind == KillKind::Quit) {
-            if (!ended.Exited(0)) {
-                throw Failure{"lumika-sim did not quit cleanly (" + ended.Describe() + "):\n" +
-                              errors};
+        const bool quit = kind == KillKind::Quit || end == End::QuitAfterFrames;
+        if (quit || end == End::TermInWait) {
+            // A quit, or SIGTERM, closes the game as a quit does.
+            if (!ended.Exited(quit ? 0 : 143)) {
+                throw Failure{std::string("lumika-sim did not ") +
+                              (quit ? "quit cleanly" : "close on SIGTERM") + " (" +
+                              ended.Describe() + "):\n" + errors};
             }
             ++quits_;
         } else if (ended.signal != SIGKILL) {
@@ -542,7 +612,247 @@ private:
                 ++killsOnBoard_;
             }
         }
-        CheckRestored(kind, running);
+        CheckRestored(kind, running, end);
+    }
+
+    // Reads output until `commits` commit lines have come or the command ends, then kills the
+    // game (SIGTERM: closes it as a quit).
+    void KillAfterCommits(long commits, bool& running, bool terminate) {
+        std::string line;
+        for (long seen = 0; seen < commits && running && sim_->ReadLine(line);) {
+            seen += Take(line, running) ? 1 : 0;
+        }
+        terminate ? sim_->Terminate() : sim_->Kill();
+    }
+
+    // Plays on to a count-up of a kind the state allows and begins it: a continue or the
+    // reward on a won level (played to its win first), the top-up of a reward that comes after
+    // the continue, or the shop's advert. Nothing when it could not.
+    std::optional<Aim> BeginCountUp() {
+        if (AtTheEnd(seen_)) {
+            return std::nullopt;
+        }
+        static constexpr Aim kLevelAims[] = {Aim::Yellow, Aim::White, Aim::Reward, Aim::TopUp};
+        // The shop is out of reach on the win screen.
+        const Aim aim =
+            !Won() && rng_.Chance(0.3) ? Aim::Shop : kLevelAims[rng_.Below(std::size(kLevelAims))];
+        if (aim == Aim::Shop) {
+            return ShopCountUp() ? std::optional<Aim>(aim) : std::nullopt;
+        }
+        if (!PlayToWin()) {
+            return std::nullopt;
+        }
+        if (IntOf(seen_, "LevelBeingLeft") == IntOf(seen_, "LevelNumberSaved")) {
+            // Chosen already: on to the next level's.
+            Command("wait 4");
+            Look();
+            if (!PlayToWin()) {
+                return std::nullopt;
+            }
+        }
+        const int32_t level = IntOf(seen_, "LevelNumberSaved");
+        if (IntOf(seen_, "LevelBeingLeft") == level) {
+            return std::nullopt;
+        }
+        // The white continue and the reward are offered on hard levels only.
+        const bool offered =
+            std::find(difficulties_.hard.begin(), difficulties_.hard.end(), level) !=
+                difficulties_.hard.end() ||
+            std::find(difficulties_.superHard.begin(), difficulties_.superHard.end(), level) !=
+                difficulties_.superHard.end();
+        const Aim chosen = offered ? aim : Aim::Yellow;
+        const auto press = [this](const std::string& button) {
+            // The win screen's buttons come in a moment after the win.
+            for (int tries = 0; tries < 3; ++tries) {
+                Command("tap " + button);
+                const bool hit = lastReply_.value("hit", json()) == button;
+                Look();
+                if (hit) {
+                    lastContinue_ = button == "WinTxtContinue" ? Aim::White : Aim::Yellow;
+                    return true;
+                }
+                if (!Unstick()) {
+                    Command("wait 1");
+                    Look();
+                }
+            }
+            return false;
+        };
+        const std::string continueButton =
+            chosen == Aim::White || (chosen == Aim::TopUp && rng_.Chance(0.5))
+                ? "WinTxtContinue"
+                : "WinButtonNoReward";
+        if (chosen == Aim::Yellow || chosen == Aim::White) {
+            return press(continueButton) ? std::optional<Aim>(chosen) : std::nullopt;
+        }
+        if (!ShowAdvertAt("WinButtonReward")) {
+            return std::nullopt;
+        }
+        if (chosen == Aim::Reward) {
+            Command(rng_.Chance(0.5) ? "ads watch once" : "ads watch twice");
+            Look();
+            return IntOf(seen_, "CoinsOwed") > 0 ? std::optional<Aim>(chosen) : std::nullopt;
+        }
+        // The reward after the continue: watched with its reward to come, the continue pressed
+        // (its buttons take a frame after the advert), and then the reward.
+        Command("ads watch late");
+        Look();
+        Command("frame");
+        Look();
+        if (!press(continueButton) || !adverts_.Waiting()) {
+            return std::nullopt;  // the reward came first, or the continue did not take
+        }
+        continueOwed_ = IntOf(seen_, "CoinsOwed");
+        if (!autoAds_) {
+            Command("ads reward");
+            Look();
+        }
+        return chosen;
+    }
+
+    // The shop's advert watched to the end, once, twice or with its reward late (the offer's
+    // cool-down run out first).
+    bool ShopCountUp() {
+        if (TextOf(seen_, "Event_rewarded_ad_timer") == "true") {
+            const auto end = ParseShopDate(TextOf(seen_, "ShopRewordTimeBlockFinish"));
+            if (end && *end > Clock()) {
+                Command("clock +" + std::to_string((*end - Clock()) / kTicksPerSecond + 2));
+            }
+            Command("frame 70");
+            Look();
+        }
+        if (!shopOpen_) {
+            Command("tap CoinCounter");
+            shopOpen_ = lastReply_.value("hit", json()) == "CoinCounter";
+            Look();
+        }
+        if (!shopOpen_ || !ShowAdvertAt("ShopRewardSquareButton")) {
+            return false;
+        }
+        static constexpr const char* kWatches[] = {"ads watch once", "ads watch twice",
+                                                   "ads watch late"};
+        const std::string watch = kWatches[rng_.Below(3)];
+        Command(watch);
+        Look();
+        if (watch == "ads watch late") {
+            Command(autoAds_ ? "frame 2" : "ads reward");
+            Look();
+        }
+        return IntOf(seen_, "CoinsOwed") > 0;
+    }
+
+    // An advert shown from `button`, online and with its load answered or waited for first.
+    bool ShowAdvertAt(const std::string& button) {
+        Command("net wifi");
+        Command(autoAds_ ? "frame 3" : "ads load ok");
+        Look();
+        Command("tap " + button);
+        const bool hit = lastReply_.value("hit", json()) == button;
+        Look();
+        return hit && adverts_.Showing();
+    }
+
+    // The moves of a player who knows the word, until the level is won.
+    bool PlayToWin() {
+        for (int moves = 0; moves < 40 && !Won() && !AtTheEnd(seen_); ++moves) {
+            if (adverts_.Showing()) {
+                EndAdvert();
+                Look();
+                continue;
+            }
+            const std::string move = GoodMove();
+            const uint64_t before = DigestOf(seen_);
+            Command(move == "frame" ? "wait 0.5" : move);
+            Look();
+            if (DigestOf(seen_) == before && !Unstick()) {
+                Command("wait 0.5");
+                Look();
+            }
+        }
+        return Won();
+    }
+
+    // Closes whatever covers the board or the win screen: a problem popup, the shop, the
+    // settings, the rate-us question, a welcome-back gift (collected). False when nothing was
+    // there.
+    bool Unstick() {
+        static constexpr const char* kClosers[] = {
+            "NoRewardCloseButton", "NoInternetCloseButton",    "ShopCloseButton",
+            "SettingsCloseButton", "PopUpRateUsCrossClickBox", "WelcomeBackCollectButton"};
+        bool closed = false;
+        for (const char* closer : kClosers) {
+            Command(std::string("tap ") + closer);
+            if (lastReply_.value("hit", json()) == closer) {
+                shopOpen_ = shopOpen_ && std::string(closer) != "ShopCloseButton";
+                closed = true;
+                Look();
+            }
+        }
+        if (closed) {
+            Command("wait 0.5");
+            Look();
+        }
+        return closed;
+    }
+
+    // Where the count-up begun lies: the frames after the move that began it in which its
+    // first step comes and after which its last is still to come, and how many commits it
+    // makes until then (the move's own, one a step; the shop's and the top-up's first step
+    // comes with the move). Measured on the shipped scene: docs/testing.md.
+    struct Window {
+        long first;
+        long last;
+        long commits;
+    };
+    Window CountUpWindow(Aim aim) const {
+        const int32_t level = IntOf(seen_, "LevelNumberSaved");
+        const bool hard = std::find(difficulties_.hard.begin(), difficulties_.hard.end(), level) !=
+                              difficulties_.hard.end() ||
+                          std::find(difficulties_.superHard.begin(), difficulties_.superHard.end(),
+                                    level) != difficulties_.superHard.end();
+        switch (aim) {
+            case Aim::Yellow:
+                return hard ? Window{102, 134, 4} : Window{84, 101, 4};
+            case Aim::White:
+                return {102, 119, 4};
+            case Aim::Reward:
+                return {90, 149, 6};
+            case Aim::Gift:
+                return {129, 152, 5};
+            case Aim::Shop:
+                return {1, 23, 4};
+            case Aim::TopUp:
+                return {1, 17, 3};
+        }
+        return {1, 1, 1};
+    }
+
+    // Ends the run inside the count-up begun: SIGKILL or a quit after some frames, or SIGKILL
+    // or SIGTERM after some of its commit lines; now and then just before its first step.
+    End EndInCountUp(bool& running) {
+        const auto end = static_cast<End>(rng_.Below(kEnds));
+        ++aimTried_[static_cast<size_t>(*aim_)][static_cast<size_t>(end)];
+        const Window window = CountUpWindow(*aim_);
+        if (end == End::KillAfterFrames || end == End::QuitAfterFrames) {
+            const long frames = rng_.Chance(0.15)
+                                    ? rng_.Between(1, window.first)
+                                    : rng_.Between(std::max(1L, window.first - 2), window.last + 1);
+            Command("frame " + std::to_string(frames));
+            Look();
+            if (end == End::KillAfterFrames) {
+                sim_->Kill();
+            } else {
+                Begin("quit");
+                running = true;
+            }
+            return end;
+        }
+        // A frame of play now and then commits too, and the game runs on a little until the
+        // signal lands.
+        Begin(end == End::KillInWait ? "wait 4" : "frame 400");
+        running = true;
+        KillAfterCommits(rng_.Between(1, window.commits + 1), running, end == End::TermInWait);
+        return end;
     }
 
     // The win screen is up: the level is won and its answer is the word.
@@ -555,10 +865,20 @@ private:
     void Act() {
         const bool won = Won();
         const uint64_t roll = rng_.Below(100);
-        if (advertUp_ && roll < 70) {
+        if (adverts_.Showing() && roll < 70) {
             EndAdvert();
+        } else if (adverts_.Waiting() && roll < 30) {
+            // The reward of an advert watched and closed, reported now.
+            Command("ads reward");
+        } else if (panel_ && roll < 2) {
+            Command("tap DevPlusCoins");
+            devCoins_ += lastReply_.value("hit", json()) == "DevPlusCoins" ? 1 : 0;
         } else if (won && roll < 35) {
-            Command(rng_.Chance(0.7) ? "tap WinButtonNoReward" : "tap WinTxtContinue");
+            const std::string button = rng_.Chance(0.7) ? "WinButtonNoReward" : "WinTxtContinue";
+            Command("tap " + button);
+            if (lastReply_.value("hit", json()) == button) {
+                lastContinue_ = button == "WinTxtContinue" ? Aim::White : Aim::Yellow;
+            }
         } else if (won && roll < 50) {
             PressForAdvert("WinButtonReward");
         } else if (won && roll < 70) {
@@ -640,14 +960,18 @@ private:
             Look();
         }
         Command("tap " + button);
-        advertUp_ = advertUp_ || lastReply_.value("hit", json()) == button;
     }
 
-    // The advert on screen watched to the end, closed early or failing to show.
+    // The advert on screen watched to the end (as the run's service reports it, or once,
+    // twice or with the reward after the close), closed early or failing to show.
     void EndAdvert() {
         const uint64_t roll = rng_.Below(100);
-        Command(roll < 60 ? "ads watch" : roll < 85 ? "ads close" : "ads fail-show");
-        advertUp_ = false;
+        Command(roll < 30   ? "ads watch"
+                : roll < 40 ? "ads watch once"
+                : roll < 50 ? "ads watch twice"
+                : roll < 62 ? "ads watch late"
+                : roll < 85 ? "ads close"
+                            : "ads fail-show");
     }
 
     // Now and then the clock to a few seconds past the end of the running cool-down, or on by
@@ -692,7 +1016,6 @@ private:
         PressForAdvert(won ? "WinButtonReward" : "ShopRewardSquareButton");
         Look();
         Command("ads watch");
-        advertUp_ = false;
         const bool watched = lastReply_.value("ok", false);
         Look();
         return !watched ? 1 : won ? 8 : 5;
@@ -741,6 +1064,8 @@ private:
 
     // Sends one command without waiting for its reply.
     void Begin(const std::string& line) {
+        adverts_.ExpectLate(line == "ads watch late" ||
+                            (line == "ads watch" && adsMode_ == "late"));
         sim_->Send(line + "\n");
         sent_.push_back(line);
     }
@@ -765,9 +1090,7 @@ private:
     // What a command did to the clock and the adverts, as the economy rules need to know.
     void Track(const std::string& line) {
         const auto number = [&line](size_t from) { return std::stod(line.substr(from)); };
-        if (line == "ads watch") {
-            ++watched_;
-        } else if (line.starts_with("frame")) {
+        if (line.starts_with("frame")) {
             for (long n = line.size() > 5 ? std::stol(line.substr(6)) : 1; n > 0; --n) {
                 frameTime_ += 1.0 / 60;
                 ++frames_;
@@ -802,6 +1125,9 @@ private:
             lastPrinted_ = printed_.back();
             ++commitsSeen_;
             return true;
+        }
+        if (parsed.value("event", "") == "ad") {
+            adverts_.Event(parsed.value("step", ""));
         }
         if (!parsed.contains("event")) {
             running = false;
@@ -840,9 +1166,10 @@ private:
             }
         }
         Expect(state, "the live board after \"" + LastAction() + "\"");
+        adverts_.Seen(state);
         if (economy_) {
-            const Sighting sighting{Clock(), frameTime_, watched_};
-            watched_ = 0;
+            const Sighting sighting{Clock(), frameTime_, adverts_.Take(),
+                                    static_cast<int>(std::exchange(devCoins_, 0))};
             Report(economy_->Observe(state, sighting),
                    "the live store after \"" + LastAction() + "\"", state);
         }
@@ -860,9 +1187,11 @@ private:
             text += "\n  " + problem;
         }
         const auto offer = [](const SavedState& s) {
-            return ", adverts watched " + std::to_string(IntOf(s, "ad_rewarded_viewed")) +
-                   " (the last for \"" + TextOf(s, "ad_rewarded_viewed_placement") +
-                   "\"), cooling down " + TextOf(s, "Event_rewarded_ad_timer") + " to \"" +
+            return ", owed " + std::to_string(IntOf(s, "CoinsOwed")) + ", leaving level " +
+                   std::to_string(IntOf(s, "LevelBeingLeft")) + ", adverts watched " +
+                   std::to_string(IntOf(s, "ad_rewarded_viewed")) + " (the last for \"" +
+                   TextOf(s, "ad_rewarded_viewed_placement") + "\"), cooling down " +
+                   TextOf(s, "Event_rewarded_ad_timer") + " to \"" +
                    TextOf(s, "ShopRewordTimeBlockFinish") + "\"";
         };
         text += "\nbefore: " + DescribeBoard(seen_) + offer(seen_) +
@@ -897,7 +1226,7 @@ private:
         return "start-up";
     }
 
-    void CheckRestored(KillKind kind, bool running) {
+    void CheckRestored(KillKind kind, bool running, std::optional<End> end) {
         const fs::path save = root_ / "save";
         for (const auto& entry : fs::directory_iterator(save)) {
             if (entry.path().filename().string().find("damaged") != std::string::npos) {
@@ -907,9 +1236,12 @@ private:
         }
         const SavedState state = ReadStoreFile(save / "prefs.db");
         const std::string digest = Prefs::DigestText(DigestOf(state));
-        const std::string where = "run " + std::to_string(run_) + " (kill " +
-                                  kKillNames[static_cast<int>(kind)] + ", during \"" +
-                                  (running ? sent_.back() : "nothing") + "\")";
+        const std::string where =
+            "run " + std::to_string(run_) + " (kill " + kKillNames[static_cast<int>(kind)] +
+            (aim_ && end ? std::string(", the ") + kAimNames[static_cast<size_t>(*aim_)] +
+                               " ended by " + kEndNames[static_cast<size_t>(*end)]
+                         : std::string()) +
+            ", during \"" + (running ? sent_.back() : "nothing") + "\")";
         if (digest != lastPrinted_) {
             // Only a commit whose line the kill cut off may come back instead: the next one of
             // the same run, which a replay of the same commands from the same store shows.
@@ -938,10 +1270,33 @@ private:
         Expect(BoardPart(state), where + ": the restored store");
         if (economy_) {
             const EconomyRules::Counts before = economy_->counts();
-            Report(economy_->Restart(state), where + ": the restored store", BoardPart(state));
-            if (kind != KillKind::Quit) {
-                killsPaying_ += economy_->counts().restoredPaying - before.restoredPaying;
-                killsCooling_ += economy_->counts().restoredCooling - before.restoredCooling;
+            // What reached the game after the last look: rewards read on the way out, and a
+            // late one due in the frames the kill cut, whose line may never have come.
+            std::vector<AdvertFor> since = adverts_.Take();
+            if (autoAds_ && adverts_.Waiting()) {
+                since.push_back(*adverts_.Waiting());
+            }
+            Report(economy_->Restart(state, since, static_cast<int>(devCoins_)),
+                   where + ": the restored store", BoardPart(state));
+            const EconomyRules::Counts& after = economy_->counts();
+            const bool killed =
+                kind != KillKind::Quit && end != End::QuitAfterFrames && end != End::TermInWait;
+            (killed ? killsPaying_ : quitsPaying_) += after.restoredOwing - before.restoredOwing;
+            for (size_t k = 0; k < kPayoutKinds; ++k) {
+                owingBy_[k] += after.restoredOwingBy[k] - before.restoredOwingBy[k];
+            }
+            const size_t continues = static_cast<size_t>(PayoutKind::Continue);
+            if (after.restoredOwingBy[continues] > before.restoredOwingBy[continues]) {
+                ++owingContinue_[lastContinue_ == Aim::White ? 1 : 0];
+            }
+            if (killed) {
+                killsCooling_ += after.restoredCooling - before.restoredCooling;
+            }
+            // Inside the top-up, the continue's coins (whose count-up begins later) are owed
+            // too.
+            const int32_t besides = aim_ == Aim::TopUp ? continueOwed_ : 0;
+            if (aim_ && end && IntOf(state, "CoinsOwed") > besides) {
+                ++aimLanded_[static_cast<size_t>(*aim_)][static_cast<size_t>(*end)];
             }
         }
         restored_ = state;
@@ -1090,9 +1445,19 @@ private:
     long killsOnWinScreen_ = 0;
     long killsAtEnd_ = 0;
     long killsPaying_ = 0;
+    long quitsPaying_ = 0;
+    std::array<long, kPayoutKinds> owingBy_{};
+    std::array<long, 2> owingContinue_{};  // … of them the continue's: yellow, white
     long killsCooling_ = 0;
-    long levelCount_ = 0;  // the pack's, asked once
-    long passes_ = 0;      // times the end of the pack was reached and play started over
+    // Ends aimed inside a count-up, by its kind and how the run ended: tried, and landed with
+    // coins owed.
+    std::array<std::array<long, kEnds>, kAims> aimTried_{};
+    std::array<std::array<long, kEnds>, kAims> aimLanded_{};
+    std::optional<Aim> aim_;          // this run's
+    int32_t continueOwed_ = 0;        // owed for the continue before a top-up
+    Aim lastContinue_ = Aim::Yellow;  // the continue button last pressed
+    long levelCount_ = 0;             // the pack's, asked once
+    long passes_ = 0;                 // times the end of the pack was reached and play started over
     std::vector<std::string> sent_;
     std::vector<std::string> printed_;
     std::string lastPrinted_;
@@ -1100,11 +1465,14 @@ private:
     SavedState restored_;  // the whole store after the last restart
     SavedState seen_;      // the latest board state, restored or seen live
     std::optional<EconomyRules> economy_;
-    bool autoAds_ = false;   // this run's adverts load by themselves
-    bool advertUp_ = false;  // an advert may be on screen
-    bool shopOpen_ = false;  // the shop was opened and not closed since
-    int watched_ = 0;        // adverts watched to the end since the last look
-    double frameTime_ = 0;   // this run's, counted as the driver counts it
+    LevelDifficulties difficulties_;
+    AdvertRewards adverts_;
+    std::string adsMode_ = "manual";  // this run's --ads
+    bool autoAds_ = false;            // this run's adverts load by themselves
+    bool panel_ = false;              // this run shows the tester's panel
+    long devCoins_ = 0;               // presses of its coin button since the last look
+    bool shopOpen_ = false;           // the shop was opened and not closed since
+    double frameTime_ = 0;            // this run's, counted as the driver counts it
     long frames_ = 0;
     int64_t clockMoves_ = 0;  // this run's `clock +S`, in ticks
     int64_t lastClock_ = 0;   // the latest the last run's clock can have been
@@ -1112,9 +1480,10 @@ private:
 };
 
 int Usage(const std::string& problem) {
-    std::cerr << "lumika-killtest: " << problem << "\n"
-              << "usage: lumika-killtest [--sim PATH] [--levels FILE] [--kills N] [--seed S] "
-                 "[--passes N] [--dump FILE] [--keep] [--verbose]\n";
+    std::cerr
+        << "lumika-killtest: " << problem << "\n"
+        << "usage: lumika-killtest [--sim PATH] [--levels FILE] [--set Component.field=JSON]... "
+           "[--kills N] [--seed S] [--passes N] [--dump FILE] [--keep] [--verbose]\n";
     return 2;
 }
 
@@ -1139,6 +1508,8 @@ int Main(int argc, char** argv) {
             options.levels = value;
         } else if (flag == "--dump") {
             options.dump = value;
+        } else if (flag == "--set") {
+            options.sets.push_back(value);
         } else if (flag == "--passes" && whole) {
             options.passes = static_cast<long>(number);
         } else if (flag == "--kills" && whole) {
@@ -1161,8 +1532,11 @@ int Main(int argc, char** argv) {
         std::cerr << "lumika-killtest: seed " << options.seed << ": " << failure.what
                   << "\nthe folders are kept: " << root.string() << "\n"
                   << "repeat with: lumika-killtest --sim " << options.sim
-                  << (options.levels.empty() ? "" : " --levels " + options.levels) << " --seed "
-                  << options.seed << " --kills " << options.kills << "\n";
+                  << (options.levels.empty() ? "" : " --levels " + options.levels);
+        for (const std::string& set : options.sets) {
+            std::cerr << " --set '" << set << "'";
+        }
+        std::cerr << " --seed " << options.seed << " --kills " << options.kills << "\n";
         if (test) {
             test->KeepRecording(fs::absolute(options.dump));
         }

@@ -63,6 +63,9 @@ const std::vector<std::string>& BoardKeyNames() {
             // collected (EconomyRules.h).
             "ad_rewarded_viewed", "ad_rewarded_viewed_placement", "Event_rewarded_ad_timer",
             "ShopRewordTimeBlockFinish", "NumWelcomeBack",
+            // What decided payouts have not yet counted in, and the level being left for the
+            // next (EconomyRules.h).
+            "CoinsOwed", "LevelBeingLeft",
             // the boosters' free uses, and which tutorials a player still has to go through
             "FreeRevealBoosterLeft", "FreeRemoveBoosterLeft", "IsTutorInputCompleted",
             "IsTutorRevealCompleted", "IsTutorRemoveBoosterCompleted",

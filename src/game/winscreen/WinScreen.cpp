@@ -1,5 +1,6 @@
 #include "game/winscreen/WinScreen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/analytics/EventsAnalytics.h"
@@ -117,8 +118,14 @@ CoinPayout WinScreen::ChoosePayout(CountUpPlan plan, int32_t rewardWorth) {
     const int32_t level = keys::LevelNumberSaved.Get(prefs());
     MarkLevelBeingLeft(prefs(), level);
     CoinPayout payout = CoinPayout::Owe(prefs(), plan);
-    chosen_ = {.level = level, .paid = payout.Total(), .rewardWorth = rewardWorth};
+    chosen_.push_back({.level = level, .paid = payout.Total(), .rewardWorth = rewardWorth});
     return payout;
+}
+
+WinScreen::ChosenPayout* WinScreen::chosen(int32_t level) {
+    const auto it = std::find_if(chosen_.begin(), chosen_.end(),
+                                 [level](const ChosenPayout& c) { return c.level == level; });
+    return it != chosen_.end() ? &*it : nullptr;
 }
 
 CountUpPlan WinScreen::ContinuePlan(double waitAfterPart,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "game/board/AnswerBox.h"
 #include "game/winscreen/WinScreenPeers.h"
@@ -50,13 +51,15 @@ public:
     bool LevelCanChoosePayout() const;
     CoinPayout ChoosePayout(CountUpPlan plan, int32_t rewardWorth);
 
-    // What the last level to choose was paid, and what a watched advert makes it worth.
+    // What a level that chose was paid, and what a watched advert makes it worth.
     struct ChosenPayout {
         int32_t level = 0;
         int32_t paid = 0;
         int32_t rewardWorth = 0;
     };
-    ChosenPayout& chosen() { return chosen_; }
+    // The payout `level` chose in this run, or null. Every level's is kept: an advert's reward
+    // may come late, after later levels have chosen theirs.
+    ChosenPayout* chosen(int32_t level);
 
     GameObject* WinscreenBack = nullptr;
     GameObject* WinScreenBackground = nullptr;
@@ -92,7 +95,7 @@ private:
     PressGuard& press_;
     const LevelDifficulty& difficulty_;
     LevelAdvance& nextLevel_;
-    ChosenPayout chosen_;
+    std::vector<ChosenPayout> chosen_;
 };
 
 }  // namespace lumika

@@ -82,19 +82,21 @@ void WinScreenReward::RewardClosedUpdUI() {
     StartSequence(RewardBtnWinScreenClickSequence(payout));
 }
 
-// The level was paid its base coins, or this reward, already; a late reward makes up the rest.
+// The level was paid its base coins, or this reward, already; a late reward makes up the rest,
+// even when later levels have chosen since.
 void WinScreenReward::TopUp(int32_t level) {
-    WinScreen::ChosenPayout& chosen = winScreen_.chosen();
-    if (chosen.level != level) {
+    WinScreen::ChosenPayout* chosen = winScreen_.chosen(level);
+    if (chosen == nullptr) {
         Log::Line("WinScreenReward: an advert watched on level " + std::to_string(level) +
-                  " reported its reward after that level's win screen was gone; nothing to add");
+                  " reported its reward, and that level chose no payout in this run; nothing "
+                  "to add");
         return;
     }
-    const int32_t more = chosen.rewardWorth - chosen.paid;
+    const int32_t more = chosen->rewardWorth - chosen->paid;
     if (more <= 0) {
         return;
     }
-    chosen.paid = chosen.rewardWorth;
+    chosen->paid = chosen->rewardWorth;
     peers_.Play(&SoundsManager::Play_CoinsAppeared_little);
     StartSequence(CountUp(CoinPayout::Owe(prefs(), {.amount = more,
                                                     .parts = 4,

@@ -156,7 +156,11 @@ SimRewardedAds::SimRewardedAds(EffectRecorder& effects, AdsMode mode, RewardRepo
     state_->report = report;
 }
 
-SimRewardedAds::~SimRewardedAds() = default;
+// A late reward still to come holds its advert, and the advert the state: both go with the
+// service.
+SimRewardedAds::~SimRewardedAds() {
+    state_->lateReward.reset();
+}
 
 std::unique_ptr<RewardedAdLoader> SimRewardedAds::CreateLoader() {
     return std::make_unique<Loader>(state_);
