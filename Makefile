@@ -3,7 +3,8 @@ SHELL := /bin/bash
 APT_PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev \
                 libgtest-dev googletest libbenchmark-dev clang-format \
                 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-                libnotify-dev dbus-daemon libhunspell-dev hunspell-ru python3 zlib1g-dev
+                libnotify-dev dbus-daemon libhunspell-dev hunspell-ru python3 zlib1g-dev \
+                xvfb openbox wmctrl x11-utils
 
 .PHONY: play test deps deps32 assets build build-asan bench economy format format-check clean
 

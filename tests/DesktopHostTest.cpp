@@ -318,16 +318,32 @@ TEST(WindowPlacementTest, TheLastWindowComesBackOnADisplayThatIsThere) {
         WindowPlacement opened;
     };
     const Case cases[] = {
-        {"as it was", {100, 50, 500, 1000, false}, {100, 50, 500, 1000, false}},
-        {"on the second display", {2000, 10, 450, 900, true}, {2000, 10, 450, 900, true}},
-        {"taller than its display: shrunk", {100, 0, 500, 1600, false}, {100, 0, 500, 1080, false}},
+        {"as it was",
+         {100, 50, 500, 1000, false, false, {}},
+         {100, 50, 500, 1000, false, false, {}}},
+        {"on the second display",
+         {2000, 10, 450, 900, true, false, {}},
+         {2000, 10, 450, 900, true, false, {}}},
+        {"taller than its display: shrunk",
+         {100, 0, 500, 1600, false, false, {}},
+         {100, 0, 500, 1080, false, false, {}}},
         {"half off the edge: moved on",
-         {1600, 500, 500, 1000, false},
-         {1420, 80, 500, 1000, false}},
+         {1600, 500, 500, 1000, false, false, {}},
+         {1420, 80, 500, 1000, false, false, {}}},
         {"its display unplugged: centred on the first",
-         {4000, 100, 500, 1000, false},
-         {710, 40, 500, 1000, false}},
-        {"too small to play in", {10, 10, 50, 60, false}, {10, 10, 240, 320, false}},
+         {4000, 100, 500, 1000, false, false, {}},
+         {710, 40, 500, 1000, false, false, {}}},
+        {"too small to play in",
+         {10, 10, 50, 60, false, false, {}},
+         {10, 10, 240, 320, false, false, {}}},
+        // The frame a window manager draws stays on the display too: the title bar above the
+        // top, the borders beside.
+        {"framed, below the bottom: moved up by its frame",
+         {100, 100, 500, 1000, false, true, {20, 1, 1, 1}},
+         {100, 59, 500, 1000, false, true, {20, 1, 1, 1}}},
+        {"framed, taller than its display: shrunk by its frame",
+         {100, 0, 500, 1600, false, false, {20, 1, 1, 1}},
+         {100, 0, 500, 1059, false, false, {20, 1, 1, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -339,7 +355,7 @@ TEST(WindowPlacementTest, SavedWholeAndADamagedFileOpensTheDefault) {
     testing::TempFolder folder("lumika-window");
     const auto file = folder.path() / "window.json";
     EXPECT_EQ(LoadWindowPlacement(file), std::nullopt);
-    const WindowPlacement placed{300, 100, 500, 1000, true};
+    const WindowPlacement placed{300, 100, 500, 1000, true, true, {22, 2, 3, 4}};
     SaveWindowPlacement(file, placed);
     EXPECT_EQ(LoadWindowPlacement(file), placed);
     for (const char* damaged : {"{\"x\": 1", "[]", R"({"x":1,"y":2,"width":0,"height":5})"}) {

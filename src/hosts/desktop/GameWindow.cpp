@@ -24,11 +24,28 @@ bool IsFullscreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+bool IsMaximized(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+// SDL tells the window's own position, inside the frame; a window manager places the frame
+// where it is asked to open, so the frame's is what is kept (else the window creeps by the
+// title bar at every start).
 WindowPlacement PlacementOf(SDL_Window* window) {
     WindowPlacement p;
     SDL_GetWindowPosition(window, &p.x, &p.y);
     SDL_GetWindowSize(window, &p.width, &p.height);
+    WindowFrame& f = p.frame;
+    if (SDL_GetWindowBordersSize(window, &f.top, &f.left, &f.bottom, &f.right) != 0) {
+        f = {};
+    }
+    p.x -= f.left;
+    p.y -= f.top;
     return p;
+}
+
+bool InNormalState(SDL_Window* window) {
+    return !IsFullscreen(window) && !IsMaximized(window);
 }
 
 // Phone-shaped and 90 % of the display high, centred; or where the last run left the window,
@@ -40,7 +57,8 @@ WindowPlacement OpeningPlacement(const DesktopOptions& options,
     const Vec2 shape = OutputShape(options);
     const int h = options.height > 0 ? options.height : std::max(480, display.h * 9 / 10);
     const int w = options.width > 0 ? options.width : static_cast<int>(h * shape.x / shape.y);
-    WindowPlacement placement{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, false};
+    WindowPlacement placement{
+        SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, false, false, {}};
     const bool remembered = options.width == 0 && options.height == 0 && !options.engine.screen;
     if (const auto saved = remembered ? LoadWindowPlacement(placementFile) : std::nullopt) {
         placement = FitOnDisplays(*saved, Displays());
@@ -59,10 +77,17 @@ GameWindow::GameWindow(const DesktopOptions& options)
     if (!window_) {
         throw std::runtime_error(SDL_GetError());
     }
+    // The normal place, which a maximised or full-screen window goes back to, is the saved one.
+    windowed_ = placement;
+    if (placement.maximized) {
+        SDL_MaximizeWindow(window_.get());
+    }
     if (placement.fullscreen) {
         SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    windowed_ = PlacementOf(window_.get());
+    if (placement.x == SDL_WINDOWPOS_CENTERED) {
+        windowed_ = PlacementOf(window_.get());
+    }
     OpenRenderer();
 }
 
@@ -111,7 +136,7 @@ void GameWindow::ToggleFullscreen() {
 }
 
 void GameWindow::Moved() {
-    if (!IsFullscreen(window_.get())) {
+    if (InNormalState(window_.get())) {
         windowed_ = PlacementOf(window_.get());
     }
 }
@@ -122,7 +147,11 @@ void GameWindow::BringBack() {
 }
 
 void GameWindow::SavePlacement() {
+    if (InNormalState(window_.get())) {
+        windowed_ = PlacementOf(window_.get());
+    }
     windowed_.fullscreen = IsFullscreen(window_.get());
+    windowed_.maximized = IsMaximized(window_.get());
     SaveWindowPlacement(placementFile_, windowed_);
 }
 
