@@ -213,9 +213,9 @@ private:
         if (drew) {
             compositor_.Present();
         }
-        if (!drew || !window_.vsync()) {
-            WaitForNextFrame(now);
-        }
+        // Paced by the clock whatever the renderer says: one that reports vsync may still
+        // return at once, and the loop would spin. A present that did wait leaves no rest.
+        WaitForNextFrame(now);
     }
 
     // The system's clock and, unless --net fixed it, the system's internet, now and then.
