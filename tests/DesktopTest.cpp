@@ -331,6 +331,32 @@ TEST_F(DesktopTest, ShareDialogTakesTheTapsUntilItIsClosed) {
     EXPECT_EQ(answers[8].reply.value("hit", ""), "ButtonAskFriends");
 }
 
+// The folder button's link is absolute, also for a save folder given relative to where the game
+// was started.
+TEST_F(DesktopTest, ShareFolderLinkIsAbsoluteForARelativeSave) {
+    const fs::path here = fs::current_path();
+    const fs::path save = fs::relative(root_ / "relative-save", here);
+    ASSERT_TRUE(save.is_relative()) << save;
+    std::ofstream(root_ / "folder.txt") << "prefs set IsTutorInputCompleted text true\nframe 2\n"
+                                           "tap ButtonAskFriends\nframe 2\n" +
+                                               TapOn(ShareStandIn::kFolder);
+    const testing::ChildRun run = testing::RunChild(
+        LUMIKA_DESKTOP_BINARY,
+        {"--save", save.string(), "--events", "--script", (root_ / "folder.txt").string(),
+         "--screenshot", (root_ / "folder.png").string()},
+        {}, 120);
+    ASSERT_TRUE(run.Exited(0)) << run.Describe() << "\n" << run.err;
+    std::vector<std::string> urls;
+    for (const std::string& line : testing::Lines(run.out)) {
+        const auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.is_object() && json.value("event", "") == "url") {
+            urls.push_back(json.value("url", ""));
+        }
+    }
+    EXPECT_EQ(urls, (std::vector<std::string>{
+                        "file://" + (here / save / "cache").lexically_normal().string()}));
+}
+
 // A link the system cannot open (the opener fails, or there is none) is logged once, and the
 // window says so for two seconds; the opener's own chatter stays off the terminal.
 TEST_F(DesktopTest, LinkThatCannotOpenIsLoggedOnceAndShownAsANote) {
