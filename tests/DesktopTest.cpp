@@ -357,6 +357,37 @@ TEST_F(DesktopTest, ShareFolderLinkIsAbsoluteForARelativeSave) {
                         "file://" + (here / save / "cache").lexically_normal().string()}));
 }
 
+// The share card is drawn at the game's own layout size, not at the window's pixels: a small
+// window's card is as big as a large one's.
+TEST_F(DesktopTest, ShareCardIsTheSameSizeWhateverTheWindow) {
+    const std::vector<std::string> windows[] = {
+        {"--screen", "430x932@160", "--size", "215x466"},
+        {"--screen", "1290x2796@460", "--size", "645x1398"}};
+    std::vector<std::pair<int, int>> sizes;
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window[1]);
+        const auto answers = RunDesktop(
+            root_,
+            "prefs set IsTutorInputCompleted text true\nframe 2\ntap ButtonAskFriends\nframe 2\n",
+            window);
+        std::string file;
+        for (const Answered& a : answers) {
+            for (const auto& e : a.events) {
+                if (e.value("event", "") == "share") {
+                    file = e.value("file", "");
+                }
+            }
+        }
+        ASSERT_FALSE(file.empty());
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> card(IMG_Load(file.c_str()),
+                                                                      SDL_FreeSurface);
+        ASSERT_TRUE(card);
+        sizes.emplace_back(card->w, card->h);
+    }
+    EXPECT_EQ(sizes[0], sizes[1]);
+    EXPECT_EQ(sizes[1], (std::pair<int, int>{645, 1398}));
+}
+
 // A link the system cannot open (the opener fails, or there is none) is logged once, and the
 // window says so for two seconds; the opener's own chatter stays off the terminal.
 TEST_F(DesktopTest, LinkThatCannotOpenIsLoggedOnceAndShownAsANote) {
