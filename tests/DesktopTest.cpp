@@ -10,7 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <SDL_image.h>
+
 #include "hosts/desktop/AdvertStandIn.h"
+#include "hosts/desktop/SdlLinkToast.h"
 #include "hosts/desktop/ShareStandIn.h"
 #include "platform/Prefs.h"
 #include "support/ChildProcess.h"
@@ -165,7 +168,8 @@ struct Answered {
 // Runs the desktop game off-screen on a fresh save with `script` and the extra options;
 // answers in the script's order (start-up's events go with the first).
 std::vector<Answered> RunDesktop(const fs::path& root, const std::string& script,
-                                 const std::vector<std::string>& extra = {}) {
+                                 const std::vector<std::string>& extra = {},
+                                 std::string* err = nullptr) {
     static int runs = 0;
     const fs::path scriptFile = root / ("run" + std::to_string(runs) + ".txt");
     std::ofstream(scriptFile) << script;
@@ -179,6 +183,9 @@ std::vector<Answered> RunDesktop(const fs::path& root, const std::string& script
     args.insert(args.end(), extra.begin(), extra.end());
     const testing::ChildRun run = testing::RunChild(LUMIKA_DESKTOP_BINARY, args, {}, 120);
     EXPECT_TRUE(run.Exited(0)) << run.Describe() << "\n" << run.err;
+    if (err != nullptr) {
+        *err = run.err;
+    }
     std::vector<Answered> answers(1);
     for (const std::string& line : testing::Lines(run.out)) {
         auto json = nlohmann::json::parse(line, nullptr, false);
@@ -191,6 +198,12 @@ std::vector<Answered> RunDesktop(const fs::path& root, const std::string& script
     }
     answers.pop_back();
     return answers;
+}
+
+// A script's tap on the middle of one of the share dialog's boxes.
+std::string TapOn(const ShareStandIn::Box& box) {
+    return "tapat " + std::to_string(box.x + box.w / 2) + " " +
+           std::to_string(2796 - (box.y + box.h / 2)) + "\n";
 }
 
 std::string TapCloseControl() {
@@ -316,6 +329,129 @@ TEST_F(DesktopTest, ShareDialogTakesTheTapsUntilItIsClosed) {
               "AskFriends: the share sheet ended: completed, app folder");
     EXPECT_EQ(answers[7].reply.value("open", true), false);
     EXPECT_EQ(answers[8].reply.value("hit", ""), "ButtonAskFriends");
+}
+
+// The folder button's link is absolute, also for a save folder given relative to where the game
+// was started.
+TEST_F(DesktopTest, ShareFolderLinkIsAbsoluteForARelativeSave) {
+    const fs::path here = fs::current_path();
+    const fs::path save = fs::relative(root_ / "relative-save", here);
+    ASSERT_TRUE(save.is_relative()) << save;
+    std::ofstream(root_ / "folder.txt") << "prefs set IsTutorInputCompleted text true\nframe 2\n"
+                                           "tap ButtonAskFriends\nframe 2\n" +
+                                               TapOn(ShareStandIn::kFolder);
+    const testing::ChildRun run = testing::RunChild(
+        LUMIKA_DESKTOP_BINARY,
+        {"--save", save.string(), "--events", "--script", (root_ / "folder.txt").string(),
+         "--screenshot", (root_ / "folder.png").string()},
+        {}, 120);
+    ASSERT_TRUE(run.Exited(0)) << run.Describe() << "\n" << run.err;
+    std::vector<std::string> urls;
+    for (const std::string& line : testing::Lines(run.out)) {
+        const auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.is_object() && json.value("event", "") == "url") {
+            urls.push_back(json.value("url", ""));
+        }
+    }
+    EXPECT_EQ(urls, (std::vector<std::string>{
+                        "file://" + (here / save / "cache").lexically_normal().string()}));
+}
+
+// The share card is drawn at the game's own layout size, not at the window's pixels: a small
+// window's card is as big as a large one's.
+TEST_F(DesktopTest, ShareCardIsTheSameSizeWhateverTheWindow) {
+    const std::vector<std::string> windows[] = {
+        {"--screen", "430x932@160", "--size", "215x466"},
+        {"--screen", "1290x2796@460", "--size", "645x1398"}};
+    std::vector<std::pair<int, int>> sizes;
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window[1]);
+        const auto answers = RunDesktop(
+            root_,
+            "prefs set IsTutorInputCompleted text true\nframe 2\ntap ButtonAskFriends\nframe 2\n",
+            window);
+        std::string file;
+        for (const Answered& a : answers) {
+            for (const auto& e : a.events) {
+                if (e.value("event", "") == "share") {
+                    file = e.value("file", "");
+                }
+            }
+        }
+        ASSERT_FALSE(file.empty());
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> card(IMG_Load(file.c_str()),
+                                                                      SDL_FreeSurface);
+        ASSERT_TRUE(card);
+        sizes.emplace_back(card->w, card->h);
+    }
+    EXPECT_EQ(sizes[0], sizes[1]);
+    EXPECT_EQ(sizes[1], (std::pair<int, int>{645, 1398}));
+}
+
+// A link the system cannot open (the opener fails, or there is none) is logged once, and the
+// window says so for two seconds; the opener's own chatter stays off the terminal.
+TEST_F(DesktopTest, LinkThatCannotOpenIsLoggedOnceAndShownAsANote) {
+    const fs::path noisy = root_ / "noisy-opener";
+    std::ofstream(noisy) << "#!/bin/sh\necho 'xdg-open: no method available' >&2\nexit 3\n";
+    fs::permissions(noisy, fs::perms::owner_all);
+    struct Case {
+        const char* label;
+        std::string opener;
+        const char* after;   // what runs after the folder button
+        std::string logged;  // how the log line ends; empty: none
+        bool note;
+    };
+    const Case cases[] = {
+        {"the opener fails", noisy.string(), "frame 2\n", noisy.string() + " exited with status 3",
+         true},
+        {"no opener", "/nonexistent/opener", "frame 2\n",
+         "no /nonexistent/opener (No such file or directory)", true},
+        {"two seconds later", noisy.string(), "wait 2.2\n", "exited with status 3", false},
+        {"the opener opens it", "true", "frame 2\n", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        setenv("LUMIKA_URL_OPENER", c.opener.c_str(), 1);
+        std::string err;
+        const auto answers = RunDesktop(root_,
+                                        "prefs set IsTutorInputCompleted text true\nframe 2\n"
+                                        "tap ButtonAskFriends\nframe 2\n" +
+                                            TapOn(ShareStandIn::kFolder) + c.after,
+                                        {"--size", "645x1398"}, &err);
+        unsetenv("LUMIKA_URL_OPENER");
+        std::vector<std::string> logged;
+        for (const Answered& a : answers) {
+            for (const auto& e : a.events) {
+                const std::string text = e.value("text", "");
+                if (e.value("event", "") == "log" &&
+                    text.starts_with("the system could not open")) {
+                    logged.push_back(text);
+                }
+            }
+        }
+        if (c.logged.empty()) {
+            EXPECT_TRUE(logged.empty()) << logged[0];
+        } else {
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_TRUE(logged[0].starts_with("the system could not open file://")) << logged[0];
+            EXPECT_TRUE(logged[0].ends_with(c.logged)) << logged[0];
+        }
+        EXPECT_EQ(err.find("no method available"), std::string::npos) << err;
+        // The pill's colour beside its text, at the half-size screenshot's scale.
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(
+            IMG_Load((root_ / "run.png").c_str()), SDL_FreeSurface);
+        ASSERT_TRUE(shot);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_RGBA32, 0);
+        ASSERT_NE(rgba, nullptr);
+        const int x = static_cast<int>((SdlLinkToast::kX + 40) / 2);
+        const int y = static_cast<int>((SdlLinkToast::kY + SdlLinkToast::kH / 2) / 2);
+        const Uint8* pixel = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        const SDL_Color want = SdlLinkToast::kColor;
+        const bool note = std::abs(pixel[0] - want.r) < 8 && std::abs(pixel[1] - want.g) < 8 &&
+                          std::abs(pixel[2] - want.b) < 8;
+        SDL_FreeSurface(rgba);
+        EXPECT_EQ(note, c.note);
+    }
 }
 
 // --ads fail: each load fails a second after it was asked for and the game asks again after

@@ -47,6 +47,9 @@ struct EngineOptions {
     std::optional<int> utcOffsetMinutes;
     // The device's screen; none: the default phone, on the scene's own canvas size.
     std::optional<Screen> screen;
+    // The share card is drawn at half the layout's canvas, not half the screen's pixels: the
+    // desktop's screen is its window, and a small window made a card too small to read.
+    bool captureAtLayoutSize = false;
     // "Component.field" = value, over the scene's values and checked as they are.
     std::vector<std::pair<std::string, nlohmann::json>> fieldOverrides;
     std::function<void(ComponentRegistry&)> registerComponents;

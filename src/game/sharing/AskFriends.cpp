@@ -1,6 +1,7 @@
 #include "game/sharing/AskFriends.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <system_error>
 #include <utility>
@@ -98,8 +99,15 @@ void AskFriends::FillCard() {
 Sequence AskFriends::Capture() {
     co_await WaitEndOfFrame();
     const Screen& screen = engine().screen();
+    int width = screen.width;
+    int height = screen.height;
+    if (engine().Options().captureAtLayoutSize) {
+        const Vec2 canvas = RectTransform::RootSize();
+        width = static_cast<int>(std::lround(canvas.x));
+        height = static_cast<int>(std::lround(canvas.y));
+    }
     Camera& camera = *screenshotCamera->camera;
-    camera.target = Camera::Target{screen.width / 2, screen.height / 2};
+    camera.target = Camera::Target{width / 2, height / 2};
     screenshotCamera->SetActive(true);
     // The card is switched off between captures, and layout passes skip what is off.
     ApplyLayout(engine().scene());

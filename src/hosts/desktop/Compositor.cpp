@@ -1,5 +1,6 @@
 #include "hosts/desktop/Compositor.h"
 
+#include "hosts/desktop/DesktopLinks.h"
 #include "hosts/headless/Driver.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -36,18 +37,36 @@ Compositor::Compositor(Engine& engine, SimServices& services, SDL_Renderer* rend
       share_(sheet_, CopyToClipboard,
              [&engine](const std::string& link) { engine.application().OpenURL(link); }),
       dialog_(renderer, engine.resources().FontFile(kCardFont)),
-      toast_(*services.storeReview(), engine.scene()) {
+      toast_(*services.storeReview(), engine.scene()),
+      linkToast_(renderer, engine.resources().FontFile(kCardFont)) {
     services.rewardedAds()->SetLoadDelay(kAdvertLoadSeconds,
                                          [&engine] { return engine.frameClock().Time(); });
 }
 
 bool Compositor::DrawFrame() {
-    toast_.Update(engine_.frameClock().Time());
+    const double now = engine_.frameClock().Time();
+    toast_.Update(now);
+    if (links_ != nullptr && links_->Failed()) {
+        linkToast_.Show(now);
+    }
     return Draw();
 }
 
 bool Compositor::Draw() {
     const double now = engine_.frameClock().Time();
+    const bool toast = linkToast_.Up(now);
+    if (toast || linkToast_.Gone(now)) {
+        // The note covers part of what the renderers think is shown: all of it is drawn again.
+        Invalidate();
+    }
+    const bool drew = DrawUnderToast(now);
+    if (toast) {
+        linkToast_.Draw();
+    }
+    return drew || toast;
+}
+
+bool Compositor::DrawUnderToast(double now) {
     standIn_.Observe(now);
     // The looks follow their flags behind the card too, so nothing starts late after it.
     tweens_.Observe(engine_.scene(), now);

@@ -9,6 +9,7 @@
 #include "hosts/desktop/AdvertStandIn.h"
 #include "hosts/desktop/ReviewToast.h"
 #include "hosts/desktop/SdlAdvertCard.h"
+#include "hosts/desktop/SdlLinkToast.h"
 #include "hosts/desktop/SdlSceneRenderer.h"
 #include "hosts/desktop/SdlShareDialog.h"
 #include "hosts/desktop/ShareStandIn.h"
@@ -17,13 +18,15 @@
 
 namespace lumika {
 
+class DesktopUrlOpener;
 class Engine;
 class SimServices;
 class SimShareSheet;
 
 // What the output shows: the scene, or over it the advert stand-in's card while the simulated
 // service has an advert on screen, or the share dialog while a share is open; and the review
-// toast, since the desktop has no store to rate in. Input goes to what is on top.
+// toast, since the desktop has no store to rate in; over all of it, a note when a link could not
+// be opened. Input goes to what is on top.
 class Compositor {
 public:
     Compositor(Engine& engine, SimServices& services, SDL_Renderer* renderer, Uint32 outputFormat);
@@ -34,6 +37,8 @@ public:
     // The output as it stands, without moving the toast on (no frame of the game ran).
     bool Draw();
     void Present();
+    // The system's link opener whose failures the output tells of; none: links are simulated.
+    void WatchLinks(DesktopUrlOpener* links) { links_ = links; }
 
     // A tap at a layout point: the card's or the dialog's while one is up, else the game's.
     void Tap(Vec2 point, std::string_view key = {});
@@ -58,6 +63,10 @@ private:
     ShareStandIn share_;
     SdlShareDialog dialog_;
     ReviewToast toast_;
+    DesktopUrlOpener* links_ = nullptr;
+    SdlLinkToast linkToast_;
+
+    bool DrawUnderToast(double now);
 };
 
 }  // namespace lumika

@@ -113,6 +113,8 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
     table.Parse(args);
     PlayerDefaults(options);
     options.Finish();
+    // The card is the same whatever the window's size.
+    options.engine.captureAtLayoutSize = true;
     options.engine.operatingSystem = OperatingSystemDescription();
     options.engine.deviceModel = DeviceModel();
     CheckCombinations(options, framesGiven);

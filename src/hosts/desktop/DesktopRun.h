@@ -11,6 +11,8 @@
 
 namespace lumika {
 
+class DesktopUrlOpener;
+
 // One run of the desktop game, in a window or off-screen, once its engine has booted: what it
 // was started with (the engine's own options moved into the engine), the simulated services
 // the engine was given and the run's recording or replay.
@@ -19,6 +21,7 @@ struct DesktopRun {
     SimServices& services;
     RecordingSession& session;
     Engine& engine;
+    DesktopUrlOpener* links = nullptr;  // the system's link opener; none: links are simulated
 };
 
 // The simulated services the command line asks for, capturing with SDL's software renderer.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "hosts/common/StopSignals.h"
 #include "hosts/desktop/Compositor.h"
+#include "hosts/desktop/DesktopLinks.h"
 #include "hosts/desktop/DesktopRun.h"
 #include "hosts/headless/Driver.h"
 #include "platform/Errors.h"
@@ -79,7 +81,9 @@ public:
           frames_(run.options.frames),
           compositor_(run.engine, run.services, surface.renderer(), surface.format()),
           // Off-screen there is no window to bring back; a script resumes the game itself.
-          notifications_(MakeNotifications(run, nullptr)) {}
+          notifications_(MakeNotifications(run, nullptr)) {
+        compositor_.WatchLinks(run.links);
+    }
 
     int Run() {
         Play();
@@ -205,12 +209,22 @@ int PlayOffscreen(DesktopOptions options) {
     SimServices services = MakeDesktopServices(options);
     RecordingSession session(options, services);
     services.Provide(options.engine);
+    // Scripts open nothing, unless a test names the opener to run; each open then waits for
+    // its answer, so the run repeats.
+    std::shared_ptr<DesktopUrlOpener> links;
+    if (std::getenv("LUMIKA_URL_OPENER") != nullptr) {
+        OpenLinksOnDesktop(options.engine, links, true);
+    }
     Engine engine(std::move(options.engine));
     // A screenshot must not depend on the machine's network.
     engine.application().internetReachability = options.net.value_or(Reachability::Wifi);
     session.Attach(engine);
     engine.Boot();
-    ScreenshotRun run({options, services, session, engine}, surface, script);
+    if (links) {
+        links->SetStorePage(
+            [&engine](const std::string& id) { return engine.settings().StorePageUrl(id); });
+    }
+    ScreenshotRun run({options, services, session, engine, links.get()}, surface, script);
     return run.Run();
 }
 

@@ -51,7 +51,15 @@ std::string ShareStandIn::ClipboardText() const {
 }
 
 std::string ShareStandIn::FolderLink() const {
-    return HasPicture() ? FileLink(sheet_.Open()->file->parent_path()) : std::string();
+    if (!HasPicture()) {
+        return {};
+    }
+    // A file link is absolute; a relative --save would make "file://saves/…", which opens
+    // nothing. Not canonical: a link through a symbolic link is still the folder the game wrote.
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::absolute(sheet_.Open()->file->parent_path(), error);
+    return FileLink(error ? sheet_.Open()->file->parent_path() : folder.lexically_normal());
 }
 
 void ShareStandIn::Follow() {

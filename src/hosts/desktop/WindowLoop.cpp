@@ -71,18 +71,6 @@ void WaitForNextFrame(Uint64 frameStart) {
     }
 }
 
-// The engine's services are the simulated ones but for links, which open with the system's
-// opener; `links` is set when the engine makes its services.
-void OpenLinksOnDesktop(EngineOptions& options, std::shared_ptr<DesktopUrlOpener>& links) {
-    options.services = [simulated = options.services, &links](EffectRecorder& effects,
-                                                              const WallClock& wallClock) {
-        EngineServices made = simulated(effects, wallClock);
-        links = std::make_shared<DesktopUrlOpener>(effects);
-        made.urls = links;
-        return made;
-    };
-}
-
 // A booted game in its window, run frame by frame until the window closes.
 class WindowLoop {
 public:
@@ -99,6 +87,7 @@ public:
           notifications_(MakeNotifications(run, [&window] { window.BringBack(); })),
           lifecycle_([&engine = run.engine](bool paused) { engine.Pause(paused); },
                      [&engine = run.engine](bool focused) { engine.Focus(focused); }) {
+        compositor_.WatchLinks(run.links);
         if (replaying_) {
             window_.SetTitle("Лумика — повтор");
         }
@@ -298,7 +287,7 @@ int PlayInWindow(DesktopOptions options) {
     }
     services.Provide(options.engine);
     std::shared_ptr<DesktopUrlOpener> links;
-    OpenLinksOnDesktop(options.engine, links);
+    OpenLinksOnDesktop(options.engine, links, false);
     const WindowClock clock(options.engine.startUtcTicks, options.engine.utcOffsetMinutes,
                             WallClock::FromSystem());
     Engine engine(std::move(options.engine));
@@ -308,7 +297,7 @@ int PlayInWindow(DesktopOptions options) {
     engine.Boot();
     links->SetStorePage(
         [&engine](const std::string& id) { return engine.settings().StorePageUrl(id); });
-    WindowLoop loop({options, services, session, engine}, window, clock);
+    WindowLoop loop({options, services, session, engine, links.get()}, window, clock);
     return loop.Run();
 }
 
