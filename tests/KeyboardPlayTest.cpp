@@ -1,5 +1,6 @@
 // Keyboard play through the driver's `key`: each key taps what a finger would, so a new player
 // gets through the first levels, tutorials included, with the keyboard alone.
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "hosts/headless/Driver.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
+#include "support/RunningSim.h"
+#include "support/TempFolder.h"
+#include "support/TutorialsPlayed.h"
 
 namespace lumika::testing {
 namespace {
@@ -80,6 +84,137 @@ TEST_F(KeyboardPlayTest, BackspaceTakesBackTheLastLetterThatIsNotGreenAndEscapeC
 
     const nlohmann::json bad = driver_->Run("key F");
     EXPECT_FALSE(bad.value("ok", true)) << "a Latin letter is no key of the game's";
+}
+
+nlohmann::json Ask(RunningSim& sim, const std::string& command) {
+    const std::string reply = sim.Command(command);
+    const nlohmann::json parsed = nlohmann::json::parse(reply, nullptr, false);
+    EXPECT_TRUE(parsed.is_object() && parsed.value("ok", false)) << command << ": " << reply;
+    return parsed;
+}
+
+std::string Text(RunningSim& sim, std::string_view key) {
+    const nlohmann::json value = Ask(sim, "prefs get " + std::string(key))["value"];
+    return value.is_string() ? value.get<std::string>() : "";
+}
+
+void Play(RunningSim& sim, const std::vector<std::string>& commands) {
+    for (const std::string& command : commands) {
+        Ask(sim, command);
+    }
+}
+
+std::vector<std::string> Answer(RunningSim& sim) {
+    std::vector<std::string> answer;
+    for (int k = 1; k <= keys::kAnswerSlots; ++k) {
+        answer.push_back(Text(sim, keys::AnswerLetter(k).name));
+    }
+    return answer;
+}
+
+struct KeyOverBoard {
+    const char* label;
+    std::vector<std::string> args;
+    std::function<void(RunningSim&)> to;
+    const char* cover;           // the popup over the board, or null for the board itself
+    const char* firstLetterHit;  // what the word's first letter taps when nothing covers it
+};
+
+void TypeTheWord(RunningSim& sim) {
+    for (const std::string& letter : SplitLetters(Text(sim, "RightWord"))) {
+        Ask(sim, "key " + letter);
+    }
+}
+
+const KeyOverBoard kKeysOverBoard[] = {
+    {"rate-us question",
+     {"--level", "19"},
+     [](RunningSim& sim) {
+         Play(sim, TutorialsPlayedCommands());
+         Play(sim, {"frame 5"});
+         TypeTheWord(sim);
+         Play(sim, {"wait 3", "key enter", "wait 4"});
+     },
+     "PopUpRateUs",
+     nullptr},
+    {"shop",
+     {},
+     [](RunningSim& sim) {
+         Play(sim, TutorialsPlayedCommands());
+         Play(sim, {"frame 2", "wait 1.2"});
+         Ask(sim, "key " + SplitLetters(Text(sim, "RightWord"))[0]);
+         Play(sim, {"tap CoinCounter", "frame 30"});
+     },
+     "ShopFullScreenBox",
+     nullptr},
+    {"settings",
+     {},
+     [](RunningSim& sim) {
+         Play(sim, TutorialsPlayedCommands());
+         Play(sim, {"frame 2", "wait 1.2"});
+         Ask(sim, "key " + SplitLetters(Text(sim, "RightWord"))[0]);
+         Play(sim, {"tap SettingsIcon", "frame 30"});
+     },
+     "PopUpSettings",
+     nullptr},
+    {"board",
+     {},
+     [](RunningSim& sim) {
+         Play(sim, TutorialsPlayedCommands());
+         Play(sim, {"frame 2", "wait 1.2"});
+     },
+     nullptr,
+     "LetterElement"},
+    // The input tutorial's spot lies over the tile its hand points at and takes its key.
+    {"input tutorial",
+     {},
+     [](RunningSim& sim) {
+         Play(sim, {"frame 2", "wait 1.5"});
+     },
+     nullptr,
+     "TutorInputClickBox"},
+};
+
+// A key stands for its own tile, slot or button: with a popup over the board, typing must not
+// press whatever of the popup lies over the tile (the rate-us question's «Не очень», the shop's
+// rewarded advert).
+TEST(KeyboardPlayOverPopupsTest, ALetterOrBackspaceActsOnlyWhenItsTapLandsOnItsOwnTileOrSlot) {
+    for (const KeyOverBoard& row : kKeysOverBoard) {
+        SCOPED_TRACE(row.label);
+        TempFolder save("lumika-keys-over-board");
+        std::vector<std::string> args = {"--save", save.path().string(), "--seed", "3"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        RunningSim sim(args);
+        row.to(sim);
+        if (row.cover == nullptr) {
+            const std::string letter = SplitLetters(Text(sim, "RightWord"))[0];
+            const nlohmann::json reply = Ask(sim, "key " + letter);
+            EXPECT_EQ(reply["key"].get<std::string>().rfind("LetterElement", 0), 0u) << reply;
+            EXPECT_EQ(reply["hit"].get<std::string>().rfind(row.firstLetterHit, 0), 0u) << reply;
+            Play(sim, {"frame 30"});
+            EXPECT_EQ(Text(sim, keys::AnswerLetter(1).name), letter);
+            ASSERT_TRUE(sim.Quit().Exited(0));
+            continue;
+        }
+        ASSERT_TRUE(Ask(sim, "get " + std::string(row.cover)).value("activeInHierarchy", false));
+        const std::vector<std::string> answer = Answer(sim);
+        std::vector<std::string> typed = {"backspace"};
+        for (int n = 1; n <= keys::kOptionSlots; ++n) {
+            typed.push_back(Text(sim, keys::OptionLetter(n).name));
+        }
+        for (const std::string& key : typed) {
+            if (key.empty()) {
+                continue;
+            }
+            const nlohmann::json reply = Ask(sim, "key " + key);
+            EXPECT_EQ(reply["hit"], nullptr) << key << ": " << reply;
+            EXPECT_FALSE(reply.contains("key")) << key << ": " << reply;
+            Play(sim, {"frame 30"});
+        }
+        EXPECT_TRUE(Ask(sim, "get " + std::string(row.cover)).value("activeInHierarchy", false));
+        EXPECT_EQ(Answer(sim), answer) << "the board under the popup was played";
+        ASSERT_TRUE(sim.Quit().Exited(0));
+    }
 }
 
 }  // namespace
