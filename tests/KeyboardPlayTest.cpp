@@ -116,8 +116,12 @@ struct KeyOverBoard {
     const char* label;
     std::vector<std::string> args;
     std::function<void(RunningSim&)> to;
-    const char* cover;           // the popup over the board, or null for the board itself
-    const char* firstLetterHit;  // what the word's first letter taps when nothing covers it
+    const char* cover;  // the popup over the board, or null for the board itself
+    // With nothing over the board: the key pressed (null: the word's first letter), what it
+    // names and what its tap lands on.
+    const char* key = nullptr;
+    const char* named = nullptr;
+    const char* hit = nullptr;
 };
 
 void TypeTheWord(RunningSim& sim) {
@@ -135,8 +139,7 @@ const KeyOverBoard kKeysOverBoard[] = {
          TypeTheWord(sim);
          Play(sim, {"wait 3", "key enter", "wait 4"});
      },
-     "PopUpRateUs",
-     nullptr},
+     "PopUpRateUs"},
     {"shop",
      {},
      [](RunningSim& sim) {
@@ -145,8 +148,7 @@ const KeyOverBoard kKeysOverBoard[] = {
          Ask(sim, "key " + SplitLetters(Text(sim, "RightWord"))[0]);
          Play(sim, {"tap CoinCounter", "frame 30"});
      },
-     "ShopFullScreenBox",
-     nullptr},
+     "ShopFullScreenBox"},
     {"settings",
      {},
      [](RunningSim& sim) {
@@ -155,8 +157,7 @@ const KeyOverBoard kKeysOverBoard[] = {
          Ask(sim, "key " + SplitLetters(Text(sim, "RightWord"))[0]);
          Play(sim, {"tap SettingsIcon", "frame 30"});
      },
-     "PopUpSettings",
-     nullptr},
+     "PopUpSettings"},
     {"board",
      {},
      [](RunningSim& sim) {
@@ -164,15 +165,40 @@ const KeyOverBoard kKeysOverBoard[] = {
          Play(sim, {"frame 2", "wait 1.2"});
      },
      nullptr,
+     nullptr,
+     "LetterElement",
      "LetterElement"},
-    // The input tutorial's spot lies over the tile its hand points at and takes its key.
+    // A tutorial's spot lies over the tile or slot its hand points at and takes its key.
     {"input tutorial",
      {},
      [](RunningSim& sim) {
          Play(sim, {"frame 2", "wait 1.5"});
      },
      nullptr,
+     nullptr,
+     "LetterElement",
      "TutorInputClickBox"},
+    {"remove-letter tutorial",
+     {},
+     [](RunningSim& sim) {
+         Play(sim, {"prefs set IsTutorInputCompleted text true",
+                    "prefs set IsTutorRevealCompleted text true",
+                    "prefs set IsTutorRemoveBoosterCompleted text true", "frame 2", "wait 1.2"});
+         const std::string word = Text(sim, "RightWord");
+         for (int n = 1; n <= keys::kOptionSlots; ++n) {
+             const std::string letter = Text(sim, keys::OptionLetter(n).name);
+             if (!letter.empty() && word.find(letter) == std::string::npos) {
+                 Ask(sim, "key " + letter);  // the first wrong letter brings the tutorial
+                 break;
+             }
+         }
+         Play(sim, {"wait 1.5"});
+         ASSERT_TRUE(Ask(sim, "get TutorRemoveLetterElements").value("activeInHierarchy", false));
+     },
+     nullptr,
+     "backspace",
+     "ObjAnswerLetter",
+     "TutorRemoveLetterClickBoxLetter"},
 };
 
 // A key stands for its own tile, slot or button: with a popup over the board, typing must not
@@ -187,12 +213,17 @@ TEST(KeyboardPlayOverPopupsTest, ALetterOrBackspaceActsOnlyWhenItsTapLandsOnItsO
         RunningSim sim(args);
         row.to(sim);
         if (row.cover == nullptr) {
-            const std::string letter = SplitLetters(Text(sim, "RightWord"))[0];
-            const nlohmann::json reply = Ask(sim, "key " + letter);
-            EXPECT_EQ(reply["key"].get<std::string>().rfind("LetterElement", 0), 0u) << reply;
-            EXPECT_EQ(reply["hit"].get<std::string>().rfind(row.firstLetterHit, 0), 0u) << reply;
+            const std::vector<std::string> before = Answer(sim);
+            const std::string key =
+                row.key != nullptr ? row.key : SplitLetters(Text(sim, "RightWord"))[0];
+            const nlohmann::json reply = Ask(sim, "key " + key);
+            EXPECT_EQ(reply.value("key", "").rfind(row.named, 0), 0u) << reply;
+            EXPECT_EQ(reply["hit"].is_string() ? reply["hit"].get<std::string>().rfind(row.hit, 0)
+                                               : std::string::npos,
+                      0u)
+                << reply;
             Play(sim, {"frame 30"});
-            EXPECT_EQ(Text(sim, keys::AnswerLetter(1).name), letter);
+            EXPECT_NE(Answer(sim), before) << "the key did not play the board";
             ASSERT_TRUE(sim.Quit().Exited(0));
             continue;
         }
