@@ -112,6 +112,12 @@ std::vector<std::string> Answer(RunningSim& sim) {
     return answer;
 }
 
+// Whether the reply's field is a name that begins with the prefix.
+bool Begins(const nlohmann::json& reply, const char* field, std::string_view prefix) {
+    return reply.contains(field) && reply[field].is_string() &&
+           reply[field].get<std::string>().starts_with(prefix);
+}
+
 struct KeyOverBoard {
     const char* label;
     std::vector<std::string> args;
@@ -217,11 +223,8 @@ TEST(KeyboardPlayOverPopupsTest, ALetterOrBackspaceActsOnlyWhenItsTapLandsOnItsO
             const std::string key =
                 row.key != nullptr ? row.key : SplitLetters(Text(sim, "RightWord"))[0];
             const nlohmann::json reply = Ask(sim, "key " + key);
-            EXPECT_EQ(reply.value("key", "").rfind(row.named, 0), 0u) << reply;
-            EXPECT_EQ(reply["hit"].is_string() ? reply["hit"].get<std::string>().rfind(row.hit, 0)
-                                               : std::string::npos,
-                      0u)
-                << reply;
+            EXPECT_TRUE(Begins(reply, "key", row.named)) << reply;
+            EXPECT_TRUE(Begins(reply, "hit", row.hit)) << reply;
             Play(sim, {"frame 30"});
             EXPECT_NE(Answer(sim), before) << "the key did not play the board";
             ASSERT_TRUE(sim.Quit().Exited(0));
