@@ -1,5 +1,6 @@
 // Keyboard play through the driver's `key`: each key taps what a finger would, so a new player
 // gets through the first levels, tutorials included, with the keyboard alone.
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "hosts/headless/Driver.h"
 #include "platform/Utf8.h"
 #include "state/SavedKeys.h"
+#include "support/RunningSim.h"
+#include "support/TempFolder.h"
+#include "support/TutorialsPlayed.h"
 
 namespace lumika::testing {
 namespace {
@@ -80,6 +84,171 @@ TEST_F(KeyboardPlayTest, BackspaceTakesBackTheLastLetterThatIsNotGreenAndEscapeC
 
     const nlohmann::json bad = driver_->Run("key F");
     EXPECT_FALSE(bad.value("ok", true)) << "a Latin letter is no key of the game's";
+}
+
+nlohmann::json Ask(RunningSim& sim, const std::string& command) {
+    const std::string reply = sim.Command(command);
+    const nlohmann::json parsed = nlohmann::json::parse(reply, nullptr, false);
+    EXPECT_TRUE(parsed.is_object() && parsed.value("ok", false)) << command << ": " << reply;
+    return parsed;
+}
+
+std::string Text(RunningSim& sim, std::string_view key) {
+    const nlohmann::json value = Ask(sim, "prefs get " + std::string(key))["value"];
+    return value.is_string() ? value.get<std::string>() : "";
+}
+
+void Play(RunningSim& sim, const std::vector<std::string>& commands) {
+    for (const std::string& command : commands) {
+        Ask(sim, command);
+    }
+}
+
+std::vector<std::string> Answer(RunningSim& sim) {
+    std::vector<std::string> answer;
+    for (int k = 1; k <= keys::kAnswerSlots; ++k) {
+        answer.push_back(Text(sim, keys::AnswerLetter(k).name));
+    }
+    return answer;
+}
+
+// Whether the reply's field is a name that begins with the prefix.
+bool Begins(const nlohmann::json& reply, const char* field, std::string_view prefix) {
+    return reply.contains(field) && reply[field].is_string() &&
+           reply[field].get<std::string>().starts_with(prefix);
+}
+
+struct KeyOverBoard {
+    const char* label;
+    std::vector<std::string> args;
+    std::function<void(RunningSim&)> to;
+    const char* cover;  // the popup over the board, or null for the board itself
+    // With nothing over the board: the key pressed (null: the word's first letter), what it
+    // names and what its tap lands on.
+    const char* key = nullptr;
+    const char* named = nullptr;
+    const char* hit = nullptr;
+};
+
+void TypeTheWord(RunningSim& sim) {
+    for (const std::string& letter : SplitLetters(Text(sim, "RightWord"))) {
+        Ask(sim, "key " + letter);
+    }
+}
+
+const KeyOverBoard kKeysOverBoard[] = {
+    {"rate-us question",
+     {"--level", "19"},
+     [](RunningSim& sim) {
+         Play(sim, TutorialsPlayedCommands());
+         Play(sim, {"frame 5"});
+         TypeTheWord(sim);
+         Play(sim, {"wait 3", "key enter", "wait 4"});
+     },
+     "PopUpRateUs"},
+    {"shop",
+     {},
+     [](RunningSim& sim) {
+         Play(sim, TutorialsPlayedCommands());
+         Play(sim, {"frame 2", "wait 1.2"});
+         Ask(sim, "key " + SplitLetters(Text(sim, "RightWord"))[0]);
+         Play(sim, {"tap CoinCounter", "frame 30"});
+     },
+     "ShopFullScreenBox"},
+    {"settings",
+     {},
+     [](RunningSim& sim) {
+         Play(sim, TutorialsPlayedCommands());
+         Play(sim, {"frame 2", "wait 1.2"});
+         Ask(sim, "key " + SplitLetters(Text(sim, "RightWord"))[0]);
+         Play(sim, {"tap SettingsIcon", "frame 30"});
+     },
+     "PopUpSettings"},
+    {"board",
+     {},
+     [](RunningSim& sim) {
+         Play(sim, TutorialsPlayedCommands());
+         Play(sim, {"frame 2", "wait 1.2"});
+     },
+     nullptr,
+     nullptr,
+     "LetterElement",
+     "LetterElement"},
+    // A tutorial's spot lies over the tile or slot its hand points at and takes its key.
+    {"input tutorial",
+     {},
+     [](RunningSim& sim) {
+         Play(sim, {"frame 2", "wait 1.5"});
+     },
+     nullptr,
+     nullptr,
+     "LetterElement",
+     "TutorInputClickBox"},
+    {"remove-letter tutorial",
+     {},
+     [](RunningSim& sim) {
+         Play(sim, {"prefs set IsTutorInputCompleted text true",
+                    "prefs set IsTutorRevealCompleted text true",
+                    "prefs set IsTutorRemoveBoosterCompleted text true", "frame 2", "wait 1.2"});
+         const std::string word = Text(sim, "RightWord");
+         for (int n = 1; n <= keys::kOptionSlots; ++n) {
+             const std::string letter = Text(sim, keys::OptionLetter(n).name);
+             if (!letter.empty() && word.find(letter) == std::string::npos) {
+                 Ask(sim, "key " + letter);  // the first wrong letter brings the tutorial
+                 break;
+             }
+         }
+         Play(sim, {"wait 1.5"});
+         ASSERT_TRUE(Ask(sim, "get TutorRemoveLetterElements").value("activeInHierarchy", false));
+     },
+     nullptr,
+     "backspace",
+     "ObjAnswerLetter",
+     "TutorRemoveLetterClickBoxLetter"},
+};
+
+// A key stands for its own tile, slot or button: with a popup over the board, typing must not
+// press whatever of the popup lies over the tile (the rate-us question's «Не очень», the shop's
+// rewarded advert).
+TEST(KeyboardPlayOverPopupsTest, ALetterOrBackspaceActsOnlyWhenItsTapLandsOnItsOwnTileOrSlot) {
+    for (const KeyOverBoard& row : kKeysOverBoard) {
+        SCOPED_TRACE(row.label);
+        TempFolder save("lumika-keys-over-board");
+        std::vector<std::string> args = {"--save", save.path().string(), "--seed", "3"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        RunningSim sim(args);
+        row.to(sim);
+        if (row.cover == nullptr) {
+            const std::vector<std::string> before = Answer(sim);
+            const std::string key =
+                row.key != nullptr ? row.key : SplitLetters(Text(sim, "RightWord"))[0];
+            const nlohmann::json reply = Ask(sim, "key " + key);
+            EXPECT_TRUE(Begins(reply, "key", row.named)) << reply;
+            EXPECT_TRUE(Begins(reply, "hit", row.hit)) << reply;
+            Play(sim, {"frame 30"});
+            EXPECT_NE(Answer(sim), before) << "the key did not play the board";
+            ASSERT_TRUE(sim.Quit().Exited(0));
+            continue;
+        }
+        ASSERT_TRUE(Ask(sim, "get " + std::string(row.cover)).value("activeInHierarchy", false));
+        const std::vector<std::string> answer = Answer(sim);
+        std::vector<std::string> typed = {"backspace"};
+        for (int n = 1; n <= keys::kOptionSlots; ++n) {
+            typed.push_back(Text(sim, keys::OptionLetter(n).name));
+        }
+        for (const std::string& key : typed) {
+            if (key.empty()) {
+                continue;
+            }
+            const nlohmann::json reply = Ask(sim, "key " + key);
+            EXPECT_EQ(reply["hit"], nullptr) << key << ": " << reply;
+            EXPECT_FALSE(reply.contains("key")) << key << ": " << reply;
+            Play(sim, {"frame 30"});
+        }
+        EXPECT_TRUE(Ask(sim, "get " + std::string(row.cover)).value("activeInHierarchy", false));
+        EXPECT_EQ(Answer(sim), answer) << "the board under the popup was played";
+        ASSERT_TRUE(sim.Quit().Exited(0));
+    }
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Utf8.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Layout.h"
 #include "platform/scene/Scene.h"
 #include "state/SavedKeys.h"
 
@@ -29,6 +31,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBoosterT
     {"TutorRevealHand", "TutorButtonRevealClickBox"},
     {"TutorRemoveBoosterHand", "TutorButtonRemoveClickBox"},
 }};
+
+// A tutorial's spot lies over the tile (or slot) its hand points at and takes the tap for it.
+constexpr std::string_view kInputTutorialSpot = "TutorInputClickBox";
+constexpr std::string_view kRemoveLetterTutorialSpot = "TutorRemoveLetterClickBoxLetter";
 
 constexpr std::string_view kUpper = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";
 constexpr std::string_view kLower = "абвгдеёжзийклмнопрстуфхцчшщъыьэюя";
@@ -84,12 +90,30 @@ std::optional<std::string> LastPlaced(const Scene& scene, const Prefs& prefs) {
     return std::nullopt;
 }
 
+// Whether a tap on the target's centre reaches the target (or the tutorial's spot over it). A
+// key stands for its own object only: a popup lying over it takes a tap, never the key, or the
+// word typed under the rate-us question would answer it.
+bool TapReaches(const Scene& scene, const std::string& target, std::string_view spotPrefix) {
+    ApplyLayout(scene);
+    const GameObject* object = scene.Find(target);
+    const HitResult hit = HitTest(scene, object->rectTransform().WorldRect().Center());
+    for (const GameObject* up = hit.target; up != nullptr; up = up->Parent()) {
+        if (up == object) {
+            return true;
+        }
+    }
+    return !spotPrefix.empty() && hit.button != nullptr &&
+           hit.button->Name().starts_with(spotPrefix);
+}
+
 }  // namespace
 
 std::optional<std::string> KeyTarget(const Scene& scene, const Prefs& prefs, std::string_view key) {
     std::optional<std::string> target;
+    std::string_view tutorialSpot;  // may take the key's tap in place of the target
     if (key == "backspace") {
         target = LastPlaced(scene, prefs);
+        tutorialSpot = kRemoveLetterTutorialSpot;
     } else if (key == "enter") {
         target = FirstShown(scene, kContinueButtons);
         for (const auto& [hand, spot] : kBoosterTutorials) {
@@ -106,8 +130,12 @@ std::optional<std::string> KeyTarget(const Scene& scene, const Prefs& prefs, std
             return std::nullopt;
         }
         target = TileWith(scene, prefs, letter);
+        tutorialSpot = kInputTutorialSpot;
     }
-    return target.value_or("");
+    if (!target || !TapReaches(scene, *target, tutorialSpot)) {
+        return "";
+    }
+    return target;
 }
 
 }  // namespace lumika
