@@ -64,7 +64,10 @@ struct Failure {
     std::string what;
 };
 
-// The store file as it lies on disk, read with a read-only connection of our own.
+// A copy of the store file as it lies on disk, read with a connection of our own. A copy,
+// opened to write: a log left by a kill may need its index rebuilt first, which a read-only
+// connection cannot do ("attempt to write a readonly database"), and the game's own files
+// stay as the kill left them.
 SavedState ReadStoreFile(const fs::path& file) {
     SavedState state;
     std::error_code ec;
@@ -72,7 +75,7 @@ SavedState ReadStoreFile(const fs::path& file) {
         return state;  // never written: a new store
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         throw Failure{"cannot open " + file.string() + ": " + message};
@@ -1234,7 +1237,8 @@ private:
                               entry.path().string()};
             }
         }
-        const SavedState state = ReadStoreFile(save / "prefs.db");
+        CopyStore(save, root_ / "read");
+        const SavedState state = ReadStoreFile(root_ / "read" / "prefs.db");
         const std::string digest = Prefs::DigestText(DigestOf(state));
         const std::string where =
             "run " + std::to_string(run_) + " (kill " + kKillNames[static_cast<int>(kind)] +
