@@ -11,8 +11,6 @@
 #include "hosts/common/StopSignals.h"
 #include "hosts/desktop/SdlApp.h"
 #include "hosts/desktop/StartupFailure.h"
-#include "hosts/replay/Recording.h"
-#include "platform/Errors.h"
 #include "state/SaveTransfer.h"
 
 namespace {
