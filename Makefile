@@ -35,12 +35,14 @@ build-asan: deps
 	cmake --build --preset asan
 
 # Only the game and its sound clips, not the tests, fuzzer and benchmarks: the first window
-# comes after a fraction of the whole build. Ninja counts the steps as it goes.
+# comes after a fraction of the whole build. Ninja counts the steps as it goes. ARGS go to the
+# game: make play ARGS="--level 30".
+ARGS ?=
 play: deps assets
 	@echo "Building the game (the first build takes a while; later ones only what changed)…"
 	cmake --preset default
 	cmake --build --preset default --target lumika lumika-sounds
-	./build/default/lumika --data data
+	./build/default/lumika --data data $(ARGS)
 
 # The whole game, the same under the sanitizers, and the core alone with no SDL2, 64- and
 # 32-bit (docs/phones.md).

@@ -1,7 +1,7 @@
 // The desktop host's own parts, in process: the advert stand-in over the simulated advert
 // service, the share dialog's stand-in over the simulated share sheet, the desktop's slow advert
 // loads, the system's internet and the --net override, the window's changes as the game's pause and
-// focus, and the window's clock.
+// focus, the window's clock, and how the window game tells what stopped it.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -9,8 +9,10 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,11 +20,14 @@
 #include "hosts/desktop/AdvertStandIn.h"
 #include "hosts/desktop/SdlApp.h"
 #include "hosts/desktop/ShareStandIn.h"
+#include "hosts/desktop/StartupFailure.h"
 #include "hosts/desktop/SystemReachability.h"
 #include "hosts/desktop/WindowClock.h"
 #include "hosts/desktop/WindowLifecycle.h"
 #include "hosts/desktop/WindowPlacement.h"
+#include "hosts/replay/Recording.h"
 #include "platform/Effects.h"
+#include "platform/Errors.h"
 #include "platform/Time.h"
 #include "services/sim/SimRewardedAds.h"
 #include "services/sim/SimShareSheet.h"
@@ -545,6 +550,52 @@ TEST(ShareStandInTest, NextShareStartsAFreshDialog) {
     // Without a file the line says so, as the settings' share of the game has none.
     EXPECT_TRUE(effects.Recorded()[0].fields["file"].is_null());
     EXPECT_TRUE(effects.Recorded()[0].fields["image"].is_null());
+}
+
+struct FailureCase {
+    const char* label;
+    std::exception_ptr error;
+    int status;
+    const char* lead;  // the box's first line
+};
+
+// Whatever stops the window game reaches the player who started it from the desktop, in a
+// box, and a terminal the same one line and status as before. A store that could not be made
+// (a save folder whose prefs.db is a folder) used to end the window with standard error only.
+TEST(StartupFailureTest, EveryFailureIsALineAStatusAndInAWindowABox) {
+    const FailureCase cases[] = {
+        {"store", std::make_exception_ptr(StartupError("the store \"s/prefs.db\" is not a file")),
+         1, "Не получилось открыть сохранения."},
+        {"busy", std::make_exception_ptr(StoreBusyError("the save folder \"s\" is in use")), 3,
+         "Эта папка сохранений уже открыта в другой игре."},
+        {"data", std::make_exception_ptr(DataError("levels.json: is a folder")), 2,
+         "Файлы игры повреждены или не читаются."},
+        {"recording", std::make_exception_ptr(RecordingError("run.rec: line 3: bad")), 2,
+         "Не удалось воспроизвести запись."},
+        {"other", std::make_exception_ptr(std::runtime_error("out of textures")), 1,
+         "Игра остановилась из-за ошибки."},
+        {"not an exception", std::make_exception_ptr(42), 1, "Игра остановилась из-за ошибки."},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const bool window : {true, false}) {
+            std::ostringstream err;
+            std::vector<std::string> boxes;
+            const int status = ReportStartupFailure(
+                c.error, window, err, [&](const std::string& text) { boxes.push_back(text); });
+            EXPECT_EQ(status, c.status);
+            const std::string line = err.str();
+            ASSERT_TRUE(line.starts_with("lumika: ") && line.ends_with("\n")) << line;
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+            if (!window) {
+                EXPECT_TRUE(boxes.empty());
+                continue;
+            }
+            ASSERT_EQ(boxes.size(), 1u);
+            const std::string said = line.substr(8, line.size() - 9);
+            EXPECT_EQ(boxes[0], c.lead + std::string("\n\n") + said);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The settings popup, the mail links and the rate-us question with its review requests, on
 // the shipped scene.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "game/rateus/RateUsManager.h"
 #include "game/settings/MailLink.h"
 #include "game/settings/SettingPopUp.h"
+#include "platform/Audio.h"
 
 namespace lumika::testing {
 namespace {
@@ -110,6 +112,34 @@ TEST_F(SettingsTest, ToggleShowsTheSavedSettingAndSwitchesAfterItsAnimation) {
     EXPECT_FALSE(engine_->scene().Find("GameManager")->audioSource->Enabled());
     EXPECT_EQ(SoundTaps(), 3);
     EXPECT_EQ(Clicks(), clicks);
+}
+
+// A machine with no audio device used to show the sound on. Now the popup says there is none
+// and dims the toggle, which keeps the player's choice for a machine that has one.
+TEST_F(SettingsTest, WithoutAnAudioDeviceThePopupSaysSoAndKeepsTheSetting) {
+    for (const bool device : {true, false}) {
+        SCOPED_TRACE(device ? "a device" : "no device");
+        engine_.reset();  // the store is the last game's until it closes
+        Seed([](Prefs& p) { p.SetString("Sounds", "true"); });
+        EngineOptions options = Options();
+        options.audioBackend = std::make_shared<SilentAudioBackend>(device);
+        LaunchPastTutorials(std::move(options));
+        settings().ShowSettings();
+        Frames(2);
+        const GameObject& note = Object("SoundNoDevice");
+        EXPECT_EQ(note.ActiveInHierarchy(), !device);
+        EXPECT_EQ(note.text->text, "Нет звукового устройства");
+        EXPECT_EQ(Object("SoundToggleBack").image->color.a, device ? 1 : SettingPopUp::kDimmed);
+        EXPECT_EQ(Knob(), SettingPopUp::kKnobOn);
+        EXPECT_EQ(Track(), "sound_toggle_on");
+        EXPECT_EQ(Sounds(), "true");
+
+        // The toggle still switches the saved setting.
+        settings().SoundToggleClick();
+        Frames(30);
+        EXPECT_EQ(Sounds(), "false");
+        EXPECT_EQ(Knob(), SettingPopUp::kKnobOff);
+    }
 }
 
 TEST_F(SettingsTest, ClosingKeepsThePopupsBackgroundOnlyPastTheLastLevel) {

@@ -10,8 +10,7 @@
 #include "game/board/KeyboardPlay.h"
 #include "hosts/common/StopSignals.h"
 #include "hosts/desktop/SdlApp.h"
-#include "hosts/replay/Recording.h"
-#include "platform/Errors.h"
+#include "hosts/desktop/StartupFailure.h"
 #include "state/SaveTransfer.h"
 
 namespace {
@@ -70,25 +69,11 @@ int main(int argc, char** argv) {
     try {
         return options.screenshot ? RunScreenshot(std::move(options))
                                   : RunWindow(std::move(options));
-    } catch (const DataError& e) {
-        std::cerr << "lumika: " << e.what() << "\n";
-        return 2;
-    } catch (const RecordingError& e) {
-        std::cerr << "lumika: " << e.what() << "\n";
-        return 2;
-    } catch (const StoreBusyError& e) {
-        std::cerr << "lumika: " << e.what() << "\n";
-        // A player who started the game twice from the desktop sees no terminal.
-        if (!offscreen && HasDisplay()) {
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Лумика", e.what(), nullptr);
-        }
-        return 3;
-    } catch (const std::exception& e) {
-        std::cerr << "lumika: " << e.what() << "\n";
-        return 1;
     } catch (...) {
-        // One line and a failure, never an abort.
-        std::cerr << "lumika: an unknown error\n";
-        return 1;
+        // A player who started the game from the desktop sees no terminal.
+        return ReportStartupFailure(
+            std::current_exception(), !offscreen, std::cerr, [](const std::string& text) {
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Лумика", text.c_str(), nullptr);
+            });
     }
 }

@@ -21,13 +21,23 @@ public:
                              const std::filesystem::path& file, float volume) = 0;
     // Cuts every channel the source started.
     virtual void StopAll(const AudioSource& source) = 0;
+    // Whether the clips reach a speaker: false when the machine has no audio device, and the
+    // settings say so rather than show a sound that cannot be heard.
+    virtual bool HasDevice() const { return true; }
 };
 
+// The headless game stands in for a phone, which has a speaker; `device` false plays one
+// without.
 class SilentAudioBackend final : public AudioBackend {
 public:
+    explicit SilentAudioBackend(bool device = true) : device_(device) {}
     void PlayOneShot(const AudioSource&, const std::string&, const std::filesystem::path&,
                      float) override {}
     void StopAll(const AudioSource&) override {}
+    bool HasDevice() const override { return device_; }
+
+private:
+    bool device_;
 };
 
 // The engine's sound output, which the scene's audio sources are connected to: a clip name is

@@ -44,6 +44,9 @@ void SettingPopUp::Bind(SceneBinder& binder) {
     SoundToggle = binder.ObjectWith("SoundToggle", &GameObject::animator, "animator");
     SoundToggleBack = binder.ImageOf("SoundToggleBack");
     SoundToggleRound = binder.Object("SoundToggleRound");
+    SoundToggleKnob = binder.ImageOf("SoundToggleRound");
+    SoundLabel = binder.Object("SoundLabel");
+    SoundNoDevice = binder.Object("SoundNoDevice");
     binder.ObjectWith(gameObject().Name(), &GameObject::audioSource, "audioSource");
     const std::string& self = gameObject().Name();
     eventsanalytics = binder.ComponentOf<EventsAnalytics>(self, "EventsAnalytics");
@@ -59,6 +62,14 @@ void SettingPopUp::Bind(SceneBinder& binder) {
 
 void SettingPopUp::Start() {
     ShowToggle(keys::Sounds.IsTrue(engine().prefs()));
+    // With no audio device the toggle keeps the player's choice for a machine that has one,
+    // dimmed, and a note under the label says why nothing is heard.
+    if (!engine().audio().backend().HasDevice()) {
+        SoundNoDevice->SetActive(true);
+        SoundLabel->rectTransform().anchoredPosition.y = kLabelOverNote;
+        SoundToggleBack->color.a = kDimmed;
+        SoundToggleKnob->color.a = kDimmed;
+    }
 }
 
 void SettingPopUp::ShowToggle(bool on) {

@@ -23,6 +23,9 @@ public:
     // The knob's anchored x for sound on and off.
     static constexpr float kKnobOn = 0;
     static constexpr float kKnobOff = -90;
+    // Without an audio device: the label's lift over the note, and the toggle's opacity.
+    static constexpr float kLabelOverNote = 22;
+    static constexpr float kDimmed = 0.5f;
 
     static ComponentType Describe();
 
@@ -43,6 +46,9 @@ public:
     GameObject* SoundToggle = nullptr;
     Image* SoundToggleBack = nullptr;
     GameObject* SoundToggleRound = nullptr;
+    Image* SoundToggleKnob = nullptr;
+    GameObject* SoundLabel = nullptr;
+    GameObject* SoundNoDevice = nullptr;  // "no audio device", shown only without one
     // Sprite names, scene values.
     std::string PopUpBack2_1;
     std::string SoundToggleElement2;

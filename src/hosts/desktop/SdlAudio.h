@@ -20,6 +20,7 @@ public:
     void PlayOneShot(const AudioSource& source, const std::string& clip,
                      const std::filesystem::path& file, float volume) override;
     void StopAll(const AudioSource& source) override;
+    bool HasDevice() const override { return open_; }
 
 private:
     bool open_ = false;
