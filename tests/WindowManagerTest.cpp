@@ -58,10 +58,23 @@ protected:
                 GTEST_SKIP() << name << " is not installed (make test installs it)";
             }
         }
-        display_ = ":" + std::to_string(70 + ::getpid() % 900);
-        xvfb_ = testing::SpawnChild(*Program("Xvfb"),
-                                    {display_, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
-                                    {-1, -1, DevNull()});
+        // Xvfb picks a free display and says which: tests and testers may hold others. No
+        // reset when its last client goes, or openbox could find it resetting after xprop.
+        int number[2];
+        ASSERT_EQ(::pipe2(number, O_CLOEXEC), 0);
+        xvfb_ = testing::SpawnChild(
+            *Program("Xvfb"),
+            {"-displayfd", "1", "-noreset", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+            {-1, number[1], DevNull()});
+        ::close(number[1]);
+        std::string said;
+        char c = 0;
+        while (::read(number[0], &c, 1) == 1 && c != '\n') {
+            said += c;
+        }
+        ::close(number[0]);
+        ASSERT_FALSE(said.empty()) << "Xvfb named no display";
+        display_ = ":" + said;
         ::setenv("DISPLAY", display_.c_str(), 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_TRUE(WaitFor([] { return X("xprop", {"-root"}).Exited(0); }, 10)) << "no X display";
