@@ -3,6 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/Log.h"
 
@@ -33,16 +36,19 @@ SDL_Surface* Faded(SDL_Surface* surface, Uint8 opacity) {
 }
 
 template <typename Map>
-void DestroyUnasked(Map& cache, std::uint64_t before) {
+size_t DestroyUnasked(Map& cache, std::uint64_t before) {
+    size_t destroyed = 0;
     for (auto it = cache.begin(); it != cache.end();) {
         // A file or font that failed stays failed: its entry stays, so it is logged once.
         if (it->second.texture != nullptr && it->second.lastAsked < before) {
             SDL_DestroyTexture(it->second.texture);
             it = cache.erase(it);
+            ++destroyed;
         } else {
             ++it;
         }
     }
+    return destroyed;
 }
 
 template <typename Map>
@@ -71,8 +77,15 @@ SdlTextures::~SdlTextures() {
 void SdlTextures::EndFrame() {
     ++frame_;
     if (frame_ % kSweepFrames == 0 && frame_ > kKeepFrames) {
-        DestroyUnasked(images_, frame_ - kKeepFrames);
-        DestroyUnasked(texts_, frame_ - kKeepFrames);
+        const size_t destroyed = DestroyUnasked(images_, frame_ - kKeepFrames) +
+                                 DestroyUnasked(texts_, frame_ - kKeepFrames);
+#ifdef __GLIBC__
+        // The pixels lay among smaller blocks that stay, which keeps their pages resident
+        // unless the heap is asked to give free pages back.
+        if (destroyed > 0) {
+            malloc_trim(0);
+        }
+#endif
     }
 }
 
