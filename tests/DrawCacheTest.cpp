@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -343,6 +344,65 @@ TEST_F(DrawCacheTest, EachKindOfChangeDrawsAsDrawingTheFrameWhole) {
             ASSERT_EQ(difference, "") << "frame " << frame;
         }
     }
+}
+
+// Each level brings its own pictures and words: the renderer lets go of the textures no frame
+// has drawn for a while, and makes them again, the same, when they come back.
+TEST_F(DrawCacheTest, TexturesNoLongerDrawnGoAndComeBackTheSame) {
+    const Resources resources =
+        Resources::LoadManifest(std::filesystem::path(LUMIKA_SOURCE_DATA_DIR) / "resources.json");
+    ComponentRegistry registry;
+    Scene scene;
+    SceneLoader(registry, [&](std::string_view name) { return resources.HasSprite(name); })
+        .LoadJson(nlohmann::json::parse(R"({"objects": [
+  {"name": "Back", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+   "image": {"sprite": "backgroundpurple"}},
+  {"name": "Card", "rect": {"pos": [0, 300], "size": [700, 500]},
+   "image": {"sprite": "picsframe"}},
+  {"name": "Over", "rect": {"pos": [-300, 300], "size": [170, 170]},
+   "image": {"sprite": "spark"}},
+  {"name": "Label", "rect": {"pos": [0, -500], "size": [900, 220]},
+   "text": {"text": "КОТ", "font": "ru_Rubik_Bold", "size": 140}}
+]})"),
+                  "fixture.json", scene);
+    TwoRenderers renderers(resources, 215, 466);
+    double now = 10;
+    const auto frames = [&](std::uint64_t count, const std::function<void(int)>& step) {
+        for (std::uint64_t i = 0; i < count; ++i) {
+            step(static_cast<int>(i));
+            now += kFrame;
+            ASSERT_EQ(renderers.Draw(scene, now), "") << "frame " << i;
+        }
+    };
+    const std::uint64_t forgotten = SdlTextures::kKeepFrames + SdlTextures::kSweepFrames;
+    GameObject& card = *scene.Find("Card");
+    GameObject& over = *scene.Find("Over");
+    Text& label = *scene.Find("Label")->text;
+
+    frames(3, [](int) {});
+    const size_t held = renderers.cached().CachedTextures();
+    ASSERT_EQ(held, 4u);
+    // A count-up makes a text for every number it shows; only the last stays.
+    {
+        SCOPED_TRACE("a count-up");
+        frames(60, [&](int i) { label.text = std::to_string(100 + i); });
+    }
+    EXPECT_GT(renderers.cached().CachedTextures(), 60u);
+    frames(forgotten, [](int) {});
+    EXPECT_EQ(renderers.cached().CachedTextures(), held);
+
+    {
+        SCOPED_TRACE("the card hidden while a spark moves");
+        card.SetActive(false);
+        frames(forgotten, [&](int) { over.rectTransform().anchoredPosition.x += 1; });
+    }
+    EXPECT_EQ(renderers.cached().CachedTextures(), held - 1);
+    {
+        SCOPED_TRACE("the card back under the moving spark, and settled");
+        card.SetActive(true);
+        frames(30, [&](int i) { over.rectTransform().anchoredPosition.x += i < 15 ? 13 : 0; });
+    }
+    EXPECT_EQ(renderers.cached().CachedTextures(), held);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ struct DrawItem {
     const GameObject* object = nullptr;
     int part = kImagePart;
     Kind kind = Kind::Fill;
-    // The renderer keeps every texture it made until it goes, so one pointer is one picture.
+    // A texture lives for frames after the last that drew it, so in two frames in a row one
+    // pointer is one picture.
     SDL_Texture* texture = nullptr;
     int textureWidth = 0;
     int textureHeight = 0;

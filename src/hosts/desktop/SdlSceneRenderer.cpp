@@ -340,6 +340,7 @@ bool SdlSceneRenderer::Draw(const Scene& scene, const TweenPlayer& tweens, doubl
     }
     invalid_ = false;
     shown_.swap(next_);
+    textures_.EndFrame();
     return drew;
 }
 

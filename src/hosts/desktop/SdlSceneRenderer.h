@@ -52,6 +52,8 @@ public:
     void DrawView(GameObject& camera);
     // Maps a point of the output (pixels) to layout units; false when it is outside the canvas.
     bool ToLayout(int x, int y, Vec2& point) const;
+    // The sprite and text textures it holds: those drawn in the last few seconds' frames.
+    size_t CachedTextures() const { return textures_.Count(); }
 
 private:
     struct Placement {

@@ -3,6 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/Log.h"
 
@@ -31,21 +34,63 @@ SDL_Surface* Faded(SDL_Surface* surface, Uint8 opacity) {
     SDL_UnlockSurface(rgba);
     return rgba;
 }
+
+template <typename Map>
+size_t DestroyUnasked(Map& cache, std::uint64_t before) {
+    size_t destroyed = 0;
+    for (auto it = cache.begin(); it != cache.end();) {
+        // A file or font that failed stays failed: its entry stays, so it is logged once.
+        if (it->second.texture != nullptr && it->second.lastAsked < before) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache.erase(it);
+            ++destroyed;
+        } else {
+            ++it;
+        }
+    }
+    return destroyed;
+}
+
+template <typename Map>
+size_t Held(const Map& cache) {
+    return static_cast<size_t>(std::count_if(cache.begin(), cache.end(), [](const auto& entry) {
+        return entry.second.texture != nullptr;
+    }));
+}
 }  // namespace
 
 SdlTextures::~SdlTextures() {
-    for (auto& [key, texture] : images_) {
-        if (texture != nullptr)
-            SDL_DestroyTexture(texture);
+    for (auto& [key, cached] : images_) {
+        if (cached.texture != nullptr)
+            SDL_DestroyTexture(cached.texture);
     }
-    for (auto& [key, texture] : texts_) {
-        if (texture != nullptr)
-            SDL_DestroyTexture(texture);
+    for (auto& [key, cached] : texts_) {
+        if (cached.texture != nullptr)
+            SDL_DestroyTexture(cached.texture);
     }
     for (auto& [key, font] : fonts_) {
         if (font != nullptr)
             TTF_CloseFont(font);
     }
+}
+
+void SdlTextures::EndFrame() {
+    ++frame_;
+    if (frame_ % kSweepFrames == 0 && frame_ > kKeepFrames) {
+        const size_t destroyed = DestroyUnasked(images_, frame_ - kKeepFrames) +
+                                 DestroyUnasked(texts_, frame_ - kKeepFrames);
+#ifdef __GLIBC__
+        // The pixels lay among smaller blocks that stay, which keeps their pages resident
+        // unless the heap is asked to give free pages back.
+        if (destroyed > 0) {
+            malloc_trim(0);
+        }
+#endif
+    }
+}
+
+size_t SdlTextures::Count() const {
+    return Held(images_) + Held(texts_);
 }
 
 SDL_Texture* SdlTextures::Image(const std::filesystem::path& file, int width, int height,
@@ -54,7 +99,8 @@ SDL_Texture* SdlTextures::Image(const std::filesystem::path& file, int width, in
     const int h = Bucket(height);
     const auto key = std::make_tuple(file.string(), w, h, opacity);
     if (auto it = images_.find(key); it != images_.end()) {
-        return it->second;
+        it->second.lastAsked = frame_;
+        return it->second.texture;
     }
     SDL_Surface* surface = nullptr;
     if (file.extension() == ".svg") {
@@ -76,7 +122,7 @@ SDL_Texture* SdlTextures::Image(const std::filesystem::path& file, int width, in
     } else {
         Log::Line("image " + file.string() + " cannot be loaded: " + IMG_GetError());
     }
-    images_.emplace(key, texture);
+    images_.emplace(key, Cached{texture, frame_});
     return texture;
 }
 
@@ -100,7 +146,8 @@ SDL_Texture* SdlTextures::Text(const std::filesystem::path& fontFile, int pointS
     }
     const auto key = std::make_tuple(fontFile.string(), pointSize, text, wrapWidth, lineAlign);
     if (auto it = texts_.find(key); it != texts_.end()) {
-        return it->second;
+        it->second.lastAsked = frame_;
+        return it->second.texture;
     }
     SDL_Texture* texture = nullptr;
     if (TTF_Font* font = Font(fontFile, pointSize)) {
@@ -117,7 +164,7 @@ SDL_Texture* SdlTextures::Text(const std::filesystem::path& fontFile, int pointS
             SDL_FreeSurface(surface);
         }
     }
-    texts_.emplace(key, texture);
+    texts_.emplace(key, Cached{texture, frame_});
     return texture;
 }
 
