@@ -1,9 +1,9 @@
 #include "state/CoinPayout.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
+#include "platform/Int32.h"
 #include "platform/Log.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
@@ -14,11 +14,6 @@ namespace {
 
 int32_t Part(const CountUpPlan& plan) {
     return plan.parts > 0 ? plan.amount / plan.parts : 0;
-}
-
-int32_t Saturated(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
 }
 
 // A save edited to owe less than zero owes nothing.
@@ -35,7 +30,7 @@ int32_t CountUpPlan::Total() const {
 
 CoinPayout CoinPayout::Owe(Prefs& prefs, CountUpPlan plan) {
     const CoinPayout payout(prefs, plan);
-    keys::CoinsOwed.Set(prefs, Saturated(int64_t{Owed(prefs)} + std::max(payout.Total(), 0)));
+    keys::CoinsOwed.Set(prefs, SaturatedInt32(int64_t{Owed(prefs)} + std::max(payout.Total(), 0)));
     return payout;
 }
 

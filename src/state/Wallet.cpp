@@ -1,9 +1,9 @@
 #include "state/Wallet.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
+#include "platform/Int32.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "state/SavedKeys.h"
@@ -20,9 +20,7 @@ void Wallet::Add(int32_t coins) {
                   prefs_->GetString(keys::BalanceCoins.name) + "\", not a number; counting from 0");
     }
     const int64_t sum = int64_t{Balance()} + coins;
-    keys::BalanceCoins.Set(
-        *prefs_, static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                          std::numeric_limits<int32_t>::max())));
+    keys::BalanceCoins.Set(*prefs_, SaturatedInt32(sum));
 }
 
 bool Wallet::Spend(int32_t price) {

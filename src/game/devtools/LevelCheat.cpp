@@ -1,10 +1,10 @@
 #include "game/devtools/LevelCheat.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Int32.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Text.h"
 #include "state/SavedKeys.h"
@@ -41,9 +41,7 @@ void LevelCheat::Shift(int32_t step) {
     // Stops at the 32-bit limits instead of wrapping round; a number below 1 is mended by the
     // level start, which plays level 1.
     const int64_t shifted = int64_t{keys::LevelNumberSaved.Get(prefs)} + step;
-    keys::LevelNumberSaved.Set(prefs, static_cast<int32_t>(std::clamp<int64_t>(
-                                          shifted, std::numeric_limits<int32_t>::min(),
-                                          std::numeric_limits<int32_t>::max())));
+    keys::LevelNumberSaved.Set(prefs, SaturatedInt32(shifted));
     // Shown at once, so the panel and the store agree within the frame of the tap.
     ShowLevel();
 }

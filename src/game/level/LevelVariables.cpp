@@ -119,7 +119,7 @@ void LevelVariables::ConnectNeighbours() {
     }
     // The free hint letters are the reveal step without its charge.
     if (auto* notifications = gameObject().GetComponent<LocalNotifications>()) {
-        notifications->ConnectBoard(reveal, boardMoves);
+        notifications->ConnectBoard(reveal);
         // The gifts keep the last-seen time, so they measure the absence the letters read.
         if (const auto* welcome = gameObject().GetComponent<WelcomeBack>()) {
             notifications->ReadAbsence(welcome->IsDatesUpdated, welcome->MinutesDifferenceInt,

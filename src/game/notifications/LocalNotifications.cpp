@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "game/analytics/EventsAnalytics.h"
-#include "game/board/BoardMoves.h"
 #include "game/boosters/RevealBooster.h"
 #include "platform/Calendar.h"
 #include "platform/Engine.h"
@@ -90,9 +89,8 @@ void LocalNotifications::Bind(SceneBinder& binder) {
     eventsanalytics = binder.ComponentOf<EventsAnalytics>(gameObject().Name(), "EventsAnalytics");
 }
 
-void LocalNotifications::ConnectBoard(RevealBooster& reveal, BoardMoves& board) {
+void LocalNotifications::ConnectBoard(RevealBooster& reveal) {
     reveal_ = &reveal;
-    board_ = &board;
 }
 
 void LocalNotifications::Start() {
@@ -343,7 +341,7 @@ bool LocalNotifications::GiveFreeLetter(int32_t minutes, int32_t hours) {
     if (!Word3CanOpenLetter && !Word4CanOpenLetter && !Word5AndMoreCanOpenLetter) {
         return false;
     }
-    if (reveal_ == nullptr || board_ == nullptr) {
+    if (reveal_ == nullptr) {
         Log::Line("LocalNotifications: no board to put free letters on");
         return false;
     }

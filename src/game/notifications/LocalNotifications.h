@@ -13,7 +13,6 @@
 
 namespace lumika {
 
-class BoardMoves;
 class EventsAnalytics;
 class GameObject;
 class RevealBooster;
@@ -35,8 +34,9 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
 
-    // The level controller hands in its reveal step and its board when it binds.
-    void ConnectBoard(RevealBooster& reveal, BoardMoves& board);
+    // The level controller hands in its reveal step, which judges the board it changes, when it
+    // binds.
+    void ConnectBoard(RevealBooster& reveal);
     // Who measures the absence on resume: the keeper of the last-seen time. With none
     // handed in, a resume gives no free letters.
     void SetAbsence(Absence& absence) { absence_ = &absence; }
@@ -107,7 +107,6 @@ private:
     bool GiveFreeLetter(int32_t minutes, int32_t hours);
 
     RevealBooster* reveal_ = nullptr;
-    BoardMoves* board_ = nullptr;
     std::optional<FieldAbsence> fields_;
     Absence* absence_ = nullptr;
     bool paused_ = false;

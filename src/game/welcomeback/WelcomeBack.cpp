@@ -7,6 +7,7 @@
 #include "game/analytics/EventsAnalytics.h"
 #include "game/sound/SoundsManager.h"
 #include "platform/Engine.h"
+#include "platform/Int32.h"
 #include "platform/Log.h"
 #include "state/CoinPayout.h"
 #include "state/GameDates.h"
@@ -32,19 +33,14 @@ constexpr GiftRule kGifts[] = {
 };
 constexpr int32_t kGiftCount = static_cast<int32_t>(std::size(kGifts));
 
-int32_t Saturated(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 }  // namespace
 
 AbsenceSpan AbsenceSpan::Between(int64_t fromLocalTicks, int64_t toLocalTicks) {
     AbsenceSpan span;
     span.ticks = toLocalTicks - fromLocalTicks;
-    span.days = Saturated(span.ticks / kTicksPerDay);
-    span.hours = Saturated(span.ticks / kTicksPerHour);
-    span.minutes = Saturated(span.ticks / kTicksPerMinute);
+    span.days = SaturatedInt32(span.ticks / kTicksPerDay);
+    span.hours = SaturatedInt32(span.ticks / kTicksPerHour);
+    span.minutes = SaturatedInt32(span.ticks / kTicksPerMinute);
     return span;
 }
 
@@ -199,7 +195,7 @@ void WelcomeBack::WelcomeBackTapCollectButton() {
     BlockAfterButtonClick->SetActive(true);
     soundsManager->Play_OdinaryClick();
     Prefs& prefs = engine().prefs();
-    keys::NumWelcomeBack.Set(prefs, Saturated(int64_t{keys::NumWelcomeBack.Get(prefs)} + 1));
+    keys::NumWelcomeBack.Set(prefs, SaturatedInt32(int64_t{keys::NumWelcomeBack.Get(prefs)} + 1));
     eventsAnalytics->Event_welcome_back_popup_collect_tap();
     animator->SetBool("Disappear", true);
     // Owed in the frame that counts the gift as collected: a quit before the coins arrive
