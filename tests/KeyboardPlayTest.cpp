@@ -86,21 +86,14 @@ TEST_F(KeyboardPlayTest, BackspaceTakesBackTheLastLetterThatIsNotGreenAndEscapeC
     EXPECT_FALSE(bad.value("ok", true)) << "a Latin letter is no key of the game's";
 }
 
-nlohmann::json Ask(RunningSim& sim, const std::string& command) {
-    const std::string reply = sim.Command(command);
-    const nlohmann::json parsed = nlohmann::json::parse(reply, nullptr, false);
-    EXPECT_TRUE(parsed.is_object() && parsed.value("ok", false)) << command << ": " << reply;
-    return parsed;
-}
-
 std::string Text(RunningSim& sim, std::string_view key) {
-    const nlohmann::json value = Ask(sim, "prefs get " + std::string(key))["value"];
+    const nlohmann::json value = sim.Ask("prefs get " + std::string(key))["value"];
     return value.is_string() ? value.get<std::string>() : "";
 }
 
 void Play(RunningSim& sim, const std::vector<std::string>& commands) {
     for (const std::string& command : commands) {
-        Ask(sim, command);
+        sim.Ask(command);
     }
 }
 
@@ -132,7 +125,7 @@ struct KeyOverBoard {
 
 void TypeTheWord(RunningSim& sim) {
     for (const std::string& letter : SplitLetters(Text(sim, "RightWord"))) {
-        Ask(sim, "key " + letter);
+        sim.Ask("key " + letter);
     }
 }
 
@@ -151,7 +144,7 @@ const KeyOverBoard kKeysOverBoard[] = {
      [](RunningSim& sim) {
          Play(sim, TutorialsPlayedCommands());
          Play(sim, {"frame 2", "wait 1.2"});
-         Ask(sim, "key " + SplitLetters(Text(sim, "RightWord"))[0]);
+         sim.Ask("key " + SplitLetters(Text(sim, "RightWord"))[0]);
          Play(sim, {"tap CoinCounter", "frame 30"});
      },
      "ShopFullScreenBox"},
@@ -160,7 +153,7 @@ const KeyOverBoard kKeysOverBoard[] = {
      [](RunningSim& sim) {
          Play(sim, TutorialsPlayedCommands());
          Play(sim, {"frame 2", "wait 1.2"});
-         Ask(sim, "key " + SplitLetters(Text(sim, "RightWord"))[0]);
+         sim.Ask("key " + SplitLetters(Text(sim, "RightWord"))[0]);
          Play(sim, {"tap SettingsIcon", "frame 30"});
      },
      "PopUpSettings"},
@@ -194,12 +187,12 @@ const KeyOverBoard kKeysOverBoard[] = {
          for (int n = 1; n <= keys::kOptionSlots; ++n) {
              const std::string letter = Text(sim, keys::OptionLetter(n).name);
              if (!letter.empty() && word.find(letter) == std::string::npos) {
-                 Ask(sim, "key " + letter);  // the first wrong letter brings the tutorial
+                 sim.Ask("key " + letter);  // the first wrong letter brings the tutorial
                  break;
              }
          }
          Play(sim, {"wait 1.5"});
-         ASSERT_TRUE(Ask(sim, "get TutorRemoveLetterElements").value("activeInHierarchy", false));
+         ASSERT_TRUE(sim.Ask("get TutorRemoveLetterElements").value("activeInHierarchy", false));
      },
      nullptr,
      "backspace",
@@ -222,7 +215,7 @@ TEST(KeyboardPlayOverPopupsTest, ALetterOrBackspaceActsOnlyWhenItsTapLandsOnItsO
             const std::vector<std::string> before = Answer(sim);
             const std::string key =
                 row.key != nullptr ? row.key : SplitLetters(Text(sim, "RightWord"))[0];
-            const nlohmann::json reply = Ask(sim, "key " + key);
+            const nlohmann::json reply = sim.Ask("key " + key);
             EXPECT_TRUE(Begins(reply, "key", row.named)) << reply;
             EXPECT_TRUE(Begins(reply, "hit", row.hit)) << reply;
             Play(sim, {"frame 30"});
@@ -230,7 +223,7 @@ TEST(KeyboardPlayOverPopupsTest, ALetterOrBackspaceActsOnlyWhenItsTapLandsOnItsO
             ASSERT_TRUE(sim.Quit().Exited(0));
             continue;
         }
-        ASSERT_TRUE(Ask(sim, "get " + std::string(row.cover)).value("activeInHierarchy", false));
+        ASSERT_TRUE(sim.Ask("get " + std::string(row.cover)).value("activeInHierarchy", false));
         const std::vector<std::string> answer = Answer(sim);
         std::vector<std::string> typed = {"backspace"};
         for (int n = 1; n <= keys::kOptionSlots; ++n) {
@@ -240,12 +233,12 @@ TEST(KeyboardPlayOverPopupsTest, ALetterOrBackspaceActsOnlyWhenItsTapLandsOnItsO
             if (key.empty()) {
                 continue;
             }
-            const nlohmann::json reply = Ask(sim, "key " + key);
+            const nlohmann::json reply = sim.Ask("key " + key);
             EXPECT_EQ(reply["hit"], nullptr) << key << ": " << reply;
             EXPECT_FALSE(reply.contains("key")) << key << ": " << reply;
             Play(sim, {"frame 30"});
         }
-        EXPECT_TRUE(Ask(sim, "get " + std::string(row.cover)).value("activeInHierarchy", false));
+        EXPECT_TRUE(sim.Ask("get " + std::string(row.cover)).value("activeInHierarchy", false));
         EXPECT_EQ(Answer(sim), answer) << "the board under the popup was played";
         ASSERT_TRUE(sim.Quit().Exited(0));
     }

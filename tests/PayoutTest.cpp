@@ -24,38 +24,30 @@ namespace {
 using nlohmann::json;
 using testing::RunningSim;
 
-json Ask(RunningSim& sim, const std::string& command) {
-    const std::string reply = sim.Command(command);
-    EXPECT_NE(reply, "") << command;
-    const json parsed = json::parse(reply, nullptr, false);
-    EXPECT_TRUE(parsed.is_object() && parsed.value("ok", false)) << command << ": " << reply;
-    return parsed;
-}
-
 // A missing key reads as 0, as the game reads it.
 int Int(RunningSim& sim, const std::string& key) {
-    const json value = Ask(sim, "prefs get " + key)["value"];
+    const json value = sim.Ask("prefs get " + key)["value"];
     return value.is_number_integer() ? value.get<int>() : 0;
 }
 
 bool Shown(RunningSim& sim, const std::string& object) {
-    return Ask(sim, "get " + object).value("activeInHierarchy", false);
+    return sim.Ask("get " + object).value("activeInHierarchy", false);
 }
 
 void Play(RunningSim& sim, const std::vector<std::string>& commands) {
     for (const std::string& command : commands) {
-        Ask(sim, command);
+        sim.Ask(command);
     }
 }
 
 // Types the level's word, so its win screen opens, and lets it come up.
 void Solve(RunningSim& sim) {
-    const std::string word = Ask(sim, "prefs get RightWord").value("value", "");
+    const std::string word = sim.Ask("prefs get RightWord").value("value", "");
     ASSERT_FALSE(word.empty());
     for (const std::string& letter : SplitLetters(word)) {
-        Ask(sim, "key " + letter);
+        sim.Ask("key " + letter);
     }
-    Ask(sim, "wait 3");
+    sim.Ask("wait 3");
     ASSERT_EQ(Int(sim, "LevelNumberSaved"), 12);
     ASSERT_TRUE(Shown(sim, "WinScreenBackground"));
 }
@@ -182,7 +174,7 @@ TEST(PayoutTest, AStopInTheMiddleOfACountUpPaysEveryCoinOnceAndGoesOnAsTheSequen
                 EXPECT_FALSE(Shown(again, "WelcomeBackObject"));
                 if (std::string(payout.label) == "shop advert") {
                     // Still cooling down.
-                    EXPECT_TRUE(Ask(again, "get ShopRewardSquareInactive").value("active", false));
+                    EXPECT_TRUE(again.Ask("get ShopRewardSquareInactive").value("active", false));
                 }
                 ASSERT_TRUE(again.Quit().Exited(0));
             }

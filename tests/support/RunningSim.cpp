@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace lumika::testing {
 
 RunningSim::RunningSim(const std::vector<std::string>& args) {
@@ -55,6 +57,13 @@ std::string RunningSim::Command(const std::string& line) {
         }
         buffer_.append(chunk, static_cast<size_t>(n));
     }
+}
+
+nlohmann::json RunningSim::Ask(const std::string& line) {
+    const std::string reply = Command(line);
+    const nlohmann::json parsed = nlohmann::json::parse(reply, nullptr, false);
+    EXPECT_TRUE(parsed.is_object() && parsed.value("ok", false)) << line << ": " << reply;
+    return parsed;
 }
 
 ChildExit RunningSim::Quit() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "support/ChildProcess.h"
 
 namespace lumika::testing {
@@ -21,6 +23,8 @@ public:
 
     // Sends one command and reads up to its reply (a line with "ok"); empty if the game ended.
     std::string Command(const std::string& line);
+    // The same reply parsed, expected (as a test expectation) to say "ok": true.
+    nlohmann::json Ask(const std::string& line);
     ChildExit Quit();
     // SIGKILL, as a phone's system or a crash ends an app: nothing runs after it.
     ChildExit Kill();
